@@ -1,0 +1,31 @@
+#pragma once
+
+#include "imagelib/loader/image_library.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace orvantix::cli {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+using Arguments = std::vector<std::string>;
+
+struct Command {
+    const char* name;
+    int (*run)(const Arguments& arguments);
+};
+
+/// Every command the tool knows, in the order --help lists them.
+std::span<const Command> commands();
+
+/// Loads libOrvantix from the tool's own folder; on failure prints the reason and returns
+/// null.
+const ImageLibrary* loadImageLibrary();
+
+int runInfo(const Arguments& arguments);
+
+}  // namespace orvantix::cli
