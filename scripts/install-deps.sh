@@ -14,7 +14,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   imagemagick graphicsmagick netpbm libtiff-tools libjpeg-turbo-progs libvips-tools
-  python3-opencv python3-numpy hyperfine mate-backgrounds
+  python3-opencv python3-numpy hyperfine mate-backgrounds emf2svg
 )
 
 missing=()
