@@ -38,6 +38,14 @@ void Image::reset() {
     m_height = 0;
 }
 
+void Image::reshape(std::int32_t width, std::int32_t height) {
+    if (width <= 0 || height <= 0 ||
+        static_cast<std::int64_t>(width) * height != static_cast<std::int64_t>(m_width) * m_height)
+        throw std::invalid_argument("reshape must keep the pixel count");
+    m_width = width;
+    m_height = height;
+}
+
 bool operator==(const Image& a, const Image& b) {
     if (a.m_width != b.m_width || a.m_height != b.m_height) return false;
     if (a.empty() || b.empty()) return a.empty() == b.empty();

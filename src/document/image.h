@@ -47,6 +47,11 @@ public:
     /// Releases the pixels; the picture becomes empty with dimensions 0 x 0.
     void reset();
 
+    /// Keeps the bytes and gives them a new shape of the same pixel count (a buffer turned a
+    /// quarter in place holds height columns by width rows). Throws std::invalid_argument
+    /// when the pixel counts differ.
+    void reshape(std::int32_t width, std::int32_t height);
+
     /// Same dimensions and bytes.
     friend bool operator==(const Image& a, const Image& b);
 
