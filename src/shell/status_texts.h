@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace orvantix::shell {
+
+/// Part 0 of the status bar when nothing is highlighted, and for popup titles.
+inline constexpr const char* kReadyText = " Ready";
+
+/// The string-table text of a command number (menu help and tooltips); empty when the table
+/// holds none.
+std::string commandHelpText(int number);
+
+/// Status part 0 while the menu item `number` is highlighted: its string-table text cut to 79
+/// characters, " Ready" for numbers below 200 (popup titles among them), and "Ready " for
+/// numbers the table does not hold.
+std::string menuHelpText(int number);
+
+/// The tooltip of a toolbar button other than Undo and Redo (whose tips name the history's
+/// commands): its string-table text cut to 24 characters.
+std::string buttonTooltip(int number);
+
+/// The file title as the status bar shows it: up to the third character after its first dot
+/// ("holiday.photo.jpg" gives "holiday.pho"); a title without a dot keeps its first 3 characters.
+std::string shortenedTitle(const std::string& title);
+
+/// Which form of the picture text the status bar shows.
+enum class PictureTextForm { Original, Modified, Empty };
+
+/// The picture text of status part 1 for an already shortened title, cut to the 100 characters
+/// the status bar keeps:
+/// Original: "Original File: <title>       Picture size: <w>x<h> pixels. ";
+/// Modified: "File *: <title>      Picture size: <w>x<h> pixels. "; Empty: "".
+std::string pictureText(PictureTextForm form, const std::string& shortTitle, std::int32_t width,
+                        std::int32_t height);
+
+/// The main window's caption while a picture is open: " Orvantix:   " + title + " ", with the
+/// title trimmed and cut to 100 characters.
+std::string pictureCaption(const std::string& title);
+
+/// The caption with no picture open.
+inline constexpr const char* kEmptyCaption = " Orvantix";
+
+/// The save-changes question for the current title (trimmed, at most 69 characters).
+std::string saveChangesQuestion(const std::string& title);
+
+}  // namespace orvantix::shell
