@@ -1,0 +1,150 @@
+#pragma once
+
+#include "shell/platform.h"
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace orvantix::shell::testing {
+
+/// A scripted Platform: it records what the application shows and answers message boxes and
+/// file dialogs from queues the test fills. An unscripted message box answers Cancel / No / Ok
+/// (the safest button); an unscripted file dialog is cancelled.
+class FakePlatform : public Platform {
+public:
+    struct Message {
+        std::string text;
+        std::string caption;
+        MessageButtons buttons;
+        MessageIcon icon;
+    };
+
+    // Scripts.
+    std::deque<MessageAnswer> answers;
+    std::deque<FileDialogResult> openResults;
+    std::deque<FileDialogResult> saveResults;
+    int toolbarWindowHeight = 30;
+    int statusWindowHeight = 20;
+    WindowPlacement placement;
+
+    // Records.
+    std::vector<Message> messages;
+    std::vector<FileDialogRequest> openRequests;
+    std::vector<FileDialogRequest> saveRequests;
+    CursorShape cursor = CursorShape::Normal;
+    std::vector<CursorShape> cursorHistory;
+    std::string caption;
+    std::map<int, std::string> menuTexts;
+    std::map<int, bool> menuEnabled;
+    std::vector<ToolbarButton> toolbar;
+    int toolbarBuilds = 0;
+    std::array<int, 3> statusParts{};
+    std::array<std::string, 3> statusTexts;
+    bool statusBarVisible = true;
+    int invalidations = 0;
+    std::vector<std::pair<int, int>> scrolls;
+    std::map<Orientation, bool> scrollBarVisible;
+    std::map<Orientation, ScrollBarState> scrollBars;
+    bool progressOpen = false;
+    std::vector<ProgressPlacement> progressPlacements;
+    std::vector<int> progressPositions;
+    int clipboardClears = 0;
+    std::vector<std::filesystem::path> helpShown;
+    std::vector<WindowPlacement> appliedPlacements;
+    int closeRequests = 0;
+
+    MessageAnswer messageBox(const std::string& text, const std::string& captionText,
+                             MessageButtons buttons, MessageIcon icon) override {
+        messages.push_back({text, captionText, buttons, icon});
+        if (!answers.empty()) {
+            MessageAnswer answer = answers.front();
+            answers.pop_front();
+            return answer;
+        }
+        switch (buttons) {
+            case MessageButtons::Ok: return MessageAnswer::Ok;
+            case MessageButtons::YesNo: return MessageAnswer::No;
+            case MessageButtons::YesNoCancel: return MessageAnswer::Cancel;
+        }
+        return MessageAnswer::Cancel;
+    }
+    FileDialogResult openFileDialog(const FileDialogRequest& request) override {
+        openRequests.push_back(request);
+        return next(openResults);
+    }
+    FileDialogResult saveFileDialog(const FileDialogRequest& request) override {
+        saveRequests.push_back(request);
+        return next(saveResults);
+    }
+    CursorShape setCursor(CursorShape shape) override {
+        CursorShape previous = cursor;
+        cursor = shape;
+        cursorHistory.push_back(shape);
+        return previous;
+    }
+    void setCaption(const std::string& text) override { caption = text; }
+    void setMenuItemText(int command, const std::string& text) override { menuTexts[command] = text; }
+    void setMenuItemEnabled(int command, bool enabled) override { menuEnabled[command] = enabled; }
+    void rebuildToolbar(const std::vector<ToolbarButton>& buttons) override {
+        toolbar = buttons;
+        ++toolbarBuilds;
+    }
+    int toolbarHeight() const override { return toolbarWindowHeight; }
+    void setStatusParts(const std::array<int, 3>& rightEdges) override { statusParts = rightEdges; }
+    void setStatusText(int part, const std::string& text) override { statusTexts.at(part) = text; }
+    void setStatusBarVisible(bool visible) override { statusBarVisible = visible; }
+    int statusBarHeight() const override { return statusWindowHeight; }
+    void invalidateView() override { ++invalidations; }
+    void scrollView(int dx, int dy) override { scrolls.emplace_back(dx, dy); }
+    void setScrollBarVisible(Orientation orientation, bool visible) override {
+        scrollBarVisible[orientation] = visible;
+    }
+    void setScrollBar(Orientation orientation, const ScrollBarState& state) override {
+        scrollBars[orientation] = state;
+    }
+    void openProgressBar(ProgressPlacement placement) override {
+        progressOpen = true;
+        progressPlacements.push_back(placement);
+        progressPositions.clear();
+    }
+    void setProgressBarPosition(int position) override { progressPositions.push_back(position); }
+    void closeProgressBar() override { progressOpen = false; }
+    bool copyToClipboard(const Image&) override { return true; }
+    void clearClipboard() override { ++clipboardClears; }
+    void showHelp(const std::filesystem::path& helpFile) override { helpShown.push_back(helpFile); }
+    WindowPlacement windowPlacement() const override { return placement; }
+    void applyWindowPlacement(const WindowPlacement& applied) override {
+        appliedPlacements.push_back(applied);
+        placement = applied;
+    }
+    void closeMainWindow() override { ++closeRequests; }
+
+    /// The toolbar button of `command` at the last rebuild, or null.
+    const ToolbarButton* button(int command) const {
+        for (const ToolbarButton& b : toolbar)
+            if (b.command == command) return &b;
+        return nullptr;
+    }
+    /// The last position the progress bar showed (0 when it never moved).
+    int lastProgress() const { return progressPositions.empty() ? 0 : progressPositions.back(); }
+
+    static FileDialogResult chosen(const std::string& path, int filterIndex = 1) {
+        FileDialogResult result;
+        result.outcome = FileDialogResult::Outcome::Chosen;
+        result.path = path;
+        result.filterIndex = filterIndex;
+        return result;
+    }
+
+private:
+    static FileDialogResult next(std::deque<FileDialogResult>& queue) {
+        if (queue.empty()) return {};
+        FileDialogResult result = queue.front();
+        queue.pop_front();
+        return result;
+    }
+};
+
+}  // namespace orvantix::shell::testing

@@ -1,0 +1,70 @@
+#include "shell/folder_list.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace orvantix::shell {
+namespace {
+
+TEST(FolderList, KeepsPictureNamesInEnumerationOrder) {
+    const FolderList list("/photos", {".", "..", "a.jpg", "b.JPG", "c.txt", "d.Tiff", "x.jpg.bak"},
+                          "b.JPG");
+    EXPECT_EQ(list.names(), (std::vector<std::string>{"a.jpg", "b.JPG", "d.Tiff", "x.jpg.bak"}));
+    EXPECT_EQ(list.count(), 4);
+    EXPECT_EQ(list.currentIndex(), 2);
+    EXPECT_EQ(list.pathAt(3), std::filesystem::path("/photos/d.Tiff"));
+}
+
+TEST(FolderList, CurrentIndexIsTheLastNameBeginningWithTheTitle) {
+    struct Case {
+        const char* title;
+        int expected;
+    };
+    const std::vector<std::string> names = {"a.jpg", "a.jpg.bak", "b.png"};
+    const Case cases[] = {
+        {"a.jpg", 2},      // the longer name that begins with it wins, being later
+        {"A.JPG", 0},      // letter case counts
+        {"b.png   ", 3},   // trailing blanks are not part of the title
+        {"other.gif", 0},  // not listed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(indexOfTitle(names, c.title), c.expected);
+    }
+}
+
+TEST(FolderList, PreviousAndNextWrapAround) {
+    const FolderList list("/p", {"a.png", "b.png", "c.png"}, "zzz");
+    EXPECT_EQ(list.currentIndex(), 0);
+    EXPECT_EQ(list.nextIndex(0), 1);
+    EXPECT_EQ(list.previousIndex(0), 3);
+    EXPECT_EQ(list.nextIndex(3), 1);
+    EXPECT_EQ(list.previousIndex(1), 3);
+    EXPECT_EQ(list.nextIndex(1), 2);
+}
+
+TEST(FolderList, EntriesComeInCaseInsensitiveNameOrder) {
+    const auto folder = std::filesystem::temp_directory_path() / "orvantix_shell_folder_order";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "Sub.jpg");
+    for (const char* name : {"b.png", "A.png", "c.PNG", "a.png"}) std::ofstream(folder / name) << "x";
+    EXPECT_EQ(folderEntries(folder),
+              (std::vector<std::string>{"A.png", "a.png", "b.png", "c.PNG", "Sub.jpg"}));
+    std::filesystem::remove_all(folder);
+    EXPECT_TRUE(folderEntries(folder).empty());
+}
+
+TEST(FolderList, PictureNameTest) {
+    for (const char* name : {"x.JPG", "y.tiff", "z.wbmp", "p.pcd", "q.jpg.bak"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(isPictureName(name));
+    }
+    for (const char* name : {"notes.txt", "jpg", "..", "photo.jpeg"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(isPictureName(name));
+    }
+}
+
+}  // namespace
+}  // namespace orvantix::shell
