@@ -1,0 +1,231 @@
+#include "document/history.h"
+
+#include <cassert>
+#include <utility>
+
+namespace orvantix {
+
+const HistoryLevel& History::level(int k) const {
+    assert(k >= 1 && k <= kLevelCount);
+    return m_levels[static_cast<std::size_t>(k - 1)];
+}
+
+HistoryLevel& History::levelAt(int k) {
+    assert(k >= 1 && k <= kLevelCount);
+    return m_levels[static_cast<std::size_t>(k - 1)];
+}
+
+void History::advance() {
+    ++m_position;
+    m_top = m_position;
+    if (m_position > kHighestPosition) undoRecalculate();
+}
+
+void History::recordCommand(CommandCode code, const Image& working, const InterfaceFlags& flags) {
+    // The copy is made first: when memory runs out the history is left as it was.
+    Image before = working.copy();
+    advance();
+    HistoryLevel& entry = levelAt(m_position);
+    entry.savedCompareGrey = flags.compareGrey;
+    entry.code = code;
+    entry.picture = std::move(before);
+    entry.state = StateRecord::capture(flags);
+}
+
+void History::commandCompleted(InterfaceFlags& flags) {
+    HistoryLevel& entry = levelAt(m_position);
+    entry.undoGrey = false;
+    entry.undoEnabled = true;
+    entry.revertGrey = false;
+    entry.revertEnabled = true;
+    flags.redoGrey = true;
+    flags.redoEnabled = false;
+}
+
+void History::recordPendingCommand(CommandCode code, const Image& working,
+                                   const InterfaceFlags& flags) {
+    Image before = working.copy();
+    advance();
+    PendingEntry& pending = levelAt(m_position).pending;
+    pending.savedCompareGrey = flags.compareGrey;
+    pending.code = code;
+    pending.state = StateRecord::capture(flags);
+    m_pendingPicture = std::move(before);
+}
+
+void History::completePendingCommand() {
+    prepareForUndoPost();
+    HistoryLevel& entry = levelAt(m_position);
+    entry.savedCompareGrey = entry.pending.savedCompareGrey;
+}
+
+void History::cancelPendingCommand() {
+    // Position 1 is the floor: a cancelled command cannot step below the loaded picture.
+    if (m_position > 1) --m_position;
+    if (m_top > 1) --m_top;
+}
+
+Image History::takePendingPicture() {
+    return std::exchange(m_pendingPicture, Image{});
+}
+
+bool History::canUndo() const {
+    return m_position > 1 && !current().undoGrey;
+}
+
+std::optional<MenuLabels> History::undo(PictureBuffers& buffers, InterfaceFlags& flags,
+                                        ProgressSink& progress) {
+    if (!canUndo()) return std::nullopt;
+    MenuLabels labels{undoLabel(level(m_position - 1).code), redoLabel(level(m_position).code)};
+    progress.advance();
+    prepareForRedo(buffers.working(), flags);
+    undoLastCommand(buffers, flags);
+    progress.advance();
+    --m_position;
+    HistoryLevel& entry = levelAt(m_position);
+    flags.compareGrey = entry.savedCompareGrey;
+    if (m_position == 1) {
+        entry.undoGrey = true;
+        entry.undoEnabled = false;
+    }
+    flags.redoEnabled = true;
+    flags.redoGrey = false;
+    flags.drawing = true;
+    flags.redEyePick = false;
+    flags.pictureModified = m_position != 1;
+    return labels;
+}
+
+bool History::canRedo(const InterfaceFlags& flags) const {
+    return !flags.redoGrey && m_position + 2 <= kLevelCount && !level(m_position + 2).picture.empty();
+}
+
+std::optional<MenuLabels> History::redo(PictureBuffers& buffers, InterfaceFlags& flags,
+                                        ProgressSink& progress) {
+    if (!canRedo(flags)) return std::nullopt;
+    MenuLabels labels{undoLabel(level(m_position + 1).code), redoLabel(level(m_position + 2).code)};
+    progress.advance();
+    redoLastCommand(buffers, flags);
+    ++m_position;
+    flags.redoGrey = m_position >= m_top;
+    flags.redoEnabled = m_position < m_top;
+    progress.advance();
+    flags.drawing = true;
+    flags.redEyePick = false;
+    return labels;
+}
+
+void History::resetAvailability() {
+    m_position = 1;
+    m_top = 1;
+    for (HistoryLevel& entry : m_levels) {
+        entry.undoGrey = true;
+        entry.undoEnabled = false;
+        entry.revertGrey = true;
+        entry.revertEnabled = false;
+    }
+}
+
+MenuLabels History::emptyForNewPicture(PictureBuffers& buffers) {
+    undoRedoCleanup(buffers);
+    resetAvailability();
+    return defaultMenuLabels();
+}
+
+MenuLabels History::emptyAfterSaveAs(InterfaceFlags& flags) {
+    for (HistoryLevel& entry : m_levels) {
+        entry.picture.reset();
+        entry.code = CommandCode();
+        entry.pending.code = CommandCode();
+    }
+    resetAvailability();
+    flags.redoGrey = true;
+    flags.redoEnabled = false;
+    flags.pictureModified = false;
+    return defaultMenuLabels();
+}
+
+MenuLabels History::emptyAtStartUp(PictureBuffers& buffers) {
+    return emptyForNewPicture(buffers);
+}
+
+void History::prepareForUndo(CommandCode code, const Image& working, const InterfaceFlags& flags) {
+    Image before = working.copy();
+    HistoryLevel& entry = levelAt(m_position);
+    entry.code = code;
+    entry.picture = std::move(before);
+    entry.state = StateRecord::capture(flags);
+}
+
+void History::prepareForUndoPre(CommandCode code, const Image& working,
+                                const InterfaceFlags& flags) {
+    Image before = working.copy();
+    PendingEntry& pending = levelAt(m_position).pending;
+    pending.code = code;
+    pending.state = StateRecord::capture(flags);
+    m_pendingPicture = std::move(before);
+}
+
+void History::prepareForUndoPost() {
+    Image before = m_pendingPicture.copy();
+    HistoryLevel& entry = levelAt(m_position);
+    entry.code = entry.pending.code;
+    entry.picture = std::move(before);
+    entry.state = entry.pending.state;
+}
+
+void History::prepareForRedo(const Image& working, const InterfaceFlags& flags) {
+    if (m_position != m_top) return;
+    Image after = working.copy();
+    HistoryLevel& next = levelAt(m_position + 1);
+    next.code = level(m_position).code;
+    next.picture = std::move(after);
+    next.state = StateRecord::capture(flags);
+}
+
+void History::undoLastCommand(PictureBuffers& buffers, InterfaceFlags& flags) const {
+    // The level's picture carries its own dimensions, so for geometry codes the working size
+    // follows it; for the others the size is unchanged anyway.
+    const HistoryLevel& entry = level(m_position);
+    buffers.replaceWorking(entry.picture.copy());
+    entry.state.restoreInto(flags);
+}
+
+void History::redoLastCommand(PictureBuffers& buffers, InterfaceFlags& flags) const {
+    const HistoryLevel& after = level(m_position + 2);
+    buffers.replaceWorking(after.picture.copy());
+    after.state.restoreInto(flags);
+}
+
+void History::undoRecalculate() {
+    // Level 12 keeps its contents, so level 11 needs a copy of it; the older levels can take
+    // their successors' pictures over, since each successor is overwritten in the next turn.
+    Image newest = level(kLevelCount).picture.copy();
+    m_position = kHighestPosition;
+    m_top = kHighestPosition;
+    for (int k = 1; k <= kHighestPosition; ++k) {
+        HistoryLevel& newer = levelAt(k + 1);
+        HistoryLevel& older = levelAt(k);
+        older.code = newer.code;
+        older.picture = k < kHighestPosition ? std::move(newer.picture) : std::move(newest);
+        older.state = newer.state;
+        older.undoGrey = newer.undoGrey;
+        older.undoEnabled = newer.undoEnabled;
+        older.revertGrey = newer.revertGrey;
+        older.revertEnabled = newer.revertEnabled;
+        older.savedCompareGrey = newer.savedCompareGrey;
+        older.pending = newer.pending;
+    }
+}
+
+void History::undoRedoCleanup(PictureBuffers& buffers) {
+    for (HistoryLevel& entry : m_levels) {
+        entry.picture.reset();
+        entry.code = CommandCode();
+        entry.pending.code = CommandCode();
+    }
+    m_pendingPicture.reset();
+    buffers.releaseWorkingAndStash();
+}
+
+}  // namespace orvantix

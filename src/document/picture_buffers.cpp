@@ -1,0 +1,71 @@
+#include "document/picture_buffers.h"
+
+#include <utility>
+
+namespace orvantix {
+
+void PictureBuffers::setStashSize(std::int32_t width, std::int32_t height) {
+    m_stashWidth = width;
+    m_stashHeight = height;
+}
+
+void PictureBuffers::loadPicture(Image picture) {
+    Image original = picture.copy();
+    m_working = std::move(picture);
+    setStashSize(m_working.width(), m_working.height());
+    m_original = std::move(original);
+    m_stash.reset();
+    m_originalShown = false;
+}
+
+void PictureBuffers::replaceWorking(Image picture) {
+    m_working = std::move(picture);
+}
+
+void PictureBuffers::loadOriginalDataIntoStructure() {
+    if (m_originalShown) return;
+    // Both copies are made before anything changes, so a failed allocation leaves the
+    // document as it was.
+    Image stash = m_working.copy();
+    Image shown = m_original.copy();
+    setStashSize(m_working.width(), m_working.height());
+    if (!m_working.empty()) m_stash = std::move(stash);
+    m_working = std::move(shown);
+    m_originalShown = true;
+}
+
+void PictureBuffers::loadCurrentDataIntoStructure(InterfaceFlags& flags) {
+    if (!m_originalShown) return;
+    flags.compareGrey = false;
+    // The stash is handed back whole; it held the only copy of the edited picture.
+    m_working = std::move(m_stash);
+    m_stash.reset();
+    m_originalShown = false;
+}
+
+void PictureBuffers::resetArraysAndVariables(InterfaceFlags& flags) {
+    setStashSize(m_working.width(), m_working.height());
+    m_originalShown = false;
+    flags.toolsEnabled = true;
+    flags.compareEnabled = false;
+    flags.compareGrey = true;
+    flags.selectGrey = false;
+}
+
+void PictureBuffers::revert(InterfaceFlags& flags) {
+    m_working = m_original.copy();
+    m_stash.reset();
+    resetArraysAndVariables(flags);
+}
+
+void PictureBuffers::releaseWorkingAndStash() {
+    m_working.reset();
+    m_stash.reset();
+    m_originalShown = false;
+}
+
+void PictureBuffers::releaseOriginal() {
+    m_original.reset();
+}
+
+}  // namespace orvantix
