@@ -1,0 +1,252 @@
+// Entry points for writing: argument checks, then the writers of write/.
+#include "convert/image_view.h"
+#include "core/error.h"
+#include "write/destination.h"
+#include "write/gif_writer.h"
+#include "write/jpeg_writer.h"
+#include "write/magick_writer.h"
+#include "write/metafile_writer.h"
+#include "write/png_writer.h"
+#include "write/tiff_writer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace orvantix::imagelib {
+namespace {
+
+int result(bool written) { return written ? 0 : IFL_ERROR; }
+
+bool checkDestination(const IflDest* dest) {
+    if (dest == nullptr)
+        return fail(IFL_ERROR_ARGUMENT, "no destination was given");
+    // A file that already lost a write cannot be completed; say why once more.
+    if (dest->broken)
+        return fail(dest->failureCode, dest->failure);
+    return true;
+}
+
+bool checkZero(int value, const char* name) {
+    if (value != 0)
+        return fail(IFL_ERROR_ARGUMENT, std::string(name) + " must be 0, not " +
+                                            std::to_string(value));
+    return true;
+}
+
+bool checkBitsPerPixel(int bitsPerPixel, int expected, const char* type) {
+    if (bitsPerPixel != expected)
+        return fail(IFL_ERROR_ARGUMENT, std::string(type) + " is written from " +
+                                            std::to_string(expected) + "-bit pixels, not " +
+                                            std::to_string(bitsPerPixel) + "-bit");
+    return true;
+}
+
+bool checkRgb(const IflDest* dest, const uint8_t* pixels, int32_t width, int32_t height,
+              int rowBytes) {
+    return checkDestination(dest) && checkImageArguments(pixels, width, height, rowBytes, 3, "pixel");
+}
+
+ImageView view(const uint8_t* pixels, int32_t width, int32_t height, int rowBytes,
+               int bytesPerPixel) {
+    return {pixels, width, height, rowBytes, bytesPerPixel};
+}
+
+// One byte per pixel, 0 or 255, packed, from `grey` where values above `blackUpTo` are white.
+std::vector<uint8_t> blackAndWhite(const ImageView& grey, int blackUpTo) {
+    std::vector<uint8_t> bits(static_cast<std::size_t>(grey.width) *
+                              static_cast<std::size_t>(grey.height));
+    uint8_t* out = bits.data();
+    for (int32_t y = 0; y < grey.height; ++y) {
+        const uint8_t* row = grey.row(y);
+        for (int32_t x = 0; x < grey.width; ++x)
+            *out++ = row[x] > blackUpTo ? 255 : 0;
+    }
+    return bits;
+}
+
+bool writeBlackAndWhite(IflDest& dest, const ImageView& grey, int blackUpTo, MagickType type) {
+    const std::vector<uint8_t> bits = blackAndWhite(grey, blackUpTo);
+    return writeWithMagick(dest, {bits.data(), grey.width, grey.height, grey.width, 1}, type);
+}
+
+bool writeTrueColour(IflDest* dest, const uint8_t* pixels, int32_t width, int32_t height,
+                     int bitsPerPixel, int rowBytes, MagickType type, const char* name) {
+    return checkRgb(dest, pixels, width, height, rowBytes) &&
+           checkBitsPerPixel(bitsPerPixel, 24, name) &&
+           writeWithMagick(*dest, view(pixels, width, height, rowBytes, 3), type);
+}
+
+}  // namespace
+}  // namespace orvantix::imagelib
+
+using namespace orvantix::imagelib;
+
+extern "C" {
+
+IFL_API IflDest* IFL_OpenFileDest(const char* path, int pathFieldLength, int* options) {
+    clearError();
+    if (path == nullptr || pathFieldLength <= 0) {
+        fail(IFL_ERROR_ARGUMENT, "no file name was given");
+        return nullptr;
+    }
+    if (options != nullptr && *options != 0) {
+        fail(IFL_ERROR_ARGUMENT, "unknown destination options " + std::to_string(*options));
+        return nullptr;
+    }
+    const auto* end = static_cast<const char*>(std::memchr(path, '\0', pathFieldLength));
+    const std::string name(path, end != nullptr ? end - path : pathFieldLength);
+    if (name.empty()) {
+        fail(IFL_ERROR_ARGUMENT, "the file name is empty");
+        return nullptr;
+    }
+    return openDestination(name);
+}
+
+IFL_API int IFL_CloseDest(IflDest* dest) {
+    clearError();
+    if (dest == nullptr)
+        return result(fail(IFL_ERROR_ARGUMENT, "no destination was given"));
+    return result(closeDestination(dest));
+}
+
+IFL_API int IFL_WriteBMP(IflDest* dest, const uint8_t* pixels, int32_t width, int32_t height,
+                         int bitsPerPixel, int rowBytes, const uint8_t* palette,
+                         int paletteColours, int reserved1, int reserved2) {
+    clearError();
+    if (palette != nullptr || paletteColours != 0)
+        return result(fail(IFL_ERROR_ARGUMENT, "a 24-bit BMP has no palette"));
+    return result(checkZero(reserved1, "reserved1") && checkZero(reserved2, "reserved2") &&
+                  writeTrueColour(dest, pixels, width, height, bitsPerPixel, rowBytes,
+                                  MagickType::Bmp, "BMP"));
+}
+
+IFL_API int IFL_WriteJPG(IflDest* dest, const uint8_t* pixels, int32_t width, int32_t height,
+                         int bitsPerPixel, int rowBytes, int quality, int reserved1,
+                         int reserved2) {
+    clearError();
+    return result(checkZero(reserved1, "reserved1") && checkZero(reserved2, "reserved2") &&
+                  checkRgb(dest, pixels, width, height, rowBytes) &&
+                  checkBitsPerPixel(bitsPerPixel, 24, "JPEG") &&
+                  writeJpeg(*dest, view(pixels, width, height, rowBytes, 3),
+                            std::clamp(quality, 1, 100)));
+}
+
+IFL_API int IFL_WriteGIF(IflDest* dest, const uint8_t* indices, int32_t width, int32_t height,
+                         int rowBytes, int interlaced, int transparentIndex, int bitsPerPixel,
+                         const uint8_t* palette, int reserved) {
+    clearError();
+    if (!checkZero(reserved, "reserved") || !checkDestination(dest) ||
+        !checkImageArguments(indices, width, height, rowBytes, 1, "index"))
+        return IFL_ERROR;
+    if (bitsPerPixel < 1 || bitsPerPixel > 8)
+        return result(fail(IFL_ERROR_ARGUMENT, "a GIF has 1 to 8 bits per pixel, not " +
+                                                   std::to_string(bitsPerPixel)));
+    if (palette == nullptr)
+        return result(fail(IFL_ERROR_ARGUMENT, "no palette was given"));
+    if (interlaced != 0 && interlaced != 1)
+        return result(fail(IFL_ERROR_ARGUMENT, "interlaced must be 0 or 1"));
+    if (transparentIndex < -1 || transparentIndex >= (1 << bitsPerPixel))
+        return result(fail(IFL_ERROR_ARGUMENT, "the transparent index " +
+                                                   std::to_string(transparentIndex) +
+                                                   " is outside the palette"));
+    const GifLayout layout{bitsPerPixel, palette, interlaced == 1, transparentIndex};
+    return result(writeGif(*dest, view(indices, width, height, rowBytes, 1), layout));
+}
+
+IFL_API int IFL_WritePNG(IflDest* dest, const uint8_t* pixels, int32_t width, int32_t height,
+                         int rowBytes, int bitDepth, const uint8_t* palette, int paletteColours,
+                         int colourType, int interlaced, int reserved1, int reserved2) {
+    clearError();
+    if (!checkZero(reserved1, "reserved1") || !checkZero(reserved2, "reserved2") ||
+        !checkRgb(dest, pixels, width, height, rowBytes))
+        return IFL_ERROR;
+    if (bitDepth != 8 || colourType != 2 || palette != nullptr || paletteColours != 0)
+        return result(fail(IFL_ERROR_ARGUMENT,
+                           "PNG is written as 8-bit RGB (depth 8, colour type 2, no palette)"));
+    if (interlaced != 0 && interlaced != 1)
+        return result(fail(IFL_ERROR_ARGUMENT, "interlaced must be 0 or 1"));
+    return result(writePng(*dest, view(pixels, width, height, rowBytes, 3), interlaced == 1));
+}
+
+IFL_API int IFL_WritePNM(IflDest* dest, const uint8_t* pixels, int32_t width, int32_t height,
+                         int bitsPerPixel, int rowBytes, int maxValue, int reserved) {
+    clearError();
+    if (!checkZero(reserved, "reserved") || !checkDestination(dest))
+        return IFL_ERROR;
+    if (maxValue != 255)
+        return result(fail(IFL_ERROR_ARGUMENT, "PNM is written with the maximum value 255, not " +
+                                                   std::to_string(maxValue)));
+    const int bytesPerPixel = bitsPerPixel == 24 ? 3 : 1;
+    if (bitsPerPixel != 24 && bitsPerPixel != 8 && bitsPerPixel != 1)
+        return result(fail(IFL_ERROR_ARGUMENT, "PNM is written from 1, 8 or 24-bit pixels, not " +
+                                                   std::to_string(bitsPerPixel) + "-bit"));
+    if (!checkImageArguments(pixels, width, height, rowBytes, bytesPerPixel, "pixel"))
+        return IFL_ERROR;
+    const ImageView image = view(pixels, width, height, rowBytes, bytesPerPixel);
+    if (bitsPerPixel == 1)
+        return result(writeBlackAndWhite(*dest, image, 0, MagickType::Pbm));
+    return result(writeWithMagick(*dest, image, bitsPerPixel == 8 ? MagickType::Pgm : MagickType::Ppm));
+}
+
+IFL_API int IFL_WritePCX(IflDest* dest, const uint8_t* pixels, int32_t width, int32_t height,
+                         int bitsPerPixel, int rowBytes, uint8_t* /*workBuffer*/, int reserved1,
+                         int reserved2) {
+    clearError();
+    return result(checkZero(reserved1, "reserved1") && checkZero(reserved2, "reserved2") &&
+                  writeTrueColour(dest, pixels, width, height, bitsPerPixel, rowBytes,
+                                  MagickType::Pcx, "PCX"));
+}
+
+IFL_API int IFL_WritePSD(IflDest* dest, const uint8_t* pixels, int32_t width, int32_t height,
+                         int bitsPerPixel, int rowBytes, uint8_t* /*workBuffer*/, int reserved) {
+    clearError();
+    return result(checkZero(reserved, "reserved") &&
+                  writeTrueColour(dest, pixels, width, height, bitsPerPixel, rowBytes,
+                                  MagickType::Psd, "PSD"));
+}
+
+IFL_API int IFL_WriteTGA(IflDest* dest, const uint8_t* pixels, int32_t width, int32_t height,
+                         int bitsPerPixel, int rowBytes, uint8_t* /*workBuffer*/, int reserved1,
+                         int reserved2) {
+    clearError();
+    return result(checkZero(reserved1, "reserved1") && checkZero(reserved2, "reserved2") &&
+                  writeTrueColour(dest, pixels, width, height, bitsPerPixel, rowBytes,
+                                  MagickType::Tga, "TGA"));
+}
+
+IFL_API int IFL_WriteTIFF(IflDest* dest, const uint8_t* pixels, int32_t width, int32_t height,
+                          int bitsPerPixel, int rowBytes, uint8_t* /*workBuffer*/,
+                          int compression, int reserved1, int reserved2) {
+    clearError();
+    if (!checkZero(reserved1, "reserved1") || !checkZero(reserved2, "reserved2") ||
+        !checkRgb(dest, pixels, width, height, rowBytes) ||
+        !checkBitsPerPixel(bitsPerPixel, 24, "TIFF"))
+        return IFL_ERROR;
+    if (!isTiffCompressionWritable(compression))
+        return result(fail(IFL_ERROR_ARGUMENT, "unknown TIFF compression " +
+                                                   std::to_string(compression)));
+    return result(writeTiff(*dest, view(pixels, width, height, rowBytes, 3), compression));
+}
+
+IFL_API int IFL_WriteWBMP(IflDest* dest, const uint8_t* grey, int32_t width, int32_t height,
+                          int rowBytes, int reserved) {
+    clearError();
+    return result(checkZero(reserved, "reserved") && checkDestination(dest) &&
+                  checkImageArguments(grey, width, height, rowBytes, 1, "grey") &&
+                  writeBlackAndWhite(*dest, view(grey, width, height, rowBytes, 1), 127,
+                                     MagickType::Wbmp));
+}
+
+IFL_API int IFL_WriteRGBToMetafile(IflDest* dest, const uint8_t* pixels, int32_t width,
+                                   int32_t height, int rowBytes, int enhanced, int reserved) {
+    clearError();
+    if (!checkZero(reserved, "reserved") || !checkRgb(dest, pixels, width, height, rowBytes))
+        return IFL_ERROR;
+    if (enhanced != 0 && enhanced != 1)
+        return result(fail(IFL_ERROR_ARGUMENT, "the metafile kind must be 1 (EMF) or 0 (WMF)"));
+    return result(writeMetafile(*dest, view(pixels, width, height, rowBytes, 3), enhanced == 1));
+}
+
+}  // extern "C"

@@ -1,0 +1,64 @@
+#include "write/destination.h"
+
+#include "core/error.h"
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace orvantix::imagelib {
+namespace {
+
+std::string systemReason(int error) {
+    return error != 0 ? std::strerror(error) : "an input/output error";
+}
+
+}  // namespace
+
+IflDest* openDestination(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        fail(IFL_ERROR_OPEN, "cannot create " + path + ": " + systemReason(errno));
+        return nullptr;
+    }
+    auto* dest = new IflDest;
+    dest->file = file;
+    dest->path = path;
+    return dest;
+}
+
+bool failDestination(IflDest& dest, IflError code, const std::string& reason) {
+    if (!dest.broken) {
+        dest.broken = true;
+        dest.failureCode = code;
+        dest.failure = reason;
+    }
+    return fail(code, reason);
+}
+
+bool writeBytes(IflDest& dest, const void* data, std::size_t size) {
+    if (size == 0)
+        return true;
+    if (std::fwrite(data, 1, size, dest.file) == size)
+        return true;
+    const int error = errno;
+    return failDestination(dest, IFL_ERROR_WRITE,
+                           "cannot write " + dest.path + ": " + systemReason(error));
+}
+
+bool closeDestination(IflDest* dest) {
+    std::unique_ptr<IflDest> owned(dest);
+    errno = 0;
+    const bool flushed = std::fflush(owned->file) == 0 && std::ferror(owned->file) == 0;
+    const int flushError = errno;
+    const bool closed = std::fclose(owned->file) == 0;
+    const int closeError = errno;
+    if (owned->broken)
+        return fail(owned->failureCode, owned->failure);
+    if (!flushed || !closed)
+        return fail(IFL_ERROR_WRITE, "cannot finish writing " + owned->path + ": " +
+                                         systemReason(!flushed ? flushError : closeError));
+    return true;
+}
+
+}  // namespace orvantix::imagelib

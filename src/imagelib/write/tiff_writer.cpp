@@ -1,0 +1,92 @@
+#include "write/tiff_writer.h"
+
+#include "core/error.h"
+
+#include <algorithm>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include <tiffio.h>
+
+namespace orvantix::imagelib {
+namespace {
+
+// libtiff writes through these so the destination keeps track of failed writes.
+tmsize_t readNothing(thandle_t, void*, tmsize_t) { return 0; }
+
+tmsize_t writeToDestination(thandle_t handle, void* data, tmsize_t size) {
+    auto* dest = static_cast<IflDest*>(handle);
+    return writeBytes(*dest, data, static_cast<std::size_t>(size)) ? size : -1;
+}
+
+toff_t seekDestination(thandle_t handle, toff_t offset, int whence) {
+    auto* dest = static_cast<IflDest*>(handle);
+    if (fseeko(dest->file, static_cast<off_t>(offset), whence) != 0)
+        return static_cast<toff_t>(-1);
+    return static_cast<toff_t>(ftello(dest->file));
+}
+
+int closeNothing(thandle_t) { return 0; }
+
+toff_t destinationSize(thandle_t handle) {
+    auto* dest = static_cast<IflDest*>(handle);
+    std::fflush(dest->file);
+    struct stat status {};
+    return fstat(fileno(dest->file), &status) == 0 ? static_cast<toff_t>(status.st_size) : 0;
+}
+
+int mapNothing(thandle_t, void**, toff_t*) { return 0; }
+void unmapNothing(thandle_t, void*, toff_t) {}
+
+bool tiffFailure(IflDest& dest, const char* step) {
+    if (dest.broken)
+        return fail(dest.failureCode, dest.failure);
+    return failDestination(dest, IFL_ERROR_WRITE,
+                           "cannot write the TIFF " + dest.path + ": libtiff failed to " + step);
+}
+
+bool writeStrips(TIFF* tiff, IflDest& dest, const ImageView& rgb, int compression) {
+    const bool tagsSet =
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(rgb.width)) &&
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(rgb.height)) &&
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8) &&
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3) &&
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB) &&
+        TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) &&
+        TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT) &&
+        TIFFSetField(tiff, TIFFTAG_COMPRESSION, compression) &&
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
+    if (!tagsSet)
+        return tiffFailure(dest, "set the picture's tags");
+    // Some codecs change the row they are given, so each row goes through a copy.
+    std::vector<uint8_t> row(static_cast<std::size_t>(rgb.width) * 3);
+    for (int32_t y = 0; y < rgb.height; ++y) {
+        std::copy_n(rgb.row(y), row.size(), row.begin());
+        if (TIFFWriteScanline(tiff, row.data(), static_cast<uint32_t>(y), 0) != 1)
+            return tiffFailure(dest, "write a row");
+    }
+    if (TIFFFlush(tiff) != 1)
+        return tiffFailure(dest, "write the directory");
+    return true;
+}
+
+}  // namespace
+
+bool isTiffCompressionWritable(int compression) {
+    return compression > 0 && compression <= 0xFFFF &&
+           TIFFIsCODECConfigured(static_cast<uint16_t>(compression)) != 0;
+}
+
+bool writeTiff(IflDest& dest, const ImageView& rgb, int compression) {
+    TIFF* tiff = TIFFClientOpen(dest.path.c_str(), "w", &dest, readNothing, writeToDestination,
+                                seekDestination, closeNothing, destinationSize, mapNothing,
+                                unmapNothing);
+    if (tiff == nullptr)
+        return tiffFailure(dest, "start the file");
+    const bool written = writeStrips(tiff, dest, rgb, compression);
+    TIFFClose(tiff);
+    return written;
+}
+
+}  // namespace orvantix::imagelib
