@@ -1,0 +1,22 @@
+#pragma once
+
+#include "document/image.h"
+#include "document/progress.h"
+
+namespace orvantix::enhance {
+
+/// Auto Noise Reduction: replaces every pixel at least 3 pixels from the edges, channel by
+/// channel, by a weighted mean of its 7 x 7 neighbourhood (weights fall with distance and,
+/// steeply, with the difference from the centre), filtering in place top to bottom and left to
+/// right so that already filtered neighbours feed later pixels; then stretches the whole
+/// picture, all channels together, to the full range 0..255.
+///
+/// `picture` is rewritten in place (any size; a picture of fewer than 7 rows or columns is only
+/// stretched). A picture with a single value throughout has nothing to stretch and stays as it
+/// is. `progress` is opened with step 100 / (height - 1), advanced height - 1 times (four
+/// before the filter, one per filtered row, one after the stretch) and closed.
+/// Uses every core and the widest vector unit; the bytes are those of the sequential
+/// definition. Needs 12 bytes per pixel besides the picture.
+void autoNoiseReduction(Image& picture, ProgressSink& progress);
+
+}  // namespace orvantix::enhance

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "document/image.h"
+#include "document/progress.h"
+#include "enhance/float_image.h"
+
+namespace orvantix::enhance {
+
+/// The computation behind one opening of the Manual Noise Reduction dialog: an edge-preserving
+/// smoothing whose spatial reach follows a slider, recomputed from the unfiltered picture at
+/// every slider release. Opening prepares the float image (v / 255) and its backup; the one-time
+/// precomputation stores, per interior pixel and channel, the sums of range weights and weighted
+/// values over the three rings of its 7 x 7 neighbourhood; each slider release then only
+/// combines those sums with the position's spatial weights, stretches the result to 0..1 and
+/// writes it into the picture. Cancel puts the picture back as it was.
+///
+/// The picture is borrowed: it must outlive the session and keep its size; the session rewrites
+/// it at each computation and at `cancel`. Memory: 24 bytes per pixel for the float image and
+/// its backup, 72 more per interior pixel once precomputed. Single-threaded use (the session
+/// itself runs its loops on every core).
+class ManualNoiseSession {
+public:
+    explicit ManualNoiseSession(Image& picture);
+    ~ManualNoiseSession();
+    ManualNoiseSession(const ManualNoiseSession&) = delete;
+    ManualNoiseSession& operator=(const ManualNoiseSession&) = delete;
+
+    /// The one-time precomputation: on the first call fills the ring sums (progress opened with
+    /// step 100 / (height - 6), advanced once per interior row, closed); later calls do nothing.
+    void precompute(ProgressSink& progress);
+    bool isPrecomputed() const { return m_precomputed; }
+
+    /// The slider stands at `position` (0..100) while it is being dragged: only remembered.
+    void moveSlider(int position) { m_sliderPosition = position; }
+    /// The slider was released at `position` (0..100). When that differs from the last computed
+    /// position, filters at it (progress: step 100 / (height - 3), height - 3 advances), writes
+    /// the result into the picture and returns true; otherwise does nothing and returns false.
+    /// Precomputes first, without progress, if that has not happened yet.
+    bool releaseSlider(int position, ProgressSink& progress);
+    int sliderPosition() const { return m_sliderPosition; }
+    /// 0 until the first computation.
+    int lastComputedPosition() const { return m_lastComputedPosition; }
+
+    /// Cancel: the picture and the float image go back to the values they had when the session
+    /// started.
+    void cancel();
+
+private:
+    void compute(int position, ProgressSink& progress);
+
+    Image& m_picture;
+    FloatImage m_image;
+    FloatImage m_backup;
+    /// Per interior pixel: W1, V1, W2, V2, W3, V3, each for red, green and blue (18 values).
+    /// The centre's own sums (weight 1, value c) are recomputed from the backup.
+    std::unique_ptr<float[]> m_ringSums;
+    bool m_precomputed = false;
+    int m_sliderPosition = 0;
+    int m_lastComputedPosition = 0;
+};
+
+}  // namespace orvantix::enhance

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <initializer_list>
+#include <random>
+#include <stdexcept>
+#include <string>
+
+#include "document/image.h"
+
+namespace orvantix::enhance::testing {
+
+/// A picture of one grey level.
+inline Image greyPicture(std::int32_t width, std::int32_t height, std::uint8_t level) {
+    Image picture = Image::allocate(width, height);
+    for (std::size_t i = 0; i < picture.byteCount(); ++i) picture.data()[i] = level;
+    return picture;
+}
+
+inline void setPixel(Image& picture, std::int32_t x, std::int32_t y, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    std::uint8_t* p = picture.pixel(x, y);
+    p[0] = r;
+    p[1] = g;
+    p[2] = b;
+}
+
+/// Grey 100, top-left black, bottom-right white, centre `centre`: the filters' worked example.
+inline Image sevenBySeven(std::uint8_t centre) {
+    Image picture = greyPicture(7, 7, 100);
+    setPixel(picture, 0, 0, 0, 0, 0);
+    setPixel(picture, 6, 6, 255, 255, 255);
+    setPixel(picture, 3, 3, centre, centre, centre);
+    return picture;
+}
+
+/// Noise between `low` and `high` around smooth gradients, so that range weights of every size
+/// occur.
+inline Image randomPicture(std::int32_t width, std::int32_t height, unsigned seed, int low = 0, int high = 255) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> noise(-40, 40);
+    Image picture = Image::allocate(width, height);
+    for (std::int32_t y = 0; y < height; ++y)
+        for (std::int32_t x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const int base = low + (high - low) * ((x * (c + 1) + y * (3 - c)) % 97) / 96;
+                picture.pixel(x, y)[c] = static_cast<std::uint8_t>(std::clamp(base + noise(random), low, high));
+            }
+    return picture;
+}
+
+/// Reads a binary PPM with maxval 255 (the fixtures are written that way).
+inline Image readPpm(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, maxval = 0;
+    in >> magic >> width >> height >> maxval;
+    in.get();
+    if (!in || magic != "P6" || maxval != 255) throw std::runtime_error("not a plain 8-bit PPM: " + path);
+    Image picture = Image::allocate(width, height);
+    in.read(reinterpret_cast<char*>(picture.data()), static_cast<std::streamsize>(picture.byteCount()));
+    if (!in) throw std::runtime_error("truncated PPM: " + path);
+    return picture;
+}
+
+inline Image elephants() { return readPpm(std::string(ORVANTIX_TEST_DATA) + "/enhance/noise/elephants_256x144.ppm"); }
+
+/// The picture upside down (rows in reverse order).
+inline Image flipped(const Image& picture) {
+    Image result = Image::allocate(picture.width(), picture.height());
+    for (std::int32_t y = 0; y < picture.height(); ++y)
+        std::copy(picture.row(y), picture.row(y) + picture.rowBytes(), result.row(picture.height() - 1 - y));
+    return result;
+}
+
+}  // namespace orvantix::enhance::testing
