@@ -1,0 +1,138 @@
+// The fast paths (tables per channel sum or value, rows on all cores) against the plain
+// one-pixel-at-a-time transcriptions: same bytes, same cut levels, same progress.
+#include "balance_pictures.h"
+#include "enhance/auto_balance.h"
+#include "enhance/auto_balance_reference.h"
+#include "enhance/grey_sepia.h"
+#include "enhance/grey_sepia_reference.h"
+#include "enhance/histogram.h"
+#include "enhance/histogram_reference.h"
+#include "enhance/manual_balance.h"
+#include "enhance/manual_balance_reference.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace orvantix::enhance {
+namespace {
+
+struct NamedPicture {
+    std::string name;
+    Image picture;
+};
+
+std::vector<NamedPicture> pictures() {
+    std::vector<NamedPicture> all;
+    all.push_back({"elephants photo", testing::elephants()});
+    all.push_back({"random full range", testing::randomPicture(97, 131, 1)});
+    all.push_back({"random low contrast", testing::randomPicture(160, 200, 2, 70, 170)});
+    all.push_back({"random dark", testing::randomPicture(64, 140, 3, 0, 60)});
+    all.push_back({"random bright", testing::randomPicture(140, 64, 4, 190, 255)});
+    all.push_back({"one column", testing::randomPicture(1, 300, 5, 20, 230)});
+    all.push_back({"one row", testing::randomPicture(301, 1, 6, 20, 230)});
+    all.push_back({"single colour", testing::filled(50, 130, {12, 200, 77})});
+    return all;
+}
+
+struct Outcome {
+    Image picture;
+    int advances = 0;
+    float step = 0.0f;
+    int opened = 0;
+    int closed = 0;
+};
+
+Outcome run(const Image& input, const std::function<void(Image&, ProgressSink&)>& kernel) {
+    Outcome outcome{input.copy()};
+    testing::RecordingProgress progress;
+    kernel(outcome.picture, progress);
+    outcome.advances = progress.advances();
+    outcome.step = progress.step();
+    outcome.opened = progress.opened;
+    outcome.closed = progress.closed;
+    return outcome;
+}
+
+void expectSame(const Image& input, const std::function<void(Image&, ProgressSink&)>& fast,
+                const std::function<void(Image&, ProgressSink&)>& plain) {
+    const Outcome a = run(input, fast);
+    const Outcome b = run(input, plain);
+    EXPECT_TRUE(a.picture == b.picture);
+    EXPECT_EQ(a.advances, b.advances);
+    EXPECT_EQ(a.step, b.step);
+    EXPECT_EQ(a.opened, b.opened);
+    EXPECT_EQ(a.closed, b.closed);
+}
+
+TEST(FastMatchesReference, AutoBalanceGreyAndSepia) {
+    for (const NamedPicture& p : pictures()) {
+        SCOPED_TRACE(p.name);
+        expectSame(p.picture, enhance::autoBalance, reference::autoBalance);
+        expectSame(p.picture, enhance::convertToGrey, reference::convertToGrey);
+        expectSame(p.picture, enhance::convertToSepia, reference::convertToSepia);
+    }
+}
+
+TEST(FastMatchesReference, HistogramAnalysis) {
+    for (const NamedPicture& p : pictures()) {
+        SCOPED_TRACE(p.name);
+        const HistogramAnalysis fast = analyseHistogram(p.picture);
+        const HistogramAnalysis plain = reference::analyseHistogram(p.picture);
+        EXPECT_EQ(fast.heights, plain.heights);
+        EXPECT_EQ(fast.cutLevels, plain.cutLevels);
+    }
+}
+
+TEST(FastMatchesReference, RebalanceOverTheSliderRanges) {
+    // Every slider alone at several values, then mixed settings.
+    std::vector<BalanceSliders> settings;
+    for (int v : {-50, -33, -25, -1, 1, 7, 25, 50}) {
+        settings.push_back({v, 0, 0, 0});
+        settings.push_back({0, v, 0, 0});
+        settings.push_back({0, 0, v, 0});
+    }
+    for (int d : {1, 3, 37, 60, 99, 100}) settings.push_back({0, 0, 0, d});
+    settings.push_back({13, -17, 29, 45});
+    settings.push_back({-40, 44, -50, 100});
+    settings.push_back({50, 50, 50, 100});
+    settings.push_back({-50, -50, -50, 100});
+    settings.push_back({0, 0, 0, 0});
+    for (const NamedPicture& p : pictures()) {
+        for (const BalanceSliders& s : settings) {
+            SCOPED_TRACE(p.name + " sliders " + std::to_string(s.brightness) + " " + std::to_string(s.saturation) +
+                         " " + std::to_string(s.contrast) + " " + std::to_string(s.darkArea));
+            const auto fast = [&s](Image& picture, ProgressSink& progress) {
+                Image working;
+                enhance::rebalance(picture, working, s, progress);
+                picture = std::move(working);
+            };
+            const auto plain = [&s](Image& picture, ProgressSink& progress) {
+                Image working;
+                reference::rebalance(picture, working, s, progress);
+                picture = std::move(working);
+            };
+            expectSame(p.picture, fast, plain);
+        }
+    }
+}
+
+TEST(FastMatchesReference, StretchOfEachDistributionWithFoundAndDraggedCuts) {
+    for (const NamedPicture& p : pictures()) {
+        const HistogramAnalysis analysis = analyseHistogram(p.picture);
+        for (Distribution d : {Distribution::Brightness, Distribution::Red, Distribution::Green, Distribution::Blue}) {
+            for (const CutLevels cuts : {analysis.cutLevelsOf(d), CutLevels{1, 256}, CutLevels{40, 51}, CutLevels{0, 255}}) {
+                SCOPED_TRACE(p.name + " distribution " + std::to_string(static_cast<int>(d)) + " cuts " +
+                             std::to_string(cuts.dark) + ".." + std::to_string(cuts.bright));
+                expectSame(
+                    p.picture,
+                    [&](Image& picture, ProgressSink& progress) { enhance::stretchDistribution(picture, d, cuts, progress); },
+                    [&](Image& picture, ProgressSink& progress) { reference::stretchDistribution(picture, d, cuts, progress); });
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace orvantix::enhance
