@@ -19,6 +19,17 @@ namespace {
 
 int result(bool written) { return written ? 0 : IFL_ERROR; }
 
+// A writer that fails leaves an incomplete file: the destination remembers why, so that
+// IFL_CloseDest reports it too and never calls the file complete.
+int finish(IflDest* dest, bool written) {
+    if (!written && dest != nullptr && !dest->broken) {
+        dest->broken = true;
+        dest->failureCode = lastErrorCode();
+        dest->failure = lastErrorMessage();
+    }
+    return result(written);
+}
+
 bool checkDestination(const IflDest* dest) {
     if (dest == nullptr)
         return fail(IFL_ERROR_ARGUMENT, "no destination was given");
@@ -116,8 +127,8 @@ IFL_API int IFL_WriteBMP(IflDest* dest, const uint8_t* pixels, int32_t width, in
                          int paletteColours, int reserved1, int reserved2) {
     clearError();
     if (palette != nullptr || paletteColours != 0)
-        return result(fail(IFL_ERROR_ARGUMENT, "a 24-bit BMP has no palette"));
-    return result(checkZero(reserved1, "reserved1") && checkZero(reserved2, "reserved2") &&
+        return finish(dest, fail(IFL_ERROR_ARGUMENT, "a 24-bit BMP has no palette"));
+    return finish(dest, checkZero(reserved1, "reserved1") && checkZero(reserved2, "reserved2") &&
                   writeTrueColour(dest, pixels, width, height, bitsPerPixel, rowBytes,
                                   MagickType::Bmp, "BMP"));
 }
@@ -126,7 +137,7 @@ IFL_API int IFL_WriteJPG(IflDest* dest, const uint8_t* pixels, int32_t width, in
                          int bitsPerPixel, int rowBytes, int quality, int reserved1,
                          int reserved2) {
     clearError();
-    return result(checkZero(reserved1, "reserved1") && checkZero(reserved2, "reserved2") &&
+    return finish(dest, checkZero(reserved1, "reserved1") && checkZero(reserved2, "reserved2") &&
                   checkRgb(dest, pixels, width, height, rowBytes) &&
                   checkBitsPerPixel(bitsPerPixel, 24, "JPEG") &&
                   writeJpeg(*dest, view(pixels, width, height, rowBytes, 3),
@@ -139,20 +150,20 @@ IFL_API int IFL_WriteGIF(IflDest* dest, const uint8_t* indices, int32_t width, i
     clearError();
     if (!checkZero(reserved, "reserved") || !checkDestination(dest) ||
         !checkImageArguments(indices, width, height, rowBytes, 1, "index"))
-        return IFL_ERROR;
+        return finish(dest, false);
     if (bitsPerPixel < 1 || bitsPerPixel > 8)
-        return result(fail(IFL_ERROR_ARGUMENT, "a GIF has 1 to 8 bits per pixel, not " +
+        return finish(dest, fail(IFL_ERROR_ARGUMENT, "a GIF has 1 to 8 bits per pixel, not " +
                                                    std::to_string(bitsPerPixel)));
     if (palette == nullptr)
-        return result(fail(IFL_ERROR_ARGUMENT, "no palette was given"));
+        return finish(dest, fail(IFL_ERROR_ARGUMENT, "no palette was given"));
     if (interlaced != 0 && interlaced != 1)
-        return result(fail(IFL_ERROR_ARGUMENT, "interlaced must be 0 or 1"));
+        return finish(dest, fail(IFL_ERROR_ARGUMENT, "interlaced must be 0 or 1"));
     if (transparentIndex < -1 || transparentIndex >= (1 << bitsPerPixel))
-        return result(fail(IFL_ERROR_ARGUMENT, "the transparent index " +
+        return finish(dest, fail(IFL_ERROR_ARGUMENT, "the transparent index " +
                                                    std::to_string(transparentIndex) +
                                                    " is outside the palette"));
     const GifLayout layout{bitsPerPixel, palette, interlaced == 1, transparentIndex};
-    return result(writeGif(*dest, view(indices, width, height, rowBytes, 1), layout));
+    return finish(dest, writeGif(*dest, view(indices, width, height, rowBytes, 1), layout));
 }
 
 IFL_API int IFL_WritePNG(IflDest* dest, const uint8_t* pixels, int32_t width, int32_t height,
@@ -161,40 +172,40 @@ IFL_API int IFL_WritePNG(IflDest* dest, const uint8_t* pixels, int32_t width, in
     clearError();
     if (!checkZero(reserved1, "reserved1") || !checkZero(reserved2, "reserved2") ||
         !checkRgb(dest, pixels, width, height, rowBytes))
-        return IFL_ERROR;
+        return finish(dest, false);
     if (bitDepth != 8 || colourType != 2 || palette != nullptr || paletteColours != 0)
-        return result(fail(IFL_ERROR_ARGUMENT,
+        return finish(dest, fail(IFL_ERROR_ARGUMENT,
                            "PNG is written as 8-bit RGB (depth 8, colour type 2, no palette)"));
     if (interlaced != 0 && interlaced != 1)
-        return result(fail(IFL_ERROR_ARGUMENT, "interlaced must be 0 or 1"));
-    return result(writePng(*dest, view(pixels, width, height, rowBytes, 3), interlaced == 1));
+        return finish(dest, fail(IFL_ERROR_ARGUMENT, "interlaced must be 0 or 1"));
+    return finish(dest, writePng(*dest, view(pixels, width, height, rowBytes, 3), interlaced == 1));
 }
 
 IFL_API int IFL_WritePNM(IflDest* dest, const uint8_t* pixels, int32_t width, int32_t height,
                          int bitsPerPixel, int rowBytes, int maxValue, int reserved) {
     clearError();
     if (!checkZero(reserved, "reserved") || !checkDestination(dest))
-        return IFL_ERROR;
+        return finish(dest, false);
     if (maxValue != 255)
-        return result(fail(IFL_ERROR_ARGUMENT, "PNM is written with the maximum value 255, not " +
+        return finish(dest, fail(IFL_ERROR_ARGUMENT, "PNM is written with the maximum value 255, not " +
                                                    std::to_string(maxValue)));
     const int bytesPerPixel = bitsPerPixel == 24 ? 3 : 1;
     if (bitsPerPixel != 24 && bitsPerPixel != 8 && bitsPerPixel != 1)
-        return result(fail(IFL_ERROR_ARGUMENT, "PNM is written from 1, 8 or 24-bit pixels, not " +
+        return finish(dest, fail(IFL_ERROR_ARGUMENT, "PNM is written from 1, 8 or 24-bit pixels, not " +
                                                    std::to_string(bitsPerPixel) + "-bit"));
     if (!checkImageArguments(pixels, width, height, rowBytes, bytesPerPixel, "pixel"))
-        return IFL_ERROR;
+        return finish(dest, false);
     const ImageView image = view(pixels, width, height, rowBytes, bytesPerPixel);
     if (bitsPerPixel == 1)
-        return result(writeBlackAndWhite(*dest, image, 0, MagickType::Pbm));
-    return result(writeWithMagick(*dest, image, bitsPerPixel == 8 ? MagickType::Pgm : MagickType::Ppm));
+        return finish(dest, writeBlackAndWhite(*dest, image, 0, MagickType::Pbm));
+    return finish(dest, writeWithMagick(*dest, image, bitsPerPixel == 8 ? MagickType::Pgm : MagickType::Ppm));
 }
 
 IFL_API int IFL_WritePCX(IflDest* dest, const uint8_t* pixels, int32_t width, int32_t height,
                          int bitsPerPixel, int rowBytes, uint8_t* /*workBuffer*/, int reserved1,
                          int reserved2) {
     clearError();
-    return result(checkZero(reserved1, "reserved1") && checkZero(reserved2, "reserved2") &&
+    return finish(dest, checkZero(reserved1, "reserved1") && checkZero(reserved2, "reserved2") &&
                   writeTrueColour(dest, pixels, width, height, bitsPerPixel, rowBytes,
                                   MagickType::Pcx, "PCX"));
 }
@@ -202,7 +213,7 @@ IFL_API int IFL_WritePCX(IflDest* dest, const uint8_t* pixels, int32_t width, in
 IFL_API int IFL_WritePSD(IflDest* dest, const uint8_t* pixels, int32_t width, int32_t height,
                          int bitsPerPixel, int rowBytes, uint8_t* /*workBuffer*/, int reserved) {
     clearError();
-    return result(checkZero(reserved, "reserved") &&
+    return finish(dest, checkZero(reserved, "reserved") &&
                   writeTrueColour(dest, pixels, width, height, bitsPerPixel, rowBytes,
                                   MagickType::Psd, "PSD"));
 }
@@ -211,7 +222,7 @@ IFL_API int IFL_WriteTGA(IflDest* dest, const uint8_t* pixels, int32_t width, in
                          int bitsPerPixel, int rowBytes, uint8_t* /*workBuffer*/, int reserved1,
                          int reserved2) {
     clearError();
-    return result(checkZero(reserved1, "reserved1") && checkZero(reserved2, "reserved2") &&
+    return finish(dest, checkZero(reserved1, "reserved1") && checkZero(reserved2, "reserved2") &&
                   writeTrueColour(dest, pixels, width, height, bitsPerPixel, rowBytes,
                                   MagickType::Tga, "TGA"));
 }
@@ -223,17 +234,17 @@ IFL_API int IFL_WriteTIFF(IflDest* dest, const uint8_t* pixels, int32_t width, i
     if (!checkZero(reserved1, "reserved1") || !checkZero(reserved2, "reserved2") ||
         !checkRgb(dest, pixels, width, height, rowBytes) ||
         !checkBitsPerPixel(bitsPerPixel, 24, "TIFF"))
-        return IFL_ERROR;
+        return finish(dest, false);
     if (!isTiffCompressionWritable(compression))
-        return result(fail(IFL_ERROR_ARGUMENT, "unknown TIFF compression " +
+        return finish(dest, fail(IFL_ERROR_ARGUMENT, "unknown TIFF compression " +
                                                    std::to_string(compression)));
-    return result(writeTiff(*dest, view(pixels, width, height, rowBytes, 3), compression));
+    return finish(dest, writeTiff(*dest, view(pixels, width, height, rowBytes, 3), compression));
 }
 
 IFL_API int IFL_WriteWBMP(IflDest* dest, const uint8_t* grey, int32_t width, int32_t height,
                           int rowBytes, int reserved) {
     clearError();
-    return result(checkZero(reserved, "reserved") && checkDestination(dest) &&
+    return finish(dest, checkZero(reserved, "reserved") && checkDestination(dest) &&
                   checkImageArguments(grey, width, height, rowBytes, 1, "grey") &&
                   writeBlackAndWhite(*dest, view(grey, width, height, rowBytes, 1), 127,
                                      MagickType::Wbmp));
@@ -243,10 +254,10 @@ IFL_API int IFL_WriteRGBToMetafile(IflDest* dest, const uint8_t* pixels, int32_t
                                    int32_t height, int rowBytes, int enhanced, int reserved) {
     clearError();
     if (!checkZero(reserved, "reserved") || !checkRgb(dest, pixels, width, height, rowBytes))
-        return IFL_ERROR;
+        return finish(dest, false);
     if (enhanced != 0 && enhanced != 1)
-        return result(fail(IFL_ERROR_ARGUMENT, "the metafile kind must be 1 (EMF) or 0 (WMF)"));
-    return result(writeMetafile(*dest, view(pixels, width, height, rowBytes, 3), enhanced == 1));
+        return finish(dest, fail(IFL_ERROR_ARGUMENT, "the metafile kind must be 1 (EMF) or 0 (WMF)"));
+    return finish(dest, writeMetafile(*dest, view(pixels, width, height, rowBytes, 3), enhanced == 1));
 }
 
 }  // extern "C"

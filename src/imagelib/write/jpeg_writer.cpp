@@ -37,7 +37,9 @@ bool compress(jpeg_compress_struct& info, JpegErrorManager& errors, std::FILE* f
     info.input_components = 3;
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality, TRUE);
+    // As cjpeg: below quality 25 the tables need 16-bit entries rather than being clipped to
+    // the baseline's 8 bits.
+    jpeg_set_quality(&info, quality, FALSE);
     jpeg_start_compress(&info, TRUE);
     constexpr int kRowsPerCall = 16;
     JSAMPROW rows[kRowsPerCall];

@@ -5,8 +5,9 @@
 
 namespace orvantix::imagelib {
 
-/// Writes RGB pixels as a baseline JFIF JPEG with libjpeg-turbo's defaults at `quality`
-/// (1..100; the same tables, 4:2:0 sampling and integer DCT as `cjpeg -quality N`). Rows are
+/// Writes RGB pixels as a JFIF JPEG with libjpeg-turbo's defaults at `quality` (1..100): the
+/// same file as `cjpeg -quality N` (4:2:0 sampling, integer DCT, Huffman tables of the
+/// standard, and below quality 25 16-bit quantisation tables rather than clipped ones). Rows are
 /// compressed straight from the caller's buffer. Returns false with the reason recorded.
 bool writeJpeg(IflDest& dest, const ImageView& rgb, int quality);
 

@@ -83,6 +83,9 @@ bool writeWithMagick(IflDest& dest, const ImageView& pixels, MagickType type) {
         return fail(IFL_ERROR_MEMORY, std::string("cannot prepare the ") + info.name + ": " +
                                           reasonOf(exception.get()));
     image->depth = 8;
+    // Without a stated orientation the TGA coder stores the rows top first yet marks the file
+    // bottom-up, and every other reader shows it upside down.
+    image->orientation = TopLeftOrientation;
     MagickPtr<ImageInfo> imageInfo(AcquireImageInfo());
     std::strncpy(imageInfo->magick, info.magick, MaxTextExtent - 1);
     std::strncpy(image->magick, info.magick, MaxTextExtent - 1);

@@ -3,6 +3,8 @@
 #include "core/error.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -22,8 +24,13 @@ tmsize_t writeToDestination(thandle_t handle, void* data, tmsize_t size) {
 
 toff_t seekDestination(thandle_t handle, toff_t offset, int whence) {
     auto* dest = static_cast<IflDest*>(handle);
-    if (fseeko(dest->file, static_cast<off_t>(offset), whence) != 0)
+    // A seek flushes the buffered rows, so a full disk often shows here first.
+    if (fseeko(dest->file, static_cast<off_t>(offset), whence) != 0) {
+        const int error = errno;
+        failDestination(*dest, IFL_ERROR_WRITE,
+                        "cannot write " + dest->path + ": " + std::strerror(error));
         return static_cast<toff_t>(-1);
+    }
     return static_cast<toff_t>(ftello(dest->file));
 }
 
