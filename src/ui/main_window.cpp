@@ -1,0 +1,482 @@
+#include "ui/main_window.h"
+
+#include "shell/command_table.h"
+#include "shell/status_texts.h"
+#include "ui/client_area.h"
+#include "ui/display_copy.h"
+#include "ui/file_dialogs.h"
+#include "ui/help_window.h"
+#include "ui/status_bar.h"
+#include "ui/toolbar_images.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolBar>
+
+#include <algorithm>
+
+namespace orvantix::ui {
+
+namespace {
+
+QString menuText(const char* text, const QString& label) {
+    QString result = QString::fromUtf8(text);
+    if (!label.isEmpty()) {
+        result += QLatin1Char('\t') + label;
+    }
+    return result;
+}
+
+QMessageBox::Icon qtIcon(shell::MessageIcon icon) {
+    switch (icon) {
+        case shell::MessageIcon::Information: return QMessageBox::Information;
+        case shell::MessageIcon::Warning: return QMessageBox::Warning;
+        case shell::MessageIcon::Error: return QMessageBox::Critical;
+        case shell::MessageIcon::Question: return QMessageBox::Question;
+        case shell::MessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+geometry::ScrollRequest scrollRequest(int action) {
+    switch (action) {
+        case QAbstractSlider::SliderSingleStepSub: return geometry::ScrollRequest::LineBack;
+        case QAbstractSlider::SliderSingleStepAdd: return geometry::ScrollRequest::LineForward;
+        case QAbstractSlider::SliderPageStepSub: return geometry::ScrollRequest::PageBack;
+        case QAbstractSlider::SliderPageStepAdd: return geometry::ScrollRequest::PageForward;
+        default: break;
+    }
+    return geometry::ScrollRequest::Other;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+    registerToolbarImages();
+    setWindowTitle(QStringLiteral("Orvantix"));
+    auto* central = new QWidget(this);
+    m_clientArea = new ClientArea(central);
+    m_clientArea->setObjectName(QStringLiteral("clientArea"));
+    buildScrollBars(central);
+    setCentralWidget(central);
+    m_progress = std::make_unique<ProgressIndicator>(*m_clientArea, *m_clientArea->statusBar());
+    m_clientArea->statusBar()->setText(0, QStringLiteral(" "));
+    m_clientArea->setResizeHandler([this](QSize size) {
+        if (m_handlers.clientResized) {
+            m_handlers.clientResized(size.width(), size.height());
+        }
+    });
+    buildMenus();
+    buildAccelerators();
+    m_clientArea->setFocus();
+}
+
+MainWindow::~MainWindow() {
+    // The progress bar's widgets belong to the client area; let it go first.
+    m_progress.reset();
+    while (QApplication::overrideCursor() != nullptr && m_cursor == shell::CursorShape::Wait) {
+        QApplication::restoreOverrideCursor();
+        m_cursor = QApplication::overrideCursor() ? m_cursor : shell::CursorShape::Normal;
+    }
+}
+
+void MainWindow::setHandlers(MainWindowHandlers handlers) { m_handlers = std::move(handlers); }
+
+void MainWindow::sendCommand(int command) {
+    if (m_handlers.command) {
+        m_handlers.command(command);
+    }
+}
+
+void MainWindow::buildMenus() {
+    for (const shell::MenuInfo& menuInfo : shell::mainMenus()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(menuInfo.title));
+        for (int number : menuInfo.items) {
+            if (number == 0) {
+                menu->addSeparator();
+                continue;
+            }
+            const shell::CommandInfo* info = shell::findCommand(number);
+            const QString label = info ? QString::fromUtf8(info->shortcutLabel) : QString();
+            QAction* action = menu->addAction(menuText(info ? info->menuText : "", label));
+            action->setObjectName(QStringLiteral("command%1").arg(number));
+            action->setData(number);
+            connect(action, &QAction::triggered, this, [this, number] { sendCommand(number); });
+            m_menuActions[number] = action;
+            m_shortcutLabels[number] = label;
+        }
+        // The popup's own title counts as highlighted while it opens, and nothing is once it
+        // closes; both show as number 0.
+        connect(menu, &QMenu::aboutToShow, this, [this] {
+            highlight(0);
+            if (m_handlers.menuAboutToOpen) {
+                m_handlers.menuAboutToOpen();
+            }
+        });
+        connect(menu, &QMenu::hovered, this,
+                [this](QAction* action) { highlight(action->data().toInt()); });
+        connect(menu, &QMenu::aboutToHide, this, [this] { highlight(0); });
+    }
+    // The two compare items start greyed until a picture has been changed.
+    for (int number : {30032, 30033}) {
+        if (QAction* action = menuAction(number)) {
+            action->setEnabled(false);
+        }
+    }
+}
+
+void MainWindow::highlight(int command) {
+    if (m_handlers.menuItemHighlighted) {
+        m_handlers.menuItemHighlighted(command);
+    }
+}
+
+void MainWindow::buildAccelerators() {
+    auto add = [this](const QString& key, int number) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        shortcut->setObjectName(key);
+        shortcut->setProperty("command", number);
+        connect(shortcut, &QShortcut::activated, this, [this, number] { sendCommand(number); });
+        m_shortcuts.push_back(shortcut);
+    };
+    for (const shell::CommandInfo& info : shell::commandTable()) {
+        for (const std::string& key : info.accelerators) {
+            add(QString::fromStdString(key), info.number);
+        }
+    }
+    for (const shell::KeyCommand& key : shell::keyCommands()) {
+        add(QString::fromUtf8(key.key), key.number);
+    }
+}
+
+std::map<QString, int> MainWindow::accelerators() const {
+    std::map<QString, int> result;
+    for (const QShortcut* shortcut : m_shortcuts) {
+        result[shortcut->objectName()] = shortcut->property("command").toInt();
+    }
+    return result;
+}
+
+void MainWindow::buildScrollBars(QWidget* central) {
+    auto* grid = new QGridLayout(central);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    m_verticalBar = new QScrollBar(Qt::Vertical, central);
+    m_horizontalBar = new QScrollBar(Qt::Horizontal, central);
+    grid->addWidget(m_clientArea, 0, 0);
+    grid->addWidget(m_verticalBar, 0, 1);
+    grid->addWidget(m_horizontalBar, 1, 0);
+    for (QScrollBar* bar : {m_horizontalBar, m_verticalBar}) {
+        const auto orientation = bar == m_horizontalBar ? shell::Orientation::Horizontal
+                                                        : shell::Orientation::Vertical;
+        bar->setObjectName(bar == m_horizontalBar ? QStringLiteral("horizontalScrollBar")
+                                                  : QStringLiteral("verticalScrollBar"));
+        bar->setSingleStep(5);
+        bar->hide();
+        connect(bar, &QAbstractSlider::actionTriggered, this,
+                [this, orientation](int action) { scrollRequested(orientation, action); });
+        connect(bar, &QAbstractSlider::sliderReleased, this, [this, orientation, bar] {
+            if (m_handlers.scroll) {
+                m_handlers.scroll(orientation, geometry::ScrollRequest::ThumbReleased,
+                                  bar->sliderPosition());
+            }
+        });
+    }
+}
+
+void MainWindow::scrollRequested(shell::Orientation orientation, int action) {
+    if (action == QAbstractSlider::SliderMove) {
+        return;  // the thumb follows the mouse; the picture moves when it is released
+    }
+    QScrollBar* bar = scrollBar(orientation);
+    const int before = bar->value();
+    if (m_handlers.scroll) {
+        m_handlers.scroll(orientation, scrollRequest(action), bar->sliderPosition());
+    }
+    // The application has set the bar's position (or left it); undo the slider's own step.
+    bar->setSliderPosition(bar->property("applicationPosition").isValid()
+                               ? bar->property("applicationPosition").toInt()
+                               : before);
+}
+
+QScrollBar* MainWindow::scrollBar(shell::Orientation orientation) const {
+    return orientation == shell::Orientation::Horizontal ? m_horizontalBar : m_verticalBar;
+}
+
+QAction* MainWindow::menuAction(int command) const {
+    const auto it = m_menuActions.find(command);
+    return it == m_menuActions.end() ? nullptr : it->second;
+}
+
+QList<QAction*> MainWindow::toolbarActions() const { return m_clientArea->toolbar()->actions(); }
+
+geometry::WindowFrame MainWindow::windowFrame() const {
+    const QRect frame = frameGeometry();
+    geometry::WindowFrame result;
+    result.window = {frame.left(), frame.top(), frame.left() + frame.width(),
+                     frame.top() + frame.height()};
+    result.clientHeight = m_clientArea->height();
+    result.toolbarWindowHeight = toolbarHeight();
+    result.statusBarHeight = statusBarHeight();
+    return result;
+}
+
+// ---- questions to the user -----------------------------------------------------------------
+
+shell::MessageAnswer MainWindow::messageBox(const std::string& text, const std::string& caption,
+                                            shell::MessageButtons buttons,
+                                            shell::MessageIcon icon) {
+    QMessageBox box(qtIcon(icon), QString::fromStdString(caption), QString::fromStdString(text),
+                    QMessageBox::NoButton, isVisible() ? this : nullptr);
+    switch (buttons) {
+        case shell::MessageButtons::Ok:
+            box.setStandardButtons(QMessageBox::Ok);
+            box.setEscapeButton(QMessageBox::Ok);
+            break;
+        case shell::MessageButtons::YesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.setEscapeButton(QMessageBox::No);
+            break;
+        case shell::MessageButtons::YesNoCancel:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            box.setEscapeButton(QMessageBox::Cancel);
+            break;
+    }
+    // A question must be answerable while the wait cursor is up.
+    const bool waiting = QApplication::overrideCursor() != nullptr;
+    if (waiting) {
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    box.exec();
+    if (waiting) {
+        QApplication::restoreOverrideCursor();
+    }
+    switch (box.standardButton(box.clickedButton())) {
+        case QMessageBox::Yes: return shell::MessageAnswer::Yes;
+        case QMessageBox::No: return shell::MessageAnswer::No;
+        case QMessageBox::Cancel: return shell::MessageAnswer::Cancel;
+        case QMessageBox::Ok: return shell::MessageAnswer::Ok;
+        default: break;
+    }
+    return buttons == shell::MessageButtons::YesNoCancel ? shell::MessageAnswer::Cancel
+           : buttons == shell::MessageButtons::YesNo     ? shell::MessageAnswer::No
+                                                         : shell::MessageAnswer::Ok;
+}
+
+shell::FileDialogResult MainWindow::openFileDialog(const shell::FileDialogRequest& request) {
+    return runFileDialog(this, FileDialogKind::Open, request);
+}
+
+shell::FileDialogResult MainWindow::saveFileDialog(const shell::FileDialogRequest& request) {
+    return runFileDialog(this, FileDialogKind::Save, request);
+}
+
+// ---- main window ---------------------------------------------------------------------------
+
+shell::CursorShape MainWindow::setCursor(shell::CursorShape shape) {
+    const shell::CursorShape previous = m_cursor;
+    if (shape == previous) {
+        return previous;
+    }
+    if (shape == shell::CursorShape::Wait) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+    m_cursor = shape;
+    return previous;
+}
+
+void MainWindow::setCaption(const std::string& caption) {
+    setWindowTitle(QString::fromStdString(caption));
+}
+
+void MainWindow::setMenuItemText(int command, const std::string& text) {
+    if (QAction* action = menuAction(command)) {
+        action->setText(menuText(text.c_str(), m_shortcutLabels[command]));
+    }
+}
+
+void MainWindow::setMenuItemEnabled(int command, bool enabled) {
+    if (QAction* action = menuAction(command)) {
+        action->setEnabled(enabled);
+    }
+}
+
+void MainWindow::rebuildToolbar(const std::vector<shell::ToolbarButton>& buttons) {
+    QToolBar* toolbar = m_clientArea->toolbar();
+    toolbar->clear();
+    // The old actions may be the sender of the command that rebuilds the bar.
+    for (const QPointer<QAction>& action : m_toolbarActions) {
+        if (action) {
+            action->deleteLater();
+        }
+    }
+    m_toolbarActions.clear();
+    for (const shell::ToolbarButton& button : buttons) {
+        if (button.isSeparator()) {
+            m_toolbarActions.emplace_back(toolbar->addSeparator());
+            continue;
+        }
+        const int number = button.command;
+        const std::string tip = m_handlers.toolbarTooltip ? m_handlers.toolbarTooltip(number)
+                                                          : shell::buttonTooltip(number);
+        QAction* action = toolbar->addAction(toolbarImage(button.image),
+                                             QString::fromStdString(tip));
+        action->setObjectName(QStringLiteral("button%1").arg(number));
+        action->setData(number);
+        action->setEnabled(button.enabled);
+        action->setCheckable(button.checked);
+        action->setChecked(button.checked);
+        connect(action, &QAction::triggered, this, [this, number] { sendCommand(number); });
+        m_toolbarActions.emplace_back(action);
+    }
+}
+
+int MainWindow::toolbarHeight() const { return ClientArea::kToolbarWindowHeight; }
+
+// ---- status bar ----------------------------------------------------------------------------
+
+void MainWindow::setStatusParts(const std::array<int, 3>& rightEdges) {
+    m_clientArea->statusBar()->setParts(rightEdges);
+}
+
+void MainWindow::setStatusText(int part, const std::string& text) {
+    m_clientArea->statusBar()->setText(part, QString::fromStdString(text));
+}
+
+void MainWindow::setStatusBarVisible(bool visible) {
+    m_clientArea->statusBar()->setVisible(visible);
+}
+
+int MainWindow::statusBarHeight() const {
+    return m_clientArea->statusBar()->sizeHint().height();
+}
+
+// ---- picture area --------------------------------------------------------------------------
+
+void MainWindow::invalidateView() { m_clientArea->invalidatePicture(); }
+
+void MainWindow::scrollView(int dx, int dy) {
+    // Only the picture moves: the toolbar and status bar stay where they are.
+    const QRect pictureArea(0, toolbarHeight(), m_clientArea->width(),
+                            m_clientArea->height() - toolbarHeight());
+    m_clientArea->scroll(dx, dy, pictureArea);
+    m_clientArea->repaint();
+}
+
+void MainWindow::setScrollBarVisible(shell::Orientation orientation, bool visible) {
+    scrollBar(orientation)->setVisible(visible);
+}
+
+void MainWindow::setScrollBar(shell::Orientation orientation,
+                              const shell::ScrollBarState& state) {
+    QScrollBar* bar = scrollBar(orientation);
+    // The platform's bars run from minimum to maximum with the page inside that range, so the
+    // highest position is maximum - page + 1.
+    const int highest =
+        state.page > 0 ? std::max(state.minimum, state.maximum - state.page + 1) : state.maximum;
+    const QSignalBlocker blocker(bar);
+    bar->setRange(state.minimum, highest);
+    bar->setPageStep(std::max(1, state.page));
+    bar->setValue(std::clamp(state.position, state.minimum, highest));
+    bar->setProperty("applicationPosition", bar->value());
+    bar->setEnabled(state.maximum - state.minimum + 1 > state.page);
+}
+
+// ---- progress bar --------------------------------------------------------------------------
+
+void MainWindow::openProgressBar(shell::ProgressPlacement placement) {
+    m_progress->open(placement);
+}
+
+void MainWindow::setProgressBarPosition(int position) { m_progress->setPosition(position); }
+
+void MainWindow::closeProgressBar() { m_progress->close(); }
+
+// ---- desktop -------------------------------------------------------------------------------
+
+bool MainWindow::copyToClipboard(const Image& picture) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard == nullptr || picture.empty()) {
+        return false;
+    }
+    clipboard->setImage(wrapPicture(picture).convertToFormat(QImage::Format_RGB32));
+    return true;
+}
+
+void MainWindow::clearClipboard() {
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+        clipboard->clear();
+    }
+}
+
+void MainWindow::showHelp(const std::filesystem::path& helpFile) {
+    if (!m_help) {
+        m_help = new HelpWindow(this);
+    }
+    m_help->showPage(helpFile);
+}
+
+QSize MainWindow::frameExtra() const {
+    return frameGeometry().size() - geometry().size();
+}
+
+shell::WindowPlacement MainWindow::windowPlacement() const {
+    // The stored rectangle is the restored window's outer frame.
+    const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    shell::WindowPlacement placement;
+    placement.showCommand = isMinimized() ? 2 : isMaximized() ? 3 : 1;
+    placement.left = normal.left() - (client.left() - frame.left());
+    placement.top = normal.top() - (client.top() - frame.top());
+    placement.right = placement.left + normal.width() + frameExtra().width();
+    placement.bottom = placement.top + normal.height() + frameExtra().height();
+    return placement;
+}
+
+void MainWindow::applyWindowPlacement(const shell::WindowPlacement& placement) {
+    const QSize outer(std::max(1, placement.right - placement.left),
+                      std::max(1, placement.bottom - placement.top));
+    move(placement.left, placement.top);
+    resize(outer - frameExtra());
+    switch (placement.showCommand) {
+        case 2: showMinimized(); break;
+        case 3: showMaximized(); break;
+        default: showNormal(); break;
+    }
+    // The window manager adds its frame only once the window is shown; take it off the size
+    // then, so the stored outer rectangle comes back unchanged at the next start.
+    if (placement.showCommand != 3) {
+        QTimer::singleShot(0, this, [this, outer] {
+            if (!isMaximized() && frameExtra() != QSize(0, 0)) {
+                resize(outer - frameExtra());
+            }
+        });
+    }
+}
+
+void MainWindow::closeMainWindow() { close(); }
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (m_handlers.closeRequested && !m_handlers.closeRequested()) {
+        event->ignore();
+        return;
+    }
+    if (m_help) {
+        m_help->close();
+    }
+    event->accept();
+}
+
+}  // namespace orvantix::ui
