@@ -10,7 +10,7 @@ library is used, so the images can be rebuilt on any machine:
 
 It writes resources/icons/toolbar/NN-name.png and NN-name@2x.png (NN is the image's 1-based
 place in the toolbar's image order) and the resource list resources/toolbar.qrc, which the
-Qt layer compiles in under :/toolbar/.
+Qt layer compiles in under :/toolbar/NN.png (and NN@2x.png), so the code needs only the index.
 """
 
 import math
@@ -465,7 +465,7 @@ def file_name(index, name, scale):
 
 def write_resource_list(root, names):
     lines = ['<!DOCTYPE RCC>', '<RCC version="1.0">', '<qresource prefix="/toolbar">']
-    lines += ['    <file alias="%s">icons/toolbar/%s</file>' % (n, n) for n in names]
+    lines += ['    <file alias="%s">icons/toolbar/%s</file>' % (alias, n) for alias, n in names]
     lines += ['</qresource>', '</RCC>', '']
     with open(os.path.join(root, "toolbar.qrc"), "w") as f:
         f.write("\n".join(lines))
@@ -480,8 +480,9 @@ def main():
         for scale in (1, 2):
             icon = Icon(scale)
             draw(icon)
-            names.append(file_name(index, name, scale))
-            with open(os.path.join(out, names[-1]), "wb") as f:
+            alias = "%02d%s.png" % (index, "@2x" if scale == 2 else "")
+            names.append((alias, file_name(index, name, scale)))
+            with open(os.path.join(out, names[-1][1]), "wb") as f:
                 f.write(icon.png())
     write_resource_list(root, names)
 
