@@ -1,0 +1,94 @@
+// Entry points for reading: thin shells over the file source and the format registry.
+#include "core/error.h"
+#include "read/file_source.h"
+#include "read/format_registry.h"
+#include "read/magick_reader.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+using namespace orvantix::imagelib;
+
+// A name in a fixed-length field: up to the first NUL, or the whole field.
+std::string nameInField(const char* path, int fieldLength) {
+    const auto length = static_cast<std::size_t>(fieldLength);
+    const void* end = std::memchr(path, '\0', length);
+    return std::string(path, end != nullptr ? static_cast<const char*>(end) - path : length);
+}
+
+}  // namespace
+
+extern "C" {
+
+IFL_API IflSource* IFL_OpenFileSource(const char* path, int pathFieldLength) {
+    clearError();
+    if (path == nullptr || pathFieldLength <= 0) {
+        fail(IFL_ERROR_ARGUMENT, "no file name was given");
+        return nullptr;
+    }
+    const std::string name = nameInField(path, pathFieldLength);
+    if (name.empty()) {
+        fail(IFL_ERROR_ARGUMENT, "no file name was given");
+        return nullptr;
+    }
+    try {
+        return openFileSource(name).release();
+    } catch (const std::bad_alloc&) {
+        fail(IFL_ERROR_MEMORY, "not enough memory to open " + name);
+        return nullptr;
+    }
+}
+
+IFL_API int IFL_GuessFileType(IflSource* source) {
+    clearError();
+    if (source == nullptr) {
+        fail(IFL_ERROR_ARGUMENT, "no source was given");
+        return IFL_TYPE_UNKNOWN;
+    }
+    std::span<const uint8_t> bytes;
+    if (!sourceBytes(*source, bytes)) return IFL_TYPE_UNKNOWN;
+    if (const FormatReader* reader = findFormatReader(bytes)) return reader->type;
+    fail(IFL_ERROR_FORMAT, bytes.empty() ? source->path + " is empty"
+                                         : source->path + " is not a picture of a supported type");
+    return IFL_TYPE_UNKNOWN;
+}
+
+IFL_API int IFL_Seek(IflSource* source, long offset, int whence) {
+    clearError();
+    if (source == nullptr) {
+        fail(IFL_ERROR_ARGUMENT, "no source was given");
+        return IFL_ERROR;
+    }
+    return seekSource(*source, offset, whence) ? 0 : IFL_ERROR;
+}
+
+IFL_API uint8_t* IFL_ReadImage(IflSource* source, int32_t* width, int32_t* height,
+                               int reserved1, int reserved2) {
+    clearError();
+    if (width != nullptr) *width = 0;
+    if (height != nullptr) *height = 0;
+    if (source == nullptr || width == nullptr || height == nullptr || reserved1 != 0 ||
+        reserved2 != 0) {
+        fail(IFL_ERROR_ARGUMENT, "bad arguments for reading a picture");
+        return nullptr;
+    }
+    try {
+        std::span<const uint8_t> bytes;
+        RgbImage image;
+        if (!sourceBytes(*source, bytes) || !readAnyFormat(bytes, image)) return nullptr;
+        *width = image.width;
+        *height = image.height;
+        return image.pixels.release();
+    } catch (const std::bad_alloc&) {
+        fail(IFL_ERROR_MEMORY, "not enough memory to read " + source->path);
+        return nullptr;
+    }
+}
+
+IFL_API void IFL_CloseSource(IflSource* source) { delete source; }
+
+IFL_API void IFL_Exit(void) { shutdownMagick(); }
+
+}  // extern "C"

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "read/rgb_image.h"
+
+#include <cstdint>
+#include <span>
+
+namespace orvantix::imagelib {
+
+// One reader per format. Each takes the whole file content, fills `image` in the working
+// layout and returns true, or records the reason (core/error.h) and returns false. None keeps
+// a pointer to `content`, none writes to stderr, and none allocates before the picture's
+// dimensions passed checkDimensions().
+bool readJpeg(std::span<const uint8_t> content, RgbImage& image);
+bool readPng(std::span<const uint8_t> content, RgbImage& image);
+bool readGif(std::span<const uint8_t> content, RgbImage& image);
+bool readTiff(std::span<const uint8_t> content, RgbImage& image);
+bool readEmf(std::span<const uint8_t> content, RgbImage& image);
+/// Decodes a WMF made of one bitmap record filling its frame itself (pixel for pixel); any
+/// other drawing is rendered by MagickCore's WMF coder.
+bool readWmf(std::span<const uint8_t> content, RgbImage& image);
+/// The long tail through MagickCore; `coder` names its coder ("BMP", "PCX", "PSD", ...) so
+/// the format found by our sniffing is the one decoded.
+bool readWithMagick(std::span<const uint8_t> content, const char* coder, RgbImage& image);
+
+}  // namespace orvantix::imagelib

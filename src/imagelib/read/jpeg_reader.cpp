@@ -1,0 +1,125 @@
+// JPEG through libjpeg-turbo, decoding straight into the picture's rows with the library's
+// default settings (the same work djpeg does), then turning the picture upright by its Exif
+// orientation.
+#include "core/error.h"
+#include "read/format_readers.h"
+#include "read/orientation.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace orvantix::imagelib {
+namespace {
+
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+    bool endedEarly;  // the data ran out before the last row was decoded
+};
+
+[[noreturn]] void onJpegError(j_common_ptr info) {
+    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    (*info->err->format_message)(info, errors->message);
+    std::longjmp(errors->jump, 1);
+}
+
+// Warnings stay off stderr; running out of data before the last row is remembered, since
+// libjpeg would otherwise fill the rest of the picture with grey and call it a success.
+void onJpegMessage(j_common_ptr info, int level) {
+    if (level >= 0 || info->err->msg_code != JWRN_JPEG_EOF || !info->is_decompressor) return;
+    const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->output_height == 0 || decompress->output_scanline < decompress->output_height)
+        reinterpret_cast<JpegErrors*>(info->err)->endedEarly = true;
+}
+
+void silence(j_common_ptr) {}
+
+// Adobe applications store CMYK inverted (255 = no ink); others store ink amounts.
+void cmykRowToRgb(const uint8_t* cmyk, uint8_t* rgb, JDIMENSION width, bool inverted) {
+    for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
+        const unsigned k = inverted ? cmyk[3] : 255u - cmyk[3];
+        for (int c = 0; c < 3; ++c) {
+            const unsigned ink = inverted ? cmyk[c] : 255u - cmyk[c];
+            rgb[c] = static_cast<uint8_t>((ink * k + 127u) / 255u);
+        }
+    }
+}
+
+int orientationOf(const jpeg_decompress_struct& info) {
+    for (jpeg_saved_marker_ptr marker = info.marker_list; marker != nullptr; marker = marker->next)
+        if (marker->marker == JPEG_APP0 + 1) {
+            const int orientation = exifOrientation({marker->data, marker->data_length});
+            if (orientation != 1) return orientation;
+        }
+    return 1;
+}
+
+// Kept free of C++ objects with destructors: libjpeg leaves through longjmp.
+bool decode(jpeg_decompress_struct& info, JpegErrors& errors, std::span<const uint8_t> content,
+            RgbImage& image, std::vector<uint8_t>& cmykRow, int& orientation) {
+    if (setjmp(errors.jump) != 0) {
+        return fail(IFL_ERROR_CORRUPT, std::string("the JPEG file is damaged: ") + errors.message);
+    }
+    jpeg_mem_src(&info, content.data(), static_cast<unsigned long>(content.size()));
+    jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_read_header(&info, TRUE);
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_calc_output_dimensions(&info);
+    if (!allocateRgbImage(image, info.output_width, info.output_height)) return false;
+    orientation = orientationOf(info);
+    if (cmyk) cmykRow.resize(static_cast<std::size_t>(info.output_width) * 4);
+
+    jpeg_start_decompress(&info);
+    const bool inverted = info.saw_Adobe_marker;
+    while (info.output_scanline < info.output_height && !errors.endedEarly) {
+        if (cmyk) {
+            JSAMPROW row = cmykRow.data();
+            const JDIMENSION y = info.output_scanline;
+            if (jpeg_read_scanlines(&info, &row, 1) != 1) break;
+            cmykRowToRgb(cmykRow.data(), image.row(static_cast<int32_t>(y)), info.output_width,
+                         inverted);
+            continue;
+        }
+        JSAMPROW rows[16];
+        const JDIMENSION first = info.output_scanline;
+        const JDIMENSION count = std::min<JDIMENSION>(16, info.output_height - first);
+        for (JDIMENSION i = 0; i < count; ++i) rows[i] = image.row(static_cast<int32_t>(first + i));
+        if (jpeg_read_scanlines(&info, rows, count) == 0) break;
+    }
+    if (errors.endedEarly || info.output_scanline < info.output_height)
+        return fail(IFL_ERROR_CORRUPT, "the JPEG file is truncated");
+    jpeg_finish_decompress(&info);
+    return true;
+}
+
+}  // namespace
+
+bool readJpeg(std::span<const uint8_t> content, RgbImage& image) {
+    jpeg_decompress_struct info;
+    JpegErrors errors{};
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = onJpegError;
+    errors.manager.emit_message = onJpegMessage;
+    errors.manager.output_message = silence;
+    jpeg_create_decompress(&info);
+    std::vector<uint8_t> cmykRow;
+    int orientation = 1;
+    const bool decoded = decode(info, errors, content, image, cmykRow, orientation);
+    jpeg_destroy_decompress(&info);
+    if (!decoded) {
+        image = RgbImage{};
+        return false;
+    }
+    return applyOrientation(image, orientation);
+}
+
+}  // namespace orvantix::imagelib

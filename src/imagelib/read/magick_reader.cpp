@@ -1,0 +1,135 @@
+// The long tail (BMP, PCX, PSD, TGA, netpbm, WBMP, PCD, rendered WMF) through MagickCore.
+// Every file is pinged first, so its size passes checkDimensions() before MagickCore
+// allocates pixels, and MagickCore runs within resource limits of its own.
+#include "read/magick_reader.h"
+
+#include "core/error.h"
+#include "read/format_readers.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <magick/MagickCore.h>
+
+namespace orvantix::imagelib {
+namespace {
+
+std::mutex g_magickMutex;
+bool g_limitsSet = false;  // for the current instantiation
+
+// Bounds for MagickCore's own bookkeeping; the pixel bounds come from checkDimensions().
+constexpr MagickSizeType kMaxFramesInList = 64;
+constexpr MagickSizeType kMaxSecondsPerFile = 120;
+
+struct ImageInfoDeleter {
+    void operator()(ImageInfo* info) const { DestroyImageInfo(info); }
+};
+struct ExceptionDeleter {
+    void operator()(ExceptionInfo* exception) const { DestroyExceptionInfo(exception); }
+};
+struct ImageListDeleter {
+    void operator()(Image* images) const { DestroyImageList(images); }
+};
+using ImageList = std::unique_ptr<Image, ImageListDeleter>;
+
+std::string describe(const ExceptionInfo& exception) {
+    std::string text = exception.reason != nullptr ? exception.reason : "unknown error";
+    if (exception.description != nullptr) text += std::string(" (") + exception.description + ")";
+    return text;
+}
+
+bool magickFailure(const ExceptionInfo& exception, const char* coder) {
+    const std::string what = std::string("the ") + coder + " file ";
+    if (exception.severity == ResourceLimitError)
+        return fail(IFL_ERROR_TOO_LARGE, what + "needs more than the allowed resources: " +
+                                             describe(exception));
+    if (exception.severity == MissingDelegateError || exception.severity == DelegateError)
+        return fail(IFL_ERROR_UNSUPPORTED, what + "cannot be read here: " + describe(exception));
+    return fail(IFL_ERROR_CORRUPT, what + "is damaged: " + describe(exception));
+}
+
+void limitResources() {
+    SetMagickResourceLimit(AreaResource, static_cast<MagickSizeType>(maxPixels()));
+    SetMagickResourceLimit(ListLengthResource, kMaxFramesInList);
+    SetMagickResourceLimit(TimeResource, kMaxSecondsPerFile);
+}
+
+// Fills `image` from the first picture of a MagickCore list, composited on white.
+bool exportOverWhite(Image* picture, RgbImage& image, ExceptionInfo* exception,
+                     const char* coder) {
+    if (picture->colorspace != sRGBColorspace && picture->colorspace != RGBColorspace &&
+        picture->colorspace != GRAYColorspace &&
+        TransformImageColorspace(picture, sRGBColorspace) == MagickFalse)
+        return magickFailure(*exception, coder);
+    if (!allocateRgbImage(image, picture->columns, picture->rows)) return false;
+    if (picture->matte == MagickFalse)
+        return ExportImagePixels(picture, 0, 0, picture->columns, picture->rows, "RGB", CharPixel,
+                                 image.pixels.get(), exception) != MagickFalse ||
+               magickFailure(*exception, coder);
+    std::vector<uint8_t> rgba(static_cast<std::size_t>(image.width) * 4);
+    for (int32_t y = 0; y < image.height; ++y) {
+        if (ExportImagePixels(picture, 0, y, picture->columns, 1, "RGBA", CharPixel, rgba.data(),
+                              exception) == MagickFalse)
+            return magickFailure(*exception, coder);
+        uint8_t* out = image.row(y);
+        for (int32_t x = 0; x < image.width; ++x)
+            for (int c = 0; c < 3; ++c) out[3 * x + c] = overWhite(rgba[4 * x + c], rgba[4 * x + 3]);
+    }
+    return true;
+}
+
+}  // namespace
+
+// The writers start MagickCore too, so whether it runs is asked of MagickCore itself.
+void startMagick() {
+    std::lock_guard lock(g_magickMutex);
+    if (IsMagickCoreInstantiated() == MagickFalse) {
+        MagickCoreGenesis(nullptr, MagickFalse);
+        g_limitsSet = false;
+    }
+    if (!g_limitsSet) {
+        limitResources();
+        g_limitsSet = true;
+    }
+}
+
+void shutdownMagick() {
+    std::lock_guard lock(g_magickMutex);
+    if (IsMagickCoreInstantiated() != MagickFalse) MagickCoreTerminus();
+    g_limitsSet = false;
+}
+
+bool readWithMagick(std::span<const uint8_t> content, const char* coder, RgbImage& image) {
+    startMagick();
+    std::unique_ptr<ImageInfo, ImageInfoDeleter> info(AcquireImageInfo());
+    std::unique_ptr<ExceptionInfo, ExceptionDeleter> exception(AcquireExceptionInfo());
+    if (info == nullptr || exception == nullptr)
+        return fail(IFL_ERROR_MEMORY, "not enough memory to start the picture reader");
+    // Naming the coder makes MagickCore decode the format our sniffing found, never guess.
+    std::strncpy(info->magick, coder, MaxTextExtent - 1);
+    // Photo CD picks its resolution from the scene number; the others read their first frame.
+    if (std::strcmp(coder, "PCD") != 0) {
+        info->scene = 0;
+        info->number_scenes = 1;
+    }
+
+    ImageList pinged(PingBlob(info.get(), content.data(), content.size(), exception.get()));
+    if (pinged == nullptr || exception->severity >= ErrorException)
+        return magickFailure(*exception, coder);
+    if (!checkDimensions(pinged->columns, pinged->rows)) return false;
+    pinged.reset();
+    ClearMagickException(exception.get());
+
+    ImageList pictures(BlobToImage(info.get(), content.data(), content.size(), exception.get()));
+    if (pictures == nullptr || exception->severity >= ErrorException)
+        return magickFailure(*exception, coder);
+    if (!checkDimensions(pictures->columns, pictures->rows)) return false;
+    if (exportOverWhite(pictures.get(), image, exception.get(), coder)) return true;
+    image = RgbImage{};
+    return false;
+}
+
+}  // namespace orvantix::imagelib
