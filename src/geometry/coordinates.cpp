@@ -27,6 +27,19 @@ AxisResult centredAxis(std::int32_t window, std::int32_t margin, std::int32_t ex
     return {window - margin, window};
 }
 
+/// Moves `value` into [low, high]; true when it had to be moved.
+bool clampInto(std::int32_t& value, std::int32_t low, std::int32_t high) {
+    if (value < low) {
+        value = low;
+        return true;
+    }
+    if (value > high) {
+        value = high;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 FitView FitView::make(std::int32_t clientRight, std::int32_t viewHeight,
@@ -70,23 +83,11 @@ ImagePoint windowToImage(const FitView& view, Point window) {
     Point& point = result.window;
     if (view.scale.fillsWidth()) {
         // Only the vertical extent is clamped: horizontally the cursor is kept on the picture.
-        if (point.y < edges.top) {
-            point.y = edges.top;
-            result.outside = true;
-        } else if (point.y > edges.bottom) {
-            point.y = edges.bottom;
-            result.outside = true;
-        }
+        result.outside = clampInto(point.y, edges.top, edges.bottom);
         result.column = truncUnscaled(point.x, s) + 1;
         result.row = truncUnscaled(point.y - edges.top + 30 - view.toolbarBand, s) + 1;
     } else {
-        if (point.x < edges.left) {
-            point.x = edges.left;
-            result.outside = true;
-        } else if (point.x > edges.right) {
-            point.x = edges.right;
-            result.outside = true;
-        }
+        result.outside = clampInto(point.x, edges.left, edges.right);
         result.column = truncUnscaled(point.x - edges.left, s) + 1;
         result.row = truncUnscaled(point.y - view.toolbarBand + 1, s) + 1;
     }

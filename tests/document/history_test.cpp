@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,26 +72,25 @@ protected:
     }
 
     bool undo() {
-        progress.open(History::kUndoProgressStep);
-        progress.advance();
-        buffers.loadCurrentDataIntoStructure(flags);
-        progress.advance();
-        const auto labels = history.undo(buffers, flags, progress);
-        if (!labels) return false;
-        undoLabel = labels->undo;
-        redoLabel = labels->redo;
-        return true;
+        return step(History::kUndoProgressStep, [this] { return history.undo(buffers, flags, progress); });
     }
     bool redo() {
-        progress.open(History::kRedoProgressStep);
+        if (!step(History::kRedoProgressStep, [this] { return history.redo(buffers, flags, progress); }))
+            return false;
+        flags.pictureModified = true;  // the status text in its modified form
+        return true;
+    }
+    /// The part of Undo and Redo before the history's own: open the window, advance, bring the
+    /// edited picture back, advance; then the history's step and its labels.
+    bool step(float progressStep, const std::function<std::optional<MenuLabels>()>& historyStep) {
+        progress.open(progressStep);
         progress.advance();
         buffers.loadCurrentDataIntoStructure(flags);
         progress.advance();
-        const auto labels = history.redo(buffers, flags, progress);
+        const std::optional<MenuLabels> labels = historyStep();
         if (!labels) return false;
         undoLabel = labels->undo;
         redoLabel = labels->redo;
-        flags.pictureModified = true;
         return true;
     }
 
