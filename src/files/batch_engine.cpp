@@ -1,0 +1,155 @@
+#include "files/batch_engine.h"
+
+#include "document/picture_reader.h"
+#include "files/batch_naming.h"
+#include "files/picture_writer.h"
+#include "files/save_filters.h"
+#include "geometry/resize_target.h"
+
+#include <new>
+#include <system_error>
+
+namespace orvantix::files {
+namespace {
+
+using Status = BatchFileResult::Status;
+
+geometry::SizeChoice sizeChoiceOf(const BatchValues& values) {
+    return {values.sizeMode, values.rectangleChoice, values.customWidth, values.customHeight,
+            values.percent};
+}
+
+// Replaces `picture` by its resized copy; the reason on failure.
+std::string resize(const ImageLibrary& library, Image& picture, geometry::PictureSize target,
+                   int method) {
+    if (target.width <= 0 || target.height <= 0)
+        return "the new size " + std::to_string(target.width) + "x" +
+               std::to_string(target.height) + " has no pixels";
+    Image resized;
+    try {
+        resized = Image::allocate(target.width, target.height);
+    } catch (const std::exception&) {
+        return "not enough memory for a " + std::to_string(target.width) + "x" +
+               std::to_string(target.height) + " picture";
+    }
+    if (library.resizeImage(picture.data(), picture.width(), picture.height(),
+                            static_cast<int>(picture.rowBytes()), resized.data(), target.width,
+                            target.height, static_cast<int>(resized.rowBytes()), 3,
+                            geometry::resizeMethodCode(method), 0) != 0) {
+        const std::string reason = library.lastErrorMessage();
+        return "cannot resize: " + (reason.empty() ? std::string("the library failed") : reason);
+    }
+    picture = std::move(resized);
+    return {};
+}
+
+std::string createSubfolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directory(folder, error);
+    if (error) return "cannot create the folder " + folder.string() + ": " + error.message();
+    return {};
+}
+
+// Reads, resizes and writes one accepted file; `picture` holds what the editor may show.
+BatchFileResult processFile(const ImageLibrary& library, const std::filesystem::path& input,
+                            const BatchValues& values, int jpegQuality, Image& picture) {
+    BatchFileResult result;
+    result.input = input;
+    PictureRead read = readPicture(library, input);
+    if (!read.ok()) {
+        result.reason = "cannot read " + input.string() + ": " + read.error;
+        return result;
+    }
+    picture = std::move(read.image);
+    result.fileType = read.fileType;
+
+    const geometry::PictureSize current{picture.width(), picture.height()};
+    const geometry::PictureSize target = geometry::resizeTarget(current, sizeChoiceOf(values));
+    if (target != current) {
+        if (std::string reason = resize(library, picture, target, values.method); !reason.empty()) {
+            result.reason = input.string() + ": " + reason;
+            return result;
+        }
+    }
+
+    const BatchOutput output = batchOutputFor(input, read.fileType, values);
+    result.output = output.path;
+    result.fileType = output.fileType;
+    if (!hasWriter(output.fileType)) {
+        result.status = Status::Skipped;
+        result.reason = input.string() + ": there is no writer for this file type";
+        return result;
+    }
+    if (!output.subfolder.empty()) {
+        if (std::string reason = createSubfolder(output.subfolder); !reason.empty()) {
+            result.reason = reason;
+            return result;
+        }
+    }
+    const FileOutcome written =
+        writePicture(library, picture, output.fileType, output.path, jpegQuality);
+    if (!written.ok()) {
+        result.reason = written.error;
+        return result;
+    }
+    result.status = Status::Written;
+    return result;
+}
+
+}  // namespace
+
+int BatchReport::count(Status status) const {
+    int n = 0;
+    for (const BatchFileResult& file : files) n += file.status == status ? 1 : 0;
+    return n;
+}
+
+std::string BatchReport::summary() const {
+    const int failed = count(Status::Failed);
+    const int skipped = count(Status::Skipped);
+    if (failed == 0 && skipped == 0) return {};
+    std::string text = std::to_string(count(Status::Written)) + " written, " +
+                       std::to_string(skipped) + " skipped, " + std::to_string(failed) +
+                       " failed.";
+    for (const BatchFileResult& file : files)
+        if (file.status == Status::Failed) text += "\n" + file.reason;
+    return text;
+}
+
+BatchReport runBatch(const ImageLibrary& library,
+                     const std::vector<std::filesystem::path>& selection,
+                     const BatchValues& values, int jpegQuality, ProgressSink& progress,
+                     const BatchCallbacks& callbacks) {
+    BatchReport report;
+    if (selection.empty()) {
+        report.message = MessageBoxRequest{kEmptyBatchSelectionText, kEmptyBatchSelectionCaption,
+                                           MessageBoxButtons::Ok, MessageBoxIcon::None, true};
+        return report;
+    }
+    std::size_t acceptedCount = 0;
+    for (const std::filesystem::path& path : selection)
+        acceptedCount += hasSupportedExtension(path.filename().string()) ? 1 : 0;
+    progress.open(acceptedCount == 0 ? 0.0f : 100.0f / static_cast<float>(acceptedCount));
+    for (const std::filesystem::path& input : selection) {
+        if (!hasSupportedExtension(input.filename().string())) {
+            report.files.push_back(
+                {input, {}, 0, Status::Skipped, input.string() + ": not a supported file type"});
+            continue;
+        }
+        Image picture;
+        BatchFileResult result;
+        try {
+            result = processFile(library, input, values, jpegQuality, picture);
+        } catch (const std::bad_alloc&) {
+            result = {input, {}, 0, Status::Failed, input.string() + ": not enough memory"};
+        }
+        if (callbacks.fileDone) callbacks.fileDone(result, picture);
+        report.files.push_back(std::move(result));
+        progress.advance();
+    }
+    progress.close();
+    if (callbacks.closePicture) callbacks.closePicture();
+    return report;
+}
+
+}  // namespace orvantix::files

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "document/image.h"
+#include "document/progress.h"
+#include "files/dialog_values.h"
+#include "files/message_box_request.h"
+#include "imagelib/loader/image_library.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvantix::files {
+
+/// What happened to one file of a batch run.
+struct BatchFileResult {
+    enum class Status {
+        Written,  ///< the output was written (and replaced any old file safely)
+        Skipped,  ///< left alone by design: not a supported name, or a type with no writer
+        Failed,   ///< could not be read, resized or written; nothing was lost
+    };
+    std::filesystem::path input;
+    std::filesystem::path output;  ///< empty when the run never got that far
+    int fileType = 0;              ///< the type written, else the type read (0 before reading)
+    Status status = Status::Failed;
+    std::string reason;  ///< why it was skipped or failed; empty when written
+};
+
+/// The end of a batch run.
+struct BatchReport {
+    /// Every file of the selection, in its order.
+    std::vector<BatchFileResult> files;
+    /// Set when the selection held no file at all; nothing was run and nothing closed.
+    std::optional<MessageBoxRequest> message;
+
+    int count(BatchFileResult::Status status) const;
+    bool anyFailed() const { return count(BatchFileResult::Status::Failed) > 0; }
+    /// A short text for the end of the run: how many were written, skipped and failed, and
+    /// each failure with its file and reason (empty when every file was written).
+    std::string summary() const;
+};
+
+/// Hooks into the caller's window.
+struct BatchCallbacks {
+    /// After each file, with the picture as it was written (or read, when the write failed);
+    /// the picture is empty when it could not be read. Lets the editor show it.
+    std::function<void(const BatchFileResult&, const Image&)> fileDone;
+    /// Once at the end of a run that had a selection: closes the picture in the editor.
+    std::function<void()> closePicture;
+};
+
+/// Message and caption of the box shown for an empty selection.
+inline constexpr const char* kEmptyBatchSelectionText =
+    "You first need to select the files you would like to batch resize.";
+inline constexpr const char* kEmptyBatchSelectionCaption = "Batch Resize";
+
+/// Resizes, renames and converts the chosen files (the RESIZEBATCH routine). `selection` holds
+/// the full paths the user chose; only names with a supported extension are processed, in
+/// order. Each is read, resized by the batch size choice with the batch method, and written
+/// by the batch naming rules (batchOutputFor) through writePicture, so an original is only
+/// ever replaced by a complete, checked file. A file that fails is reported and the run goes
+/// on. Progress advances once per accepted file. One picture is held at a time.
+BatchReport runBatch(const ImageLibrary& library, const std::vector<std::filesystem::path>& selection,
+                     const BatchValues& values, int jpegQuality, ProgressSink& progress,
+                     const BatchCallbacks& callbacks = {});
+
+}  // namespace orvantix::files

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "files/dialog_values.h"
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvantix::files {
+
+/// True when the file name contains one of the supported extensions (".jpg", ".emf", ".gif",
+/// ".pbm", ".pcd", ".pcx", ".pgm", ".png", ".ppm", ".psd", ".tga", ".tif", ".tiff", ".wbmp",
+/// ".wmf", ".bmp") anywhere, in any mix of upper and lower case.
+bool hasSupportedExtension(std::string_view fileName);
+
+/// Where the batch writes one input file, and as what.
+struct BatchOutput {
+    std::filesystem::path path;
+    int fileType = 0;
+    /// The subfolder the output goes to, to be created first; empty without one.
+    std::filesystem::path subfolder;
+};
+
+/// The output of `input` (whose content has the library type `fileType`) by the batch values:
+/// - overwrite: the input path itself; prefix, suffix and subfolder do not apply;
+/// - prefix: the prefix (up to a NUL, without surrounding blanks) before the name;
+/// - suffix: the name up to its first '.', the suffix, '.', and the extension: the three
+///   characters after the last '.' ("wbm" becomes "wbmp"); type 16 is written as JPEG ("jpg",
+///   type 3);
+/// - subfolder: the input folder plus the subfolder name;
+/// - "Convert all files to" (destination type 1): the type of the list entry the pattern names,
+///   and the name cut after its first '.' and given the pattern's extension as it stands
+///   ("x.bmp" with "*.JPG" gives "x.JPG"). A pattern that names no entry changes nothing.
+BatchOutput batchOutputFor(const std::filesystem::path& input, int fileType,
+                           const BatchValues& values);
+
+/// A stored text as the batch uses it: up to a NUL, without surrounding blanks.
+std::string batchText(std::string_view stored);
+
+}  // namespace orvantix::files

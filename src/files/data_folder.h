@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace orvantix::files {
+
+/// The version stamp that opens both data files; any other stamp means "write the defaults".
+inline constexpr int kDataFileStamp = 30304;
+
+/// File names of the two data files inside the data folder.
+inline constexpr const char* kConfigurationFileName = "Conf.Vlx";
+inline constexpr const char* kDialogValuesFileName = "Rmv.Vlx";
+
+/// The folder that holds the data files: the current directory at start-up, kept for the run.
+class DataFolder {
+public:
+    explicit DataFolder(std::filesystem::path folder) : m_folder(std::move(folder)) {}
+    /// The current directory, as an absolute path.
+    static DataFolder fromCurrentDirectory();
+
+    const std::filesystem::path& folder() const { return m_folder; }
+    std::filesystem::path configurationFile() const { return m_folder / kConfigurationFileName; }
+    std::filesystem::path dialogValuesFile() const { return m_folder / kDialogValuesFileName; }
+
+private:
+    std::filesystem::path m_folder;
+};
+
+/// The whole content of a file; nothing when it is missing or cannot be read.
+std::optional<std::string> readWholeFile(const std::filesystem::path& file);
+
+}  // namespace orvantix::files

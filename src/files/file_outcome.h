@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace orvantix::files {
+
+/// The result of writing a file: empty `error` on success, else a readable reason that names
+/// what failed ("cannot create a file in /photos: Permission denied").
+struct FileOutcome {
+    std::string error;
+
+    bool ok() const { return error.empty(); }
+    static FileOutcome success() { return {}; }
+    static FileOutcome failure(std::string reason) { return {std::move(reason)}; }
+};
+
+}  // namespace orvantix::files

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "document/image.h"
+#include "files/file_outcome.h"
+#include "imagelib/loader/image_library.h"
+
+#include <filesystem>
+
+namespace orvantix::files {
+
+/// Writes `image` to `target` in the file type `fileType` (a type code with a writer, see
+/// hasWriter), with the preparation that type needs: colour quantisation for GIF, grey levels
+/// for PGM and WBMP, black and white at threshold 127 for PBM, an upside-down copy for PNG;
+/// `jpegQuality` (1 to 100) is used for JPEG only. The picture itself is never changed.
+///
+/// The picture goes to a new file beside the target; only when every library call, the close
+/// and the flush to disk succeeded does it replace the target. On any failure the target (if
+/// it existed) is left exactly as it was, nothing else remains, and the outcome names the file
+/// and the reason. Safe to call from any thread with distinct pictures.
+FileOutcome writePicture(const ImageLibrary& library, const Image& image, int fileType,
+                         const std::filesystem::path& target, int jpegQuality);
+
+}  // namespace orvantix::files

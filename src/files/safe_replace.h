@@ -1,0 +1,46 @@
+#pragma once
+
+#include "files/file_outcome.h"
+
+#include <filesystem>
+#include <string_view>
+
+namespace orvantix::files {
+
+/// A new file beside `target` (same folder, hidden name) that takes the target's place only
+/// when commit() succeeds. Until then the target, if it exists, is untouched; a sibling that
+/// is never committed is removed by the destructor. So a crash, a full disk or a failed writer
+/// never leaves a half-written target behind. Not copyable; movable.
+class TemporarySibling {
+public:
+    /// Creates the empty sibling file (permissions as for any new file of this process). On
+    /// failure the result has an empty path() and `outcome` says why.
+    static TemporarySibling create(const std::filesystem::path& target, FileOutcome& outcome);
+
+    TemporarySibling(TemporarySibling&& other) noexcept;
+    TemporarySibling& operator=(TemporarySibling&&) = delete;
+    TemporarySibling(const TemporarySibling&) = delete;
+    ~TemporarySibling();
+
+    /// Where to write; empty when create() failed.
+    const std::filesystem::path& path() const { return m_path; }
+
+    /// Flushes the sibling to the disk, gives it the permission bits of the target it replaces
+    /// (if any), renames it over the target and flushes the folder. On failure the sibling is
+    /// removed and the target stays as it was.
+    FileOutcome commit();
+
+    /// Removes the sibling now (the destructor does the same).
+    void discard();
+
+private:
+    TemporarySibling(std::filesystem::path target, std::filesystem::path sibling);
+
+    std::filesystem::path m_target;
+    std::filesystem::path m_path;
+};
+
+/// Replaces the whole content of `target` with `contents` through a TemporarySibling.
+FileOutcome replaceFileContents(const std::filesystem::path& target, std::string_view contents);
+
+}  // namespace orvantix::files

@@ -1,0 +1,230 @@
+#include "files/configuration.h"
+#include "files/dialog_values.h"
+#include "files_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace orvantix::files {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kDefaultConfiguration =
+    "30304  95 300.00 _Opt  _3x5  _4x6  _Cust   0   9  12\n"
+    "1 44 0 -1 -1 -1 -1 72 77 808 490\n";
+
+const std::string kDefaultDialogValues = "30304 2 0 3   600   400 100\n"
+                                         "2 1 3   600   400 100 0 " +
+                                         std::string(25, ' ') + "*.JPG\n" +
+                                         "1 0 0 0 0\n"
+                                         "0 1 0 0\n"
+                                         "SmallCopy_ " +
+                                         std::string(4, ' ') + "_Small " + std::string(245, ' ') +
+                                         "Small Copy\n";
+
+class DataFilesTest : public ::testing::Test {
+protected:
+    test::ScratchFolder m_folder;
+    fs::path configurationFile() const { return m_folder.path() / "Conf.Vlx"; }
+    fs::path dialogValuesFile() const { return m_folder.path() / "Rmv.Vlx"; }
+};
+
+TEST_F(DataFilesTest, StartingWithoutFilesWritesTheDefaultsByteForByte) {
+    FileOutcome configurationWrite;
+    FileOutcome dialogWrite;
+    const DialogValues values = loadDialogValuesAtStartUp(dialogValuesFile(), &dialogWrite);
+    const Configuration configuration =
+        loadConfigurationAtStartUp(configurationFile(), &configurationWrite);
+    EXPECT_TRUE(configurationWrite.ok()) << configurationWrite.error;
+    EXPECT_TRUE(dialogWrite.ok()) << dialogWrite.error;
+
+    EXPECT_EQ(test::readFile(configurationFile()), kDefaultConfiguration);
+    EXPECT_EQ(test::readFile(dialogValuesFile()), kDefaultDialogValues);
+    EXPECT_EQ(configuration, Configuration{});
+    // The default texts shorter than their fields read back with their leading blanks.
+    EXPECT_EQ(values.batch.prefix, "SmallCopy_");
+    EXPECT_EQ(values.batch.suffix, "    _Small");
+    EXPECT_EQ(values.batch.subfolderName, std::string(245, ' ') + "Small Copy");
+    EXPECT_EQ(values.batch.convertToPattern, std::string(25, ' ') + "*.JPG");
+    EXPECT_EQ(values.resize, ResizeDialogValues{});
+    EXPECT_EQ(values.balance, ManualBalanceSwitches{});
+}
+
+TEST_F(DataFilesTest, DerivedValuesComeFromRecordOne) {
+    Configuration configuration;
+    EXPECT_DOUBLE_EQ(deriveSettings(configuration).dotSizeMicrometres, 25400.0 / 300.0);
+    EXPECT_FALSE(deriveSettings(configuration).matchPrinterResolution);
+    configuration.matchPrinterResolution = 1;
+    EXPECT_TRUE(deriveSettings(configuration).matchPrinterResolution);
+    configuration.matchPrinterResolution = 2;  // anything but 1 is off
+    EXPECT_FALSE(deriveSettings(configuration).matchPrinterResolution);
+}
+
+TEST_F(DataFilesTest, NonDefaultValuesMakeARoundTrip) {
+    Configuration configuration;
+    configuration.jpegQuality = 7;
+    configuration.printingResolution = 999.99;
+    configuration.saveSuffix = "_x";  // held left-aligned, as the dialog stores it
+    configuration.suffix3x5 = "";
+    configuration.suffix4x6 = "abcde";
+    configuration.customPrintSuffix = "  z  ";
+    configuration.matchPrinterResolution = 1;
+    configuration.customPrintWidth = 100;
+    configuration.customPrintHeight = 1;
+    configuration.placement = {3, 44, 2, -32000, -32000, -1, -1, 0, 0, 1920, 1080};
+    ASSERT_TRUE(writeConfigurationFile(configurationFile(), configuration).ok());
+    EXPECT_EQ(test::readFile(configurationFile()),
+              "30304   7 999.99 _x          abcde   z     1 100   1\n"
+              "3 44 2 -32000 -32000 -1 -1 0 0 1920 1080\n");
+    Configuration expected = configuration;
+    expected.saveSuffix = "_x   ";
+    expected.suffix3x5 = "     ";
+    EXPECT_EQ(readConfigurationFile(configurationFile()), expected);
+
+    DialogValues values;
+    values.resize = {1, 2, 4, 12345, 1, 7};
+    values.batch.method = 1;
+    values.batch.sizeMode = 2;
+    values.batch.rectangleChoice = 4;
+    values.batch.customWidth = 99999;
+    values.batch.customHeight = 5;
+    values.batch.percent = 1;
+    values.batch.destinationType = 1;
+    values.batch.convertToPattern = "*.PNG";
+    values.batch.overwrite = 1;
+    values.batch.createSubfolder = 0;
+    values.batch.usePrefix = 1;
+    values.batch.useSuffix = 1;
+    values.batch.prefix = "p";
+    values.batch.suffix = "_s";
+    values.batch.subfolderName = "Fête d'été";
+    values.balance = {0, 1, 0, 0, 1};
+    ASSERT_TRUE(writeDialogValuesFile(dialogValuesFile(), values).ok());
+    const std::string text = test::readFile(dialogValuesFile());
+    EXPECT_EQ(text, "30304 1 2 4 12345     1   7\n"
+                    "1 2 4 99999     5   1 1 *.PNG" +
+                        std::string(25, ' ') +
+                        "\n"
+                        "0 1 0 0 1\n"
+                        "1 0 1 1\n"
+                        "p          _s         Fête d'été" +
+                        std::string(255 - std::string("Fête d'été").size(), ' ') + "\n");
+    const std::optional<DialogValues> read = readDialogValuesFile(dialogValuesFile());
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->resize, values.resize);
+    EXPECT_EQ(read->balance, values.balance);
+    EXPECT_EQ(read->batch.prefix, "p         ");
+    EXPECT_EQ(formatDialogValues(*read), text);  // values read back write the same bytes
+}
+
+TEST_F(DataFilesTest, SetToDefaultWritesTheBatchDefaultsButKeepsTheOtherDialogs) {
+    DialogValues values;
+    values.resize.percent = 55;
+    values.balance.red = 1;
+    values.batch.percent = 3;
+    values.batch.suffix = "_mine";
+    ASSERT_TRUE(writeDialogValuesFileWithDefaultBatch(dialogValuesFile(), values).ok());
+    const std::optional<DialogValues> read = readDialogValuesFile(dialogValuesFile());
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->resize.percent, 55);
+    EXPECT_EQ(read->balance.red, 1);
+    EXPECT_EQ(read->batch.percent, 100);
+    EXPECT_EQ(read->batch.suffix, "    _Small");
+}
+
+TEST_F(DataFilesTest, StartUpKeepsTheRightStampAndReplacesAnyOther) {
+    std::string stored = kDefaultConfiguration;
+    stored.replace(7, 2, "50");
+    test::writeFile(configurationFile(), stored);
+    EXPECT_EQ(loadConfigurationAtStartUp(configurationFile()).jpegQuality, 50);
+    EXPECT_EQ(test::readFile(configurationFile()), stored);
+
+    stored.replace(0, 5, "30303");
+    test::writeFile(configurationFile(), stored);
+    EXPECT_EQ(loadConfigurationAtStartUp(configurationFile()).jpegQuality, 95);
+    EXPECT_EQ(test::readFile(configurationFile()), kDefaultConfiguration);
+}
+
+TEST_F(DataFilesTest, DamagedOrEmptyFilesFallBackToTheDefaults) {
+    struct Case {
+        const char* name;
+        std::string configuration;
+        std::string dialogValues;
+    };
+    const Case cases[] = {
+        {"empty", "", ""},
+        {"letters in a number", "30304  9x 300.00 _Opt  _3x5  _4x6  _Cust   0   9  12\n1 44 0 -1 -1 -1 -1 72 77 808 490\n",
+         "30304 2 0 3   6x0   400 100\n" + kDefaultDialogValues.substr(28)},
+        {"too few placement values or records", kDefaultConfiguration.substr(0, 60),
+         kDefaultDialogValues.substr(0, 100)},
+        {"not text at all", std::string("\x89PNG\r\n\x1a\n", 8), std::string("\0\0\0", 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::writeFile(configurationFile(), c.configuration);
+        test::writeFile(dialogValuesFile(), c.dialogValues);
+        EXPECT_EQ(loadConfigurationAtStartUp(configurationFile()), Configuration{});
+        EXPECT_EQ(loadDialogValuesAtStartUp(dialogValuesFile()).batch.suffix, "    _Small");
+        EXPECT_EQ(test::readFile(configurationFile()), kDefaultConfiguration);
+        EXPECT_EQ(test::readFile(dialogValuesFile()), kDefaultDialogValues);
+    }
+}
+
+TEST_F(DataFilesTest, ShortRecordsReadAsPaddedWithBlanks) {
+    // Carriage returns from files written elsewhere are line ends, not field content.
+    test::writeFile(dialogValuesFile(), "30304 1\r\n2 1 3   800\r\n1\r\n0 0 1\r\nab\r\n");
+    const std::optional<DialogValues> read = readDialogValuesFile(dialogValuesFile());
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->resize.method, 1);
+    EXPECT_EQ(read->resize.sizeMode, 0);
+    EXPECT_EQ(read->resize.percent, 0);
+    EXPECT_EQ(read->batch.customWidth, 800);
+    EXPECT_EQ(read->batch.customHeight, 0);
+    EXPECT_EQ(read->batch.convertToPattern, std::string(30, ' '));
+    EXPECT_EQ(read->batch.usePrefix, 1);
+    EXPECT_EQ(read->batch.prefix, "ab        ");
+    EXPECT_EQ(read->batch.subfolderName, std::string(255, ' '));
+
+    // Free-format placement values may be spread over lines with any blanks.
+    test::writeFile(configurationFile(), kDefaultConfiguration.substr(0, 53) +
+                                             "  3\n 44 0\n\n-1 -1 -1 -1   1 2 3\n4");
+    const std::optional<Configuration> configuration = readConfigurationFile(configurationFile());
+    ASSERT_TRUE(configuration.has_value());
+    EXPECT_EQ(configuration->placement, (WindowPlacement{3, 44, 0, -1, -1, -1, -1, 1, 2, 3, 4}));
+    // A number field without a point holds two implied decimals.
+    test::writeFile(configurationFile(),
+                    "30304  95  30000\n1 44 0 -1 -1 -1 -1 72 77 808 490\n");
+    EXPECT_DOUBLE_EQ(readConfigurationFile(configurationFile())->printingResolution, 300.0);
+}
+
+TEST_F(DataFilesTest, AFolderThatCannotBeWrittenNeverStopsStartUp) {
+    test::ReadOnlyFolder readOnly(m_folder.path() / "locked", {});
+    FileOutcome outcome;
+    const DialogValues values = loadDialogValuesAtStartUp(readOnly.path() / "Rmv.Vlx", &outcome);
+    EXPECT_FALSE(outcome.ok());
+    EXPECT_NE(outcome.error.find("locked"), std::string::npos) << outcome.error;
+    EXPECT_EQ(values.batch.suffix, "    _Small");
+    EXPECT_EQ(loadConfigurationAtStartUp(readOnly.path() / "Conf.Vlx", &outcome), Configuration{});
+    EXPECT_FALSE(outcome.ok());
+}
+
+TEST_F(DataFilesTest, AFailedWriteLeavesTheOldFileAndNoLitter) {
+    test::FullDisk disk(m_folder.path() / "disk");
+    const fs::path file = disk.path() / "Rmv.Vlx";
+    ASSERT_TRUE(writeDialogValuesFile(file, DialogValues{}).ok());
+    const std::string before = test::readFile(file);
+    disk.fill();
+    DialogValues changed;
+    changed.batch.percent = 42;
+    EXPECT_FALSE(writeDialogValuesFile(file, changed).ok());
+    disk.release();
+    EXPECT_EQ(test::readFile(file), before);
+    EXPECT_EQ(test::folderEntries(disk.path()), std::vector<std::string>{"Rmv.Vlx"});
+}
+
+}  // namespace
+}  // namespace orvantix::files

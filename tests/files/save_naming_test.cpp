@@ -1,0 +1,113 @@
+#include "files/save_filters.h"
+#include "files/save_naming.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace orvantix::files {
+namespace {
+
+TEST(SaveNamingTest, SuggestedNameCutsTheFileNameAtItsFirstDot) {
+    struct Case {
+        const char* path;
+        const char* suffix;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/photos/beach.jpg", "_Opt ", "/photos/beach_Opt"},
+        {"/a/pic.jpg", "_4x6 ", "/a/pic_4x6"},
+        {"/a/pic.jpg", "     ", "/a/pic"},
+        {"/a/pic.final.jpg", "_Opt ", "/a/pic_Opt"},
+        {"/my.pics/a.jpg", "_Cust", "/my.pics/a_Cust"},
+        {"/my.pics/noext", " _x  ", "/my.pics/noext_x"},
+        {"/photos/Fête d'été.png", "_Opt ", "/photos/Fête d'été_Opt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(suggestedSaveName(c.path, c.suffix), c.expected);
+    }
+}
+
+TEST(SaveNamingTest, ChosenFilterGivesPathTitleTypeAndCaption) {
+    struct Case {
+        const char* returned;
+        int filterIndex;
+        const char* path;
+        const char* title;
+        int type;
+    };
+    const Case cases[] = {
+        {"/out/out.bmp", 8, "/out/out.png", "out.png", 4},
+        {"/out/holiday.final.PNG", 4, "/out/holiday.jpg", "holiday.jpg", 3},
+        {"/out/plain", 12, "/out/plain.tif", "plain.tif", 6},
+        {"/my.pics/a.jpg", 13, "/my.pics/a.wbmp", "a.wbmp", 13},
+        {"/my.pics/a", 2, "/my.pics/a.emf", "a.emf", 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.returned);
+        const SavedName saved = savedNameFor(c.returned, c.filterIndex);
+        EXPECT_EQ(saved.path, c.path);
+        EXPECT_EQ(saved.title, c.title);
+        EXPECT_EQ(saved.fileType, c.type);
+        EXPECT_EQ(saved.caption, std::string(" Orvantix:   ") + c.title + " ");
+    }
+    EXPECT_EQ(savedNameFor(std::string("/x/a.b\0junk.c", 13), 1).path, "/x/a.bmp");
+    EXPECT_THROW(savedNameFor("/x/a", 15), std::out_of_range);
+}
+
+TEST(SaveNamingTest, CaptionKeepsAtMostAHundredCharactersBeforeItsLastBlank) {
+    const std::string title(200, 't');
+    const std::string caption = captionForTitle("  " + title + "  ");
+    EXPECT_EQ(caption.size(), 101u);
+    EXPECT_EQ(caption, " Orvantix:   " + std::string(87, 't') + " ");
+}
+
+TEST(SaveFiltersTest, TableHasTheFourteenEntriesInOrder) {
+    const std::pair<const char*, int> expected[] = {
+        {"BMP Files (*.BMP)", 1},   {"EMF Files (*.EMF)", 8},
+        {"GIF Files (*.GIF)", 2},   {"JPG Files (*.JPG)", 3},
+        {"PBM Files (*.PBM)", 20},  {"Paintbrush Bitmap Image (*.PCX)", 5},
+        {"PGM Files (*.PGM)", 21},  {"PNG Files (*.PNG)", 4},
+        {"PPM Files (*.PPM)", 22},  {"Photoshop Files (*.PSD)", 10},
+        {"Targa Files (*.TGA)", 14}, {"TIFF Files (*.TIF)", 6},
+        {"Windows Metafiles (*.WBMP)", 13}, {"Windows Metafiles (*.WMF)", 7},
+    };
+    ASSERT_EQ(saveFilters().size(), 14u);
+    for (std::size_t i = 0; i < saveFilters().size(); ++i) {
+        SCOPED_TRACE(i);
+        const SaveFilter& filter = saveFilters()[i];
+        EXPECT_EQ(filter.index, static_cast<int>(i + 1));
+        EXPECT_STREQ(filter.description, expected[i].first);
+        EXPECT_EQ(filter.fileType, expected[i].second);
+        EXPECT_EQ(saveFilterByFileType(filter.fileType), &filter);
+        EXPECT_EQ(saveFilterByConvertPattern(std::string("  ") + filter.convertPattern + "   "),
+                  &filter);
+    }
+    EXPECT_STREQ(saveFilterByIndex(12)->pattern, "*.TIF;*.TIFF;");
+    EXPECT_STREQ(saveFilterByIndex(13)->extension, ".wbmp");
+    const std::string text = saveFilterText();
+    EXPECT_EQ(text.substr(0, 25), std::string("BMP Files (*.BMP)\0*.BMP;\0", 25));
+    EXPECT_EQ(text.substr(text.size() - 34),
+              std::string("Windows Metafiles (*.WMF)\0*.WMF;\0\0", 34));
+}
+
+TEST(SaveFiltersTest, WritersExistForExactlyTheFourteenTypes) {
+    const std::set<int> writable = {1, 2, 3, 4, 5, 6, 7, 8, 10, 13, 14, 20, 21, 22};
+    for (int type = -1; type <= 30; ++type) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(hasWriter(type), writable.count(type) == 1);
+    }
+}
+
+TEST(SaveFiltersTest, PreselectionFollowsTheCurrentTypeOrKeepsTheLastIndex) {
+    EXPECT_EQ(preselectedFilterIndex(1, 7), 1);
+    EXPECT_EQ(preselectedFilterIndex(8, 7), 2);
+    EXPECT_EQ(preselectedFilterIndex(7, 1), 14);
+    EXPECT_EQ(preselectedFilterIndex(16, 5), 5);  // Photo CD has no writer
+    EXPECT_EQ(preselectedFilterIndex(0, 9), 9);
+}
+
+}  // namespace
+}  // namespace orvantix::files
