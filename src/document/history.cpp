@@ -1,18 +1,15 @@
 #include "document/history.h"
 
-#include <cassert>
 #include <utility>
 
 namespace orvantix {
 
 const HistoryLevel& History::level(int k) const {
-    assert(k >= 1 && k <= kLevelCount);
-    return m_levels[static_cast<std::size_t>(k - 1)];
+    return m_levels.at(static_cast<std::size_t>(k - 1));
 }
 
 HistoryLevel& History::levelAt(int k) {
-    assert(k >= 1 && k <= kLevelCount);
-    return m_levels[static_cast<std::size_t>(k - 1)];
+    return m_levels.at(static_cast<std::size_t>(k - 1));
 }
 
 void History::advance() {

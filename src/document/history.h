@@ -60,7 +60,7 @@ public:
 
     int position() const { return m_position; }
     int top() const { return m_top; }
-    /// Level k, 1 <= k <= 12.
+    /// Level k, 1 <= k <= 12; std::out_of_range otherwise.
     const HistoryLevel& level(int k) const;
     /// The level at the current position: its Undo and Revert values drive the menu and
     /// toolbar.
