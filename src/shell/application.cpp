@@ -1,0 +1,139 @@
+#include "shell/application.h"
+
+#include "files/data_folder.h"
+#include "shell/command_ids.h"
+#include "shell/command_table.h"
+
+namespace orvantix::shell {
+
+Application::Application(Platform& platform, ApplicationSetup setup)
+    : m_platform(platform), m_setup(std::move(setup)) {}
+
+Application::~Application() = default;
+
+void Application::start() {
+    setEditMenuLabels(m_history.emptyAtStartUp(m_buffers));
+
+    // Start-up goes on after a failure; every use of an entry point checks that it was found.
+    m_libraryLoader.load(m_setup.libraryFolder, [this](const std::string& text, const std::string& caption) {
+        m_platform.messageBox(text, caption, MessageButtons::Ok, MessageIcon::None);
+    });
+
+    m_flags = InterfaceFlags();
+    m_viewMode = ViewMode::FitToWindow;
+    m_folderList.reset();
+    resetSelectionAndFrame();
+    m_platform.setScrollBar(Orientation::Horizontal, {});
+    m_platform.setScrollBar(Orientation::Vertical, {});
+
+    const files::DataFolder dataFolder(m_setup.dataFolder);
+    m_dialogValues = files::loadDialogValuesAtStartUp(dataFolder.dialogValuesFile());
+    m_configuration = files::loadConfigurationAtStartUp(dataFolder.configurationFile());
+
+    rebuildToolbar();
+    m_platform.setStatusText(0, " ");
+    m_platform.setStatusBarVisible(true);
+    hideScrollBars();
+    m_platform.setCaption("Orvantix");
+
+    const files::WindowPlacement& stored = m_configuration.placement;
+    m_platform.applyWindowPlacement({stored.showCommand, stored.normalLeft, stored.normalTop,
+                                     stored.normalRight, stored.normalBottom});
+}
+
+void Application::layout(int clientWidth, int clientHeight) {
+    m_clientWidth = clientWidth;
+    m_clientHeight = clientHeight;
+    m_toolbarBottom = m_platform.toolbarHeight() + 1;
+    m_viewHeight = geometry::viewHeight(clientHeight, m_platform.statusBarHeight(), m_flags.originalSize,
+                                        m_toolbarBottom);
+    m_viewWidth = clientWidth;
+
+    const int quarter = m_viewWidth / 4;
+    m_platform.setStatusParts({quarter, 3 * quarter, 4 * quarter});
+    m_platform.setStatusText(1, m_pictureText);
+    m_platform.setStatusText(0, kReadyText);
+
+    if (m_flags.originalSize) applyScrollRanges(clientWidth, clientHeight);
+    resetSelectionAndFrame();
+    rebuildToolbar();
+}
+
+bool Application::command(int number) {
+    using namespace command;
+    switch (number) {
+        case kPreviousKey: return command(kPrevious);
+        case kNextKey: return command(kNext);
+        case kExit: m_platform.closeMainWindow(); return true;
+        case kOpen: open(); return true;
+        case kPrevious: browse(false); return true;
+        case kNext: browse(true); return true;
+        case kClose: closePicture(); return true;
+        case kSaveAs: saveAsCommand(); return true;
+        case kUndo: undo(); return true;
+        case kRedo: redo(); return true;
+        case kRevert: revert(); return true;
+        case kFitToWindow: fitToWindow(); return true;
+        case kOriginalSize: originalSize(); return true;
+        case kViewOriginalImage: viewOriginalImage(); return true;
+        case kViewModifiedImage: viewModifiedImage(); return true;
+        case kAutoBalance: autoBalance(); return true;
+        case kAutoNoiseReduction: autoNoiseReduction(); return true;
+        case kBlackAndWhite: blackAndWhite(); return true;
+        case kRotateLeft: rotate(true); return true;
+        case kRotateRight: rotate(false); return true;
+        default:
+            // The other commands of the table belong to dialogs and interactions of their own.
+            return findCommand(number) != nullptr;
+    }
+}
+
+void Application::menuItemHighlighted(int number) { m_platform.setStatusText(0, menuHelpText(number)); }
+
+std::string Application::toolbarTooltip(int number) const {
+    const int position = m_history.position();
+    if (number == command::kUndo) return undoLabel(m_history.level(position).code);
+    if (number == command::kRedo)
+        return redoLabel(position < History::kLevelCount ? m_history.level(position + 1).code
+                                                         : CommandCode());
+    return buttonTooltip(number);
+}
+
+void Application::setMagnifierArea(int width, int height) {
+    m_magnifierAreaWidth = width;
+    m_magnifierAreaHeight = height;
+}
+
+bool Application::closeRequested() {
+    if (saveChangesPrompt() == PromptResult::Stop) return false;
+    m_flags.pictureModified = false;
+
+    if (m_flags.clipboardUsed &&
+        m_platform.messageBox("You have placed a picture in the clipboard. Do you want to delete it?",
+                              "Clear Clipboard", MessageButtons::YesNo,
+                              MessageIcon::Question) == MessageAnswer::Yes)
+        m_platform.clearClipboard();
+
+    // The first record is read again: the Settings dialog may have rewritten it meanwhile.
+    const files::DataFolder dataFolder(m_setup.dataFolder);
+    files::Configuration stored =
+        files::readConfigurationFile(dataFolder.configurationFile()).value_or(m_configuration);
+    const WindowPlacement placement = m_platform.windowPlacement();
+    stored.placement.showCommand = placement.showCommand;
+    stored.placement.normalLeft = placement.left;
+    stored.placement.normalTop = placement.top;
+    stored.placement.normalRight = placement.right;
+    stored.placement.normalBottom = placement.bottom;
+    files::writeConfigurationFile(dataFolder.configurationFile(), stored);
+
+    m_libraryLoader.unload();
+    return true;
+}
+
+void Application::withWaitCursor(const std::function<void()>& work) {
+    const CursorShape previous = m_platform.setCursor(CursorShape::Wait);
+    work();
+    m_platform.setCursor(previous);
+}
+
+}  // namespace orvantix::shell

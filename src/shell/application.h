@@ -1,0 +1,207 @@
+#pragma once
+
+#include "document/command_code.h"
+#include "document/history.h"
+#include "document/interface_flags.h"
+#include "document/picture_buffers.h"
+#include "document/picture_reader.h"
+#include "enhance/grey_sepia.h"
+#include "files/configuration.h"
+#include "files/dialog_values.h"
+#include "geometry/view_geometry.h"
+#include "imagelib/loader/image_library.h"
+#include "shell/folder_list.h"
+#include "shell/platform.h"
+#include "shell/progress_window.h"
+#include "shell/status_texts.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace orvantix::shell {
+
+using ViewMode = geometry::ViewMode;
+using ScrollRequest = geometry::ScrollRequest;
+
+/// Where the application finds its files.
+struct ApplicationSetup {
+    /// The folder of the two data files: the current directory at start-up.
+    std::filesystem::path dataFolder;
+    /// The folder libOrvantix is loaded from (the executable's folder in the editor).
+    std::filesystem::path libraryFolder;
+};
+
+/// The main window's application logic, without any toolkit: it owns the one instance of every
+/// piece of program state (picture buffers, history, interface flags, view mode, data files'
+/// values, folder list, the loaded image library) and reacts to what the platform forwards:
+/// start-up, size changes, commands, menu opening and highlighting, tooltip requests and the
+/// close request. It reaches the screen only through `Platform`.
+///
+/// Single-threaded: every call comes from the platform's UI thread and runs to completion.
+class Application {
+public:
+    /// `platform` must outlive the application. Nothing happens until start().
+    Application(Platform& platform, ApplicationSetup setup);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // ---- what the platform forwards ----------------------------------------------------------
+
+    /// The creation steps: empty history and default Undo/Redo texts, the library loaded (its
+    /// failures reported in "DLL" boxes; start-up goes on), the state of an empty window, both
+    /// data files checked and read, toolbar and status bar built, scroll bars hidden, and the
+    /// stored window placement applied (which shows the window).
+    void start();
+
+    /// The client area changed size (toolbar, picture and status bar included, in pixels); also
+    /// call it when scroll bars appear or disappear. Lays out the status parts, puts the texts
+    /// back, sets the scroll ranges at original size and rebuilds the toolbar.
+    void layout(int clientWidth, int clientHeight);
+
+    /// Runs a command of the main window (menu item, toolbar button or accelerator). Returns
+    /// false when `number` is not one of its commands (the platform's default handling).
+    bool command(int number);
+
+    /// Any popup menu is about to open: applies the greying rule to every item.
+    void menuAboutToOpen();
+    /// A menu item (or a popup title, with a number below 200) is highlighted: menu help in
+    /// status part 0.
+    void menuItemHighlighted(int number);
+    /// The tooltip of the toolbar button `number`.
+    std::string toolbarTooltip(int number) const;
+
+    /// After each paint in fit mode: the size in screen pixels of the rectangle the picture is
+    /// displayed in. The magnifying glass rule compares the picture with it at the next
+    /// toolbar rebuild.
+    void setMagnifierArea(int width, int height);
+
+    /// A scroll bar of the original-size view was used; `thumbPosition` is read for
+    /// ThumbReleased only. Scrolls the view through the platform when the position changes.
+    void scroll(Orientation orientation, ScrollRequest request, int thumbPosition);
+
+    /// The user asks to close the main window (the window's close button, or Exit through
+    /// Platform::closeMainWindow). Offers to save an unsaved picture and to empty the clipboard,
+    /// stores the window placement and shuts the library down. Returns false when the user
+    /// chose to keep the program running; after true, the platform destroys the window and
+    /// ends the event loop, and no further call may be made.
+    bool closeRequested();
+
+    // ---- what the platform draws and asks ----------------------------------------------------
+
+    /// The picture on display (the original while View Original Image is on); empty when no
+    /// picture is open.
+    const Image& picture() const { return m_buffers.working(); }
+    ViewMode viewMode() const { return m_viewMode; }
+    /// CW and CH of the last layout: the view's width and height in client pixels.
+    int viewWidth() const { return m_viewWidth; }
+    int viewHeight() const { return m_viewHeight; }
+    /// TB: the toolbar's window height + 1, where the picture area starts.
+    int toolbarBottom() const { return m_toolbarBottom; }
+    /// Sx and Sy: the scroll positions at original size.
+    int horizontalScroll() const { return m_horizontalScroll; }
+    int verticalScroll() const { return m_verticalScroll; }
+
+    const InterfaceFlags& flags() const { return m_flags; }
+    const History& history() const { return m_history; }
+    const PictureBuffers& buffers() const { return m_buffers; }
+    const std::string& currentFilePath() const { return m_filePath; }
+    const std::string& currentFileTitle() const { return m_fileTitle; }
+    int currentFileType() const { return m_fileType; }
+    /// The folder list of the last Open; null before it and after Close.
+    const FolderList* folderList() const { return m_folderList ? &*m_folderList : nullptr; }
+    const files::Configuration& configuration() const { return m_configuration; }
+    const files::DialogValues& dialogValues() const { return m_dialogValues; }
+    const std::string& saveSuffix() const { return m_saveSuffix; }
+    /// The library's entry points; each is null when it could not be resolved.
+    const ImageLibrary& library() const { return m_libraryLoader.library(); }
+
+private:
+    enum class PromptResult { Proceed, Stop };
+
+    // Interface refresh.
+    void rebuildToolbar();
+    bool menuItemGreyed(int number) const;
+    bool buttonEnabled(int number);
+    void writePictureText(PictureTextForm form);
+    void clearSelectionStatus();
+    void resetSelectionAndFrame();
+    void setEditMenuLabels(const MenuLabels& labels);
+    void refreshViewMode();
+    void applyScrollRanges(int clientWidth, int clientHeight);
+    void hideScrollBars();
+
+    // Commands.
+    void fitToWindow();
+    void originalSize();
+    void viewOriginalImage();
+    void viewModifiedImage();
+    void revert();
+    void undo();
+    void redo();
+    void runPictureCommand(CommandCode code, const std::function<void()>& operation);
+    void autoBalance();
+    void autoNoiseReduction();
+    void blackAndWhite();
+    void rotate(bool left);
+
+    // Opening and browsing.
+    PromptResult saveChangesPrompt();
+    void open();
+    void browse(bool forward);
+    void closePicture();
+    void resetViewForNewPicture(bool includeMagnifier);
+    void takeLoadedPicture(PictureRead read);
+    void reportUnreadable(const std::string& path, const std::string& reason);
+    void showDialogError(const FileDialogResult& result);
+
+    // Save As.
+    /// Shows the Save dialog and writes the working image; true when a file was written.
+    bool saveAs();
+    void saveAsCommand();
+
+    bool hasPicture() const { return !m_buffers.working().empty(); }
+    void withWaitCursor(const std::function<void()>& work);
+
+    Platform& m_platform;
+    ApplicationSetup m_setup;
+    ImageLibraryLoader m_libraryLoader;
+
+    PictureBuffers m_buffers;
+    History m_history;
+    InterfaceFlags m_flags;
+    ProgressWindow m_progress{m_platform, m_flags};
+    enhance::ToneToggle m_toneToggle;
+
+    files::Configuration m_configuration;
+    files::DialogValues m_dialogValues;
+
+    ViewMode m_viewMode = ViewMode::FitToWindow;
+    int m_viewWidth = 0;
+    int m_viewHeight = 0;
+    int m_toolbarBottom = 0;
+    int m_clientWidth = 0;
+    int m_clientHeight = 0;
+    /// Sx and Sy: the scroll positions at original size.
+    int m_horizontalScroll = 0;
+    int m_verticalScroll = 0;
+    geometry::ScrollRange m_horizontalRange;
+    geometry::ScrollRange m_verticalRange;
+    /// Switched off at original size; the magnifier rule decides otherwise.
+    bool m_magnifierButtonOn = true;
+    int m_magnifierAreaWidth = 0;
+    int m_magnifierAreaHeight = 0;
+
+    std::string m_filePath;
+    std::string m_fileTitle;
+    int m_fileType = 0;
+    std::string m_saveSuffix;
+    int m_saveFilterIndex = 1;
+    std::optional<FolderList> m_folderList;
+    std::string m_pictureText;
+    CursorShape m_previousCursor = CursorShape::Normal;
+};
+
+}  // namespace orvantix::shell

@@ -1,0 +1,95 @@
+#include "shell/application.h"
+
+namespace orvantix::shell {
+
+void Application::viewOriginalImage() {
+    if (!hasPicture()) return;
+    withWaitCursor([this] {
+        m_buffers.loadOriginalDataIntoStructure();
+        writePictureText(PictureTextForm::Original);
+        m_flags.toolsEnabled = true;
+        m_flags.compareEnabled = true;
+        m_flags.drawing = true;
+        m_flags.redEyePick = false;
+        clearSelectionStatus();
+        rebuildToolbar();
+        resetSelectionAndFrame();
+        refreshViewMode();
+    });
+}
+
+void Application::viewModifiedImage() {
+    if (!hasPicture()) return;
+    withWaitCursor([this] {
+        m_buffers.loadCurrentDataIntoStructure(m_flags);
+        writePictureText(PictureTextForm::Modified);
+        m_flags.toolsEnabled = true;
+        m_flags.compareEnabled = true;
+        m_flags.drawing = true;
+        m_flags.redEyePick = false;
+        clearSelectionStatus();
+        rebuildToolbar();
+        resetSelectionAndFrame();
+        refreshViewMode();
+    });
+}
+
+void Application::revert() {
+    if (m_buffers.original().empty() || !hasPicture()) return;
+    m_progress.open(progress_steps::kRevert);
+    setEditMenuLabels(m_history.emptyForNewPicture(m_buffers));
+    const CursorShape previous = m_platform.setCursor(CursorShape::Wait);
+    m_buffers.revert(m_flags);
+    resetSelectionAndFrame();
+    m_flags.redoGrey = true;
+    m_flags.redoEnabled = false;
+    m_flags.drawing = true;
+    m_flags.redEyePick = false;
+    m_flags.pictureModified = false;
+    writePictureText(PictureTextForm::Original);
+    clearSelectionStatus();
+    refreshViewMode();
+    rebuildToolbar();
+    m_progress.close();
+    m_platform.setCursor(previous);
+}
+
+void Application::undo() {
+    if (!hasPicture() || !m_history.canUndo()) return;
+    m_progress.open(progress_steps::kUndo);
+    m_progress.advance();
+    m_buffers.loadCurrentDataIntoStructure(m_flags);
+    m_progress.advance();
+    const CursorShape previous = m_platform.setCursor(CursorShape::Wait);
+    if (const auto labels = m_history.undo(m_buffers, m_flags, m_progress)) setEditMenuLabels(*labels);
+    writePictureText(m_history.position() == 1 ? PictureTextForm::Original : PictureTextForm::Modified);
+    resetSelectionAndFrame();
+    m_progress.advance();
+    clearSelectionStatus();
+    rebuildToolbar();
+    refreshViewMode();
+    m_progress.close();
+    m_platform.setCursor(previous);
+}
+
+void Application::redo() {
+    if (!hasPicture() || !m_history.canRedo(m_flags)) return;
+    m_progress.open(progress_steps::kRedo);
+    m_progress.advance();
+    m_buffers.loadCurrentDataIntoStructure(m_flags);
+    m_progress.advance();
+    const CursorShape previous = m_platform.setCursor(CursorShape::Wait);
+    if (const auto labels = m_history.redo(m_buffers, m_flags, m_progress)) setEditMenuLabels(*labels);
+    m_flags.drawing = true;
+    m_flags.redEyePick = false;
+    resetSelectionAndFrame();
+    writePictureText(PictureTextForm::Modified);
+    m_progress.advance();
+    clearSelectionStatus();
+    rebuildToolbar();
+    refreshViewMode();
+    m_progress.close();
+    m_platform.setCursor(previous);
+}
+
+}  // namespace orvantix::shell

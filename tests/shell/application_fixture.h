@@ -1,0 +1,82 @@
+#pragma once
+
+#include "fake_platform.h"
+#include "shell/application.h"
+#include "shell/command_ids.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace orvantix::shell::testing {
+
+/// A picture with distinct pixels in a narrow tonal range, so that every correction changes it
+/// and every quarter turn is visible.
+inline Image gradientPicture(int width, int height) {
+    Image picture = Image::allocate(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = picture.pixel(x, y);
+            p[0] = static_cast<std::uint8_t>(60 + (x * 7 + y * 3) % 120);
+            p[1] = static_cast<std::uint8_t>(50 + (x * 5 + y * 11) % 110);
+            p[2] = static_cast<std::uint8_t>(40 + (x * 13 + y * 2) % 100);
+        }
+    return picture;
+}
+
+/// Writes `picture` as a binary PPM (the simplest format the library reads).
+inline void writePpm(const std::filesystem::path& file, const Image& picture) {
+    std::ofstream out(file, std::ios::binary);
+    out << "P6\n" << picture.width() << ' ' << picture.height() << "\n255\n";
+    out.write(reinterpret_cast<const char*>(picture.data()),
+              static_cast<std::streamsize>(picture.byteCount()));
+}
+
+/// An application over a fake platform, with the real library, and a fresh folder that serves
+/// as data folder and picture folder.
+class ApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder = std::filesystem::temp_directory_path() /
+                 (std::string("orvantix_shell_") + info->test_suite_name() + "_" + info->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder / "data");
+        std::filesystem::create_directories(folder / "pictures");
+        app = std::make_unique<Application>(
+            platform, ApplicationSetup{folder / "data", std::filesystem::path(ORVANTIX_BIN_DIR)});
+        app->start();
+        app->layout(800, 600);
+        ASSERT_TRUE(app->library().complete()) << "libOrvantix not found in " ORVANTIX_BIN_DIR;
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::filesystem::path picturePath(const std::string& name) const { return folder / "pictures" / name; }
+
+    /// Writes a fixture picture into the picture folder and returns its path.
+    std::string addPicture(const std::string& name, int width = 16, int height = 8) {
+        writePpm(picturePath(name), gradientPicture(width, height));
+        return picturePath(name).string();
+    }
+
+    /// Opens `path` through the faked Open dialog.
+    void openThroughDialog(const std::string& path) {
+        platform.openResults.push_back(FakePlatform::chosen(path));
+        app->command(command::kOpen);
+    }
+
+    /// True when the menu item is enabled after the menus were about to open.
+    bool menuEnabled(int number) {
+        app->menuAboutToOpen();
+        return platform.menuEnabled.at(number);
+    }
+
+    FakePlatform platform;
+    std::filesystem::path folder;
+    std::unique_ptr<Application> app;
+};
+
+}  // namespace orvantix::shell::testing

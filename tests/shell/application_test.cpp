@@ -1,0 +1,207 @@
+#include "application_fixture.h"
+
+#include "files/configuration.h"
+
+namespace orvantix::shell::testing {
+namespace {
+
+using namespace command;
+
+TEST_F(ApplicationTest, StartUpWritesTheDataFilesAndShowsAnEmptyWindow) {
+    EXPECT_TRUE(std::filesystem::exists(folder / "data" / "Conf.Vlx"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "data" / "Rmv.Vlx"));
+    ASSERT_EQ(platform.appliedPlacements.size(), 1u);
+    const WindowPlacement& placement = platform.appliedPlacements[0];
+    EXPECT_EQ(placement.showCommand, 1);
+    EXPECT_EQ(placement.left, 72);
+    EXPECT_EQ(placement.top, 77);
+    EXPECT_EQ(placement.right - placement.left, 736);
+    EXPECT_EQ(placement.bottom - placement.top, 413);
+    EXPECT_EQ(platform.menuTexts.at(kUndo), "Undo Last Command");
+    EXPECT_EQ(platform.menuTexts.at(kRedo), "Redo Last Command");
+    EXPECT_EQ(platform.toolbar.size(), 40u);
+    for (const ToolbarButton& button : platform.toolbar) {
+        if (button.isSeparator()) continue;
+        SCOPED_TRACE(button.command);
+        EXPECT_EQ(button.enabled, button.command == kOpen);
+    }
+}
+
+TEST_F(ApplicationTest, LayoutSplitsTheStatusBarAndTheView) {
+    platform.statusWindowHeight = 22;
+    app->layout(803, 500);
+    EXPECT_EQ(platform.statusParts, (std::array<int, 3>{200, 600, 800}));
+    EXPECT_EQ(app->toolbarBottom(), 31);
+    EXPECT_EQ(app->viewWidth(), 803);
+    EXPECT_EQ(app->viewHeight(), 500 - 22 - 31 + 1);
+    EXPECT_EQ(platform.statusTexts[0], " Ready");
+}
+
+TEST_F(ApplicationTest, MenuGreyingFollowsThePictureAndTheHistory) {
+    struct Expect {
+        int command;
+        bool enabled;
+    };
+    const auto check = [&](const char* stage, std::initializer_list<Expect> expectations) {
+        SCOPED_TRACE(stage);
+        app->menuAboutToOpen();
+        for (const Expect& e : expectations) {
+            SCOPED_TRACE(e.command);
+            EXPECT_EQ(platform.menuEnabled.at(e.command), e.enabled);
+        }
+    };
+    check("no picture", {{kOpen, true}, {kPrevious, false}, {kNext, false}, {kClose, false},
+                         {kSaveAs, false}, {kPrint, false}, {kSettings, true}, {kExit, true},
+                         {kUndo, false}, {kRedo, false}, {kRevert, false}, {kCopy, false},
+                         {kViewOriginalImage, false}, {kAutoBalance, false}, {kBatchProcessing, true},
+                         {kCrop, false}, {kSelect, false}, {kMagnifyingGlass, false}});
+
+    openThroughDialog(addPicture("a.ppm"));
+    check("loaded", {{kPrevious, true}, {kClose, true}, {kSaveAs, true}, {kUndo, false},
+                     {kRedo, false}, {kRevert, false}, {kSelect, true}, {kCrop, false},
+                     {kRotateSelection, false}, {kViewOriginalImage, false}, {kAutoBalance, true}});
+    EXPECT_FALSE(platform.button(kViewOriginalImage)->enabled);
+
+    app->command(kAutoBalance);
+    // The compare items stay greyed in the menu while their buttons become enabled.
+    check("after a command", {{kUndo, true}, {kRevert, true}, {kRedo, false},
+                              {kViewOriginalImage, false}, {kViewModifiedImage, false}});
+    EXPECT_TRUE(platform.button(kViewOriginalImage)->enabled);
+    EXPECT_TRUE(platform.button(kUndo)->enabled);
+    EXPECT_FALSE(platform.button(kRedo)->enabled);
+
+    app->command(kViewOriginalImage);
+    app->command(kViewModifiedImage);
+    check("compared", {{kViewOriginalImage, true}, {kViewModifiedImage, true}});
+
+    app->command(kUndo);
+    check("undone", {{kUndo, false}, {kRevert, false}, {kRedo, true}});
+    EXPECT_TRUE(platform.button(kRedo)->enabled);
+
+    app->command(kClose);
+    check("closed", {{kPrevious, false}, {kSaveAs, false}, {kRedo, false}, {kOpen, true},
+                     {kViewOriginalImage, false}});
+    EXPECT_FALSE(platform.button(kPrevious)->enabled);
+    EXPECT_EQ(platform.caption, " Orvantix");
+    EXPECT_EQ(platform.statusTexts[1], "");
+}
+
+TEST_F(ApplicationTest, StatusTextsAndTooltipsNameThePictureAndTheHistory) {
+    openThroughDialog(addPicture("holiday.photo.ppm", 64, 48));
+    EXPECT_EQ(platform.caption, " Orvantix:   holiday.photo.ppm ");
+    EXPECT_EQ(platform.statusTexts[1], "Original File: holiday.pho       Picture size: 64x48 pixels. ");
+
+    app->command(kAutoBalance);
+    EXPECT_EQ(platform.statusTexts[1], "File *: holiday.pho      Picture size: 64x48 pixels. ");
+    EXPECT_EQ(app->toolbarTooltip(kUndo), "Undo (Auto Balance)");
+    EXPECT_EQ(app->toolbarTooltip(kRedo), "Redo Last Command");
+    EXPECT_EQ(app->toolbarTooltip(kAutoBalance), "Auto Balance");
+
+    app->command(kUndo);
+    EXPECT_EQ(app->toolbarTooltip(kRedo), "Redo (Auto Balance)");
+    EXPECT_EQ(platform.statusTexts[1], "Original File: holiday.pho       Picture size: 64x48 pixels. ");
+
+    app->menuItemHighlighted(kRotateLeft);
+    EXPECT_EQ(platform.statusTexts[0], "Rotate Left");
+    app->menuItemHighlighted(2);
+    EXPECT_EQ(platform.statusTexts[0], " Ready");
+}
+
+TEST_F(ApplicationTest, ScrollRangesAtOriginalSize) {
+    openThroughDialog(addPicture("big.ppm", 1000, 800));
+    app->command(kOriginalSize);
+    EXPECT_FALSE(platform.statusBarVisible);
+    app->layout(400, 300);
+    EXPECT_EQ(app->viewHeight(), 300 - 31 + 1);  // no status bar at original size
+    const ScrollBarState h = platform.scrollBars.at(Orientation::Horizontal);
+    const ScrollBarState v = platform.scrollBars.at(Orientation::Vertical);
+    EXPECT_EQ(h.page, 200);
+    EXPECT_EQ(h.maximum, 800);
+    EXPECT_EQ(v.page, 150);
+    EXPECT_EQ(v.maximum, 31 + 800 - 150 - 1);
+
+    // The thumb reaches maximum - page at the far end, as the scroll bar allows.
+    app->scroll(Orientation::Horizontal, ScrollRequest::ThumbReleased, 600);
+    EXPECT_EQ(app->horizontalScroll(), 600);
+    EXPECT_EQ(platform.scrolls.back(), (std::pair<int, int>{-600, 0}));
+    EXPECT_EQ(platform.scrollBars.at(Orientation::Horizontal).position, 600);
+    const std::size_t scrolled = platform.scrolls.size();
+    app->scroll(Orientation::Horizontal, ScrollRequest::LineForward, 0);  // already at the end
+    EXPECT_EQ(app->horizontalScroll(), 600);
+    EXPECT_EQ(platform.scrolls.size(), scrolled);
+    app->scroll(Orientation::Vertical, ScrollRequest::PageForward, 0);
+    EXPECT_EQ(app->verticalScroll(), 50);
+    EXPECT_EQ(platform.scrolls.back(), (std::pair<int, int>{0, -50}));
+    app->layout(1000, 300);  // the position is cut to the new maximum
+    EXPECT_EQ(platform.scrollBars.at(Orientation::Horizontal).maximum, 500);
+    EXPECT_EQ(app->horizontalScroll(), 500);
+
+    app->command(kFitToWindow);
+    EXPECT_TRUE(platform.statusBarVisible);
+    EXPECT_FALSE(platform.scrollBarVisible.at(Orientation::Horizontal));
+}
+
+TEST_F(ApplicationTest, SmallPictureHasNothingToScroll) {
+    openThroughDialog(addPicture("small.ppm", 50, 40));
+    app->command(kOriginalSize);
+    app->layout(400, 300);
+    EXPECT_EQ(platform.scrollBars.at(Orientation::Horizontal).maximum, 0);
+    EXPECT_EQ(platform.scrollBars.at(Orientation::Vertical).maximum, 0);
+    EXPECT_FALSE(platform.button(kMagnifyingGlass)->enabled);
+}
+
+TEST_F(ApplicationTest, MagnifierButtonFollowsTheDisplayedSize) {
+    openThroughDialog(addPicture("m.ppm", 300, 200));
+    app->setMagnifierArea(150, 100);  // shown reduced
+    app->layout(800, 600);
+    EXPECT_TRUE(platform.button(kMagnifyingGlass)->enabled);
+    EXPECT_TRUE(menuEnabled(kMagnifyingGlass));
+    app->setMagnifierArea(600, 400);  // shown enlarged
+    app->layout(800, 600);
+    EXPECT_FALSE(platform.button(kMagnifyingGlass)->enabled);
+    EXPECT_FALSE(menuEnabled(kMagnifyingGlass));
+}
+
+TEST_F(ApplicationTest, CloseRequestStoresThePlacementAndShutsDown) {
+    platform.placement = {3, 10, 20, 610, 420};
+    EXPECT_TRUE(app->closeRequested());
+    const auto stored = files::readConfigurationFile(folder / "data" / "Conf.Vlx");
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->placement.showCommand, 3);
+    EXPECT_EQ(stored->placement.normalLeft, 10);
+    EXPECT_EQ(stored->placement.normalBottom, 420);
+    EXPECT_FALSE(app->library().complete());
+}
+
+TEST_F(ApplicationTest, CloseRequestWithAnUnsavedPictureAsksFirst) {
+    openThroughDialog(addPicture("a.ppm"));
+    app->command(kRotateLeft);
+    platform.answers.push_back(MessageAnswer::Cancel);
+    EXPECT_FALSE(app->closeRequested());
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text, "Do you want to save changes to a.ppm?");
+    EXPECT_EQ(platform.messages[0].buttons, MessageButtons::YesNoCancel);
+    EXPECT_TRUE(app->flags().pictureModified);
+    EXPECT_EQ(app->picture().width(), 8);
+
+    platform.answers.push_back(MessageAnswer::No);
+    EXPECT_TRUE(app->closeRequested());
+}
+
+TEST_F(ApplicationTest, ExitAsksThePlatformToClose) {
+    EXPECT_TRUE(app->command(kExit));
+    EXPECT_EQ(platform.closeRequests, 1);
+    EXPECT_TRUE(app->command(kAbout));  // listed: handled by its own dialog
+    EXPECT_FALSE(app->command(30002));
+    EXPECT_FALSE(app->command(40000));
+}
+
+TEST_F(ApplicationTest, ArrowKeysWithoutAPictureDoNothing) {
+    EXPECT_TRUE(app->command(kPreviousKey));
+    EXPECT_TRUE(app->command(kNextKey));
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_TRUE(app->picture().empty());
+}
+
+}  // namespace
+}  // namespace orvantix::shell::testing
