@@ -186,7 +186,7 @@ inline void writePpm(const fs::path& path, const Picture& picture) {
 
 /// Runs a shell command (external converters); true when it exited with 0.
 inline bool run(const std::string& command) {
-    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+    return std::system(("(" + command + ") 2>/dev/null").c_str()) == 0;
 }
 
 /// ImageMagick's own convert (not a wrapper that may come first in PATH).

@@ -1,0 +1,177 @@
+// JPEG specifics: CMYK as Adobe applications store it (inverted) and as others do, and the
+// Exif orientation tag turning the picture upright. Files are made here with libjpeg, so
+// the markers are exactly the ones under test.
+#include "read_support.h"
+
+#include <cstdio>
+
+#include <jpeglib.h>
+
+namespace orvantix::imagelib::readtest {
+namespace {
+
+constexpr int32_t kWidth = 64;
+constexpr int32_t kHeight = 48;
+
+enum class Ink { rgb, cmykAdobeInverted, cmykPlain };
+
+// Compresses the block pattern at quality 100. CMYK carries grey blocks on the black
+// channel alone and colours on C, M and Y alone, so both paths of the conversion count.
+std::vector<uint8_t> jpegOfPattern(Ink ink) {
+    const Picture pattern = blockPattern(kWidth, kHeight);
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = kWidth;
+    info.image_height = kHeight;
+    info.input_components = ink == Ink::rgb ? 3 : 4;
+    info.in_color_space = ink == Ink::rgb ? JCS_RGB : JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 100, TRUE);
+    if (ink == Ink::cmykPlain) info.write_Adobe_marker = FALSE;
+    jpeg_start_compress(&info, TRUE);
+    std::vector<uint8_t> row(static_cast<std::size_t>(kWidth) * 4);
+    for (int32_t y = 0; y < kHeight; ++y) {
+        for (int32_t x = 0; x < kWidth; ++x) {
+            const Rgb c = pattern.at(x, y);
+            if (ink == Ink::rgb) {
+                row[3 * x] = c.r;
+                row[3 * x + 1] = c.g;
+                row[3 * x + 2] = c.b;
+                continue;
+            }
+            const bool grey = c.r == c.g && c.g == c.b;
+            uint8_t cmyk[4] = {static_cast<uint8_t>(grey ? 0 : 255 - c.r),
+                               static_cast<uint8_t>(grey ? 0 : 255 - c.g),
+                               static_cast<uint8_t>(grey ? 0 : 255 - c.b),
+                               static_cast<uint8_t>(grey ? 255 - c.r : 0)};
+            for (int i = 0; i < 4; ++i)
+                row[4 * x + i] = ink == Ink::cmykAdobeInverted ? 255 - cmyk[i] : cmyk[i];
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::vector<uint8_t> bytes(buffer, buffer + size);
+    std::free(buffer);
+    return bytes;
+}
+
+// An APP1 Exif segment whose first IFD holds the orientation tag (after `before` other
+// entries), inserted right after the start-of-image marker.
+std::vector<uint8_t> withExifOrientation(std::vector<uint8_t> jpeg, int orientation,
+                                         bool bigEndian) {
+    const int before = 1;
+    std::vector<uint8_t> tiff;
+    auto put16 = [&](uint32_t v) {
+        if (bigEndian) tiff.insert(tiff.end(), {uint8_t(v >> 8), uint8_t(v)});
+        else tiff.insert(tiff.end(), {uint8_t(v), uint8_t(v >> 8)});
+    };
+    auto put32 = [&](uint32_t v) {
+        if (bigEndian) { put16(v >> 16); put16(v & 0xFFFF); }
+        else { put16(v & 0xFFFF); put16(v >> 16); }
+    };
+    tiff.insert(tiff.end(), bigEndian ? std::initializer_list<uint8_t>{'M', 'M'}
+                                      : std::initializer_list<uint8_t>{'I', 'I'});
+    put16(42);
+    put32(8);
+    put16(static_cast<uint32_t>(before + 1));
+    for (int i = 0; i < before; ++i) {  // ImageDescription-like entries that are not it
+        put16(0x010E); put16(2); put32(4); put32(0);
+    }
+    put16(0x0112); put16(3); put32(1); put16(static_cast<uint32_t>(orientation)); put16(0);
+    put32(0);
+    std::vector<uint8_t> segment{0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0};
+    segment.insert(segment.end(), tiff.begin(), tiff.end());
+    const std::size_t length = segment.size() - 2;
+    segment[2] = static_cast<uint8_t>(length >> 8);
+    segment[3] = static_cast<uint8_t>(length);
+    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
+    return jpeg;
+}
+
+ReadOutcome readBytes(const std::vector<uint8_t>& bytes) {
+    TempFolder folder;
+    writeBytes(folder / "picture.jpg", bytes);
+    return readThroughLibrary(folder / "picture.jpg");
+}
+
+TEST(ReadJpeg, CmykBecomesRgbWhetherStoredInvertedOrNot) {
+    for (Ink ink : {Ink::cmykAdobeInverted, Ink::cmykPlain}) {
+        SCOPED_TRACE(ink == Ink::cmykAdobeInverted ? "Adobe, inverted" : "plain ink amounts");
+        const ReadOutcome read = readBytes(jpegOfPattern(ink));
+        ASSERT_TRUE(read.ok) << read.message;
+        EXPECT_EQ(read.type, IFL_TYPE_JPEG);
+        EXPECT_LE(blockCentreError(read.picture), 3);
+    }
+}
+
+// Where the stored picture's top-left and top-right corners appear once upright.
+enum Corner { topLeft, topRight, bottomLeft, bottomRight };
+struct OrientationCase {
+    int orientation;
+    Corner storedTopLeft;
+    Corner storedTopRight;
+};
+constexpr OrientationCase kOrientations[] = {
+    {1, topLeft, topRight},    {2, topRight, topLeft},       {3, bottomRight, bottomLeft},
+    {4, bottomLeft, bottomRight}, {5, topLeft, bottomLeft},  {6, topRight, bottomRight},
+    {7, bottomRight, topRight}, {8, bottomLeft, topLeft},
+};
+
+Rgb cornerOf(const Picture& picture, Corner corner) {
+    const int32_t inset = 8;  // the middle of a corner block, away from JPEG's block edges
+    const int32_t x = corner == topLeft || corner == bottomLeft ? inset : picture.width - 1 - inset;
+    const int32_t y = corner == topLeft || corner == topRight ? inset : picture.height - 1 - inset;
+    return picture.at(x, y);
+}
+
+void expectNear(Rgb got, Rgb want) {
+    EXPECT_NEAR(got.r, want.r, 3);
+    EXPECT_NEAR(got.g, want.g, 3);
+    EXPECT_NEAR(got.b, want.b, 3);
+}
+
+TEST(ReadJpeg, ExifOrientationTurnsThePictureUpright) {
+    const std::vector<uint8_t> plain = jpegOfPattern(Ink::rgb);
+    const Picture stored = blockPattern(kWidth, kHeight);
+    for (bool bigEndian : {false, true})
+        for (const OrientationCase& row : kOrientations) {
+            SCOPED_TRACE("orientation " + std::to_string(row.orientation) +
+                         (bigEndian ? ", Motorola order" : ", Intel order"));
+            const ReadOutcome read = readBytes(withExifOrientation(plain, row.orientation, bigEndian));
+            ASSERT_TRUE(read.ok) << read.message;
+            const bool turned = row.orientation >= 5;
+            EXPECT_EQ(read.picture.width, turned ? kHeight : kWidth);
+            EXPECT_EQ(read.picture.height, turned ? kWidth : kHeight);
+            expectNear(cornerOf(read.picture, row.storedTopLeft), cornerOf(stored, topLeft));
+            expectNear(cornerOf(read.picture, row.storedTopRight), cornerOf(stored, topRight));
+        }
+}
+
+TEST(ReadJpeg, DamagedOrMissingExifLeavesThePictureAsStored) {
+    const std::vector<uint8_t> plain = jpegOfPattern(Ink::rgb);
+    std::vector<uint8_t> pointsOutside = withExifOrientation(plain, 6, false);
+    pointsOutside[2 + 4 + 6 + 4] = 0xF0;  // first IFD offset far beyond the segment
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {{"no Exif", plain},
+                 {"orientation 9", withExifOrientation(plain, 9, true)},
+                 {"IFD outside the segment", pointsOutside}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadOutcome read = readBytes(c.bytes);
+        ASSERT_TRUE(read.ok) << read.message;
+        EXPECT_EQ(read.picture.width, kWidth);
+        EXPECT_LE(blockCentreError(read.picture), 3);
+    }
+}
+
+}  // namespace
+}  // namespace orvantix::imagelib::readtest
