@@ -8,6 +8,8 @@ namespace orvantix::cli {
 std::span<const Command> commands() {
     static const std::array kCommands = {
         Command{"info", &runInfo},
+        Command{"convert", &runConvert},
+        Command{"batch", &runBatch},
     };
     return kCommands;
 }

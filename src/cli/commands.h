@@ -27,5 +27,7 @@ std::span<const Command> commands();
 const ImageLibrary* loadImageLibrary();
 
 int runInfo(const Arguments& arguments);
+int runConvert(const Arguments& arguments);
+int runBatch(const Arguments& arguments);
 
 }  // namespace orvantix::cli

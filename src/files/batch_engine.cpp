@@ -104,13 +104,15 @@ int BatchReport::count(Status status) const {
     return n;
 }
 
+std::string BatchReport::countsText() const {
+    return std::to_string(count(Status::Written)) + " written, " +
+           std::to_string(count(Status::Skipped)) + " skipped, " +
+           std::to_string(count(Status::Failed)) + " failed.";
+}
+
 std::string BatchReport::summary() const {
-    const int failed = count(Status::Failed);
-    const int skipped = count(Status::Skipped);
-    if (failed == 0 && skipped == 0) return {};
-    std::string text = std::to_string(count(Status::Written)) + " written, " +
-                       std::to_string(skipped) + " skipped, " + std::to_string(failed) +
-                       " failed.";
+    if (count(Status::Written) == static_cast<int>(files.size())) return {};
+    std::string text = countsText();
     for (const BatchFileResult& file : files)
         if (file.status == Status::Failed) text += "\n" + file.reason;
     return text;
@@ -134,6 +136,7 @@ BatchReport runBatch(const ImageLibrary& library,
         if (!hasSupportedExtension(input.filename().string())) {
             report.files.push_back(
                 {input, {}, 0, Status::Skipped, input.string() + ": not a supported file type"});
+            if (callbacks.fileDone) callbacks.fileDone(report.files.back(), Image{});
             continue;
         }
         Image picture;

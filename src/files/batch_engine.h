@@ -37,15 +37,17 @@ struct BatchReport {
 
     int count(BatchFileResult::Status status) const;
     bool anyFailed() const { return count(BatchFileResult::Status::Failed) > 0; }
-    /// A short text for the end of the run: how many were written, skipped and failed, and
-    /// each failure with its file and reason (empty when every file was written).
+    /// "3 written, 1 skipped, 2 failed."
+    std::string countsText() const;
+    /// A short text for the end of the run: the counts, then each failure with its file and
+    /// reason, one per line (empty when every file was written).
     std::string summary() const;
 };
 
 /// Hooks into the caller's window.
 struct BatchCallbacks {
-    /// After each file, with the picture as it was written (or read, when the write failed);
-    /// the picture is empty when it could not be read. Lets the editor show it.
+    /// After each file of the selection, with the picture as it was written (or read, when the
+    /// write failed); the picture is empty when it was not read. Lets the editor show it.
     std::function<void(const BatchFileResult&, const Image&)> fileDone;
     /// Once at the end of a run that had a selection: closes the picture in the editor.
     std::function<void()> closePicture;

@@ -96,6 +96,7 @@ TEST_F(BatchEngineTest, BadFilesAreReportedAndTheOthersStillGetDone) {
         EXPECT_EQ(m_shown[file.input.filename().string()],
                   std::make_pair(expected[i].width, expected[i].height));
     }
+    EXPECT_EQ(m_shown.size(), 6u);  // every file of the selection, read or not
     EXPECT_TRUE(report.anyFailed());
     EXPECT_EQ(report.count(Status::Written), 3);
     const std::string summary = report.summary();

@@ -1,0 +1,72 @@
+// orvantix-cli batch FILE...: the batch resize of the editor without its window, driven by the
+// batch values of the dialog values file in the current directory.
+#include "cli/commands.h"
+#include "document/progress.h"
+#include "files/batch_engine.h"
+#include "files/configuration.h"
+#include "files/data_folder.h"
+#include "files/dialog_values.h"
+
+#include <iostream>
+
+namespace orvantix::cli {
+namespace {
+
+constexpr const char* kBatchUsage = "Usage: orvantix-cli batch FILE...\n";
+// The batch dialog refuses OK with the same text; a values file saved by Cancel may have it.
+constexpr const char* kNoSaveOptionText = "You should select at least one file save options.";
+
+bool anySaveOption(const files::BatchValues& values) {
+    return values.overwrite == 1 || values.createSubfolder == 1 || values.usePrefix == 1 ||
+           values.useSuffix == 1;
+}
+
+void printResult(const files::BatchFileResult& file) {
+    using Status = files::BatchFileResult::Status;
+    switch (file.status) {
+    case Status::Written:
+        std::cout << file.output.string() << std::endl;
+        break;
+    case Status::Skipped:
+        std::cout << "skipped: " << file.reason << std::endl;
+        break;
+    case Status::Failed:
+        std::cerr << "failed: " << file.reason << std::endl;
+        break;
+    }
+}
+
+}  // namespace
+
+int runBatch(const Arguments& arguments) {
+    if (arguments.empty()) {
+        std::cerr << kBatchUsage;
+        return kExitUsage;
+    }
+    // The same start-up check the editor makes: missing or outdated files get the defaults.
+    const files::DataFolder dataFolder = files::DataFolder::fromCurrentDirectory();
+    const files::DialogValues values =
+        files::loadDialogValuesAtStartUp(dataFolder.dialogValuesFile());
+    const files::Configuration configuration =
+        files::loadConfigurationAtStartUp(dataFolder.configurationFile());
+    if (!anySaveOption(values.batch)) {
+        std::cerr << "orvantix-cli batch: " << kNoSaveOptionText << '\n';
+        return kExitUsage;
+    }
+    const ImageLibrary* library = loadImageLibrary();
+    if (library == nullptr) return kExitFailure;
+
+    const std::vector<std::filesystem::path> selection(arguments.begin(), arguments.end());
+    NullProgress progress;
+    files::BatchCallbacks callbacks;
+    callbacks.fileDone = [](const files::BatchFileResult& file, const Image&) { printResult(file); };
+    const files::BatchReport report = files::runBatch(*library, selection, values.batch,
+                                                      configuration.jpegQuality, progress, callbacks);
+    if (report.anyFailed()) {
+        std::cerr << report.countsText() << '\n';
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
+}  // namespace orvantix::cli

@@ -1,0 +1,108 @@
+// orvantix-cli convert IN OUT [--quality N]: read a picture and write it in the type that OUT's
+// extension names, prepared exactly as Save As prepares that type.
+#include "cli/commands.h"
+#include "document/picture_reader.h"
+#include "files/picture_writer.h"
+#include "files/save_filters.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+
+namespace orvantix::cli {
+namespace {
+
+constexpr const char* kConvertUsage = "Usage: orvantix-cli convert IN OUT [--quality N]\n";
+constexpr int kDefaultJpegQuality = 95;
+
+struct ConvertRequest {
+    std::string input;
+    std::string output;
+    int fileType = IFL_TYPE_UNKNOWN;
+    int jpegQuality = kDefaultJpegQuality;
+};
+
+// The type code the output's extension names (".jpeg" and ".tiff" as well as the extensions
+// Save As writes); 0 when it names none.
+int fileTypeOfExtension(const std::string& path) {
+    std::string extension = std::filesystem::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == ".jpeg") return IFL_TYPE_JPEG;
+    if (extension == ".tiff") return IFL_TYPE_TIFF;
+    for (const files::SaveFilter& filter : files::saveFilters())
+        if (extension == filter.extension) return filter.fileType;
+    return IFL_TYPE_UNKNOWN;
+}
+
+bool parseQuality(const std::string& text, int& quality) {
+    if (text.empty() || !std::all_of(text.begin(), text.end(), ::isdigit) || text.size() > 3)
+        return false;
+    quality = std::stoi(text);
+    return quality >= 1 && quality <= 100;
+}
+
+std::optional<ConvertRequest> parseArguments(const Arguments& arguments) {
+    ConvertRequest request;
+    std::vector<std::string> positional;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--quality") {
+            if (i + 1 >= arguments.size() || !parseQuality(arguments[++i], request.jpegQuality)) {
+                std::cerr << "orvantix-cli convert: --quality takes a number from 1 to 100\n";
+                return std::nullopt;
+            }
+        } else if (argument.size() > 1 && argument[0] == '-') {
+            std::cerr << "orvantix-cli convert: unknown option '" << argument << "'\n";
+            return std::nullopt;
+        } else {
+            positional.push_back(argument);
+        }
+    }
+    if (positional.size() != 2) return std::nullopt;
+    request.input = positional[0];
+    request.output = positional[1];
+    request.fileType = fileTypeOfExtension(request.output);
+    if (request.fileType == IFL_TYPE_UNKNOWN) {
+        std::cerr << "orvantix-cli convert: " << request.output
+                  << ": the extension names no type that can be written\n";
+        return std::nullopt;
+    }
+    return request;
+}
+
+std::optional<Image> readInput(const ImageLibrary& library, const ConvertRequest& request) {
+    PictureRead read = readPicture(library, request.input);
+    if (!read.ok()) {
+        std::cerr << request.input << ": " << read.error << '\n';
+        return std::nullopt;
+    }
+    return std::move(read.image);
+}
+
+bool writeOutput(const ImageLibrary& library, const Image& picture, const ConvertRequest& request) {
+    const files::FileOutcome outcome = files::writePicture(library, picture, request.fileType,
+                                                           request.output, request.jpegQuality);
+    if (!outcome.ok()) std::cerr << outcome.error << '\n';
+    return outcome.ok();
+}
+
+}  // namespace
+
+int runConvert(const Arguments& arguments) {
+    const std::optional<ConvertRequest> request = parseArguments(arguments);
+    if (!request) {
+        std::cerr << kConvertUsage;
+        return kExitUsage;
+    }
+    const ImageLibrary* library = loadImageLibrary();
+    if (library == nullptr) return kExitFailure;
+    const std::optional<Image> picture = readInput(*library, *request);
+    if (!picture) return kExitFailure;
+    return writeOutput(*library, *picture, *request) ? kExitOk : kExitFailure;
+}
+
+}  // namespace orvantix::cli

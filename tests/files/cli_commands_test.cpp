@@ -1,0 +1,136 @@
+// The convert and batch commands of orvantix-cli, run as the user runs them.
+#include "files/dialog_values.h"
+#include "files/picture_writer.h"
+#include "files_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+
+namespace orvantix::files {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CommandRun {
+    int status = -1;
+    std::string output;  // standard output and error together
+};
+
+std::string quoted(const std::string& text) {
+    std::string result = "'";
+    for (const char c : text) result += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return result + "'";
+}
+
+class CliCommandsTest : public ::testing::Test {
+protected:
+    CommandRun run(const std::vector<std::string>& arguments) {
+        std::string command = "cd " + quoted(m_folder.path().string()) + " && " +
+                              quoted(std::string(ORVANTIX_BIN_DIR) + "/orvantix-cli");
+        for (const std::string& argument : arguments) command += " " + quoted(argument);
+        command += " 2>&1";
+        CommandRun result;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            result.output.append(buffer, n);
+        const int status = ::pclose(pipe);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return result;
+    }
+
+    fs::path inFolder(const std::string& name) const { return m_folder.path() / name; }
+
+    test::ScratchFolder m_folder;
+    const ImageLibrary& m_library = test::library();
+};
+
+TEST_F(CliCommandsTest, ConvertWritesWhatSaveAsWrites) {
+    const Image picture = test::gradient(64, 48);
+    ASSERT_TRUE(writePicture(m_library, picture, IFL_TYPE_BMP, inFolder("in.bmp"), 95).ok());
+    struct Case {
+        const char* output;
+        int type;
+        int quality;
+    };
+    const Case cases[] = {{"out.gif", IFL_TYPE_GIF, 95}, {"out.PBM", IFL_TYPE_PBM, 95},
+                          {"out.png", IFL_TYPE_PNG, 95}, {"out.jpeg", IFL_TYPE_JPEG, 95},
+                          {"low.jpg", IFL_TYPE_JPEG, 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        std::vector<std::string> arguments = {"convert", "in.bmp", c.output};
+        if (c.quality != 95) arguments.insert(arguments.end(), {"--quality", std::to_string(c.quality)});
+        const CommandRun converted = run(arguments);
+        ASSERT_EQ(converted.status, 0) << converted.output;
+        ASSERT_TRUE(writePicture(m_library, picture, c.type, inFolder("direct"), c.quality).ok());
+        EXPECT_TRUE(test::readFile(inFolder(c.output)) == test::readFile(inFolder("direct")));
+    }
+}
+
+TEST_F(CliCommandsTest, ConvertFailuresNameTheFileAndSetTheStatus) {
+    test::writeFile(inFolder("text.png"), "not a picture");
+    ASSERT_TRUE(writePicture(m_library, test::gradient(8, 8), IFL_TYPE_PNG, inFolder("ok.png"), 95).ok());
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        const char* named;
+    };
+    const Case cases[] = {
+        {{"convert", "missing.png", "x.bmp"}, 1, "missing.png"},
+        {{"convert", "text.png", "x.bmp"}, 1, "text.png"},
+        {{"convert", "ok.png", "no/such/folder/x.bmp"}, 1, "no/such/folder"},
+        {{"convert", "ok.png", "x.pcd"}, 2, "x.pcd"},
+        {{"convert", "ok.png"}, 2, "Usage"},
+        {{"convert", "ok.png", "x.jpg", "--quality", "0"}, 2, "--quality"},
+        {{"convert", "ok.png", "x.jpg", "--sharpen"}, 2, "--sharpen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        const CommandRun result = run(c.arguments);
+        EXPECT_EQ(result.status, c.status) << result.output;
+        EXPECT_NE(result.output.find(c.named), std::string::npos) << result.output;
+    }
+    EXPECT_FALSE(fs::exists(inFolder("x.bmp")));
+}
+
+TEST_F(CliCommandsTest, BatchUsesTheStoredValuesAndReportsEachFile) {
+    ASSERT_TRUE(writePicture(m_library, test::gradient(800, 400), IFL_TYPE_JPEG, inFolder("a.jpg"), 95).ok());
+    test::writeFile(inFolder("b.png"), "not a picture");
+
+    // No values file yet: it is made with the defaults (subfolder "Small Copy", 400 x 300).
+    CommandRun result = run({"batch", "a.jpg", "b.png", "c.txt"});
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_NE(result.output.find("Small Copy/a.jpg\n"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("b.png"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("skipped: c.txt"), std::string::npos) << result.output;
+    EXPECT_EQ(test::readFile(inFolder("Rmv.Vlx")),
+              formatDialogValuesWithDefaultBatch(DialogValues{}));
+    EXPECT_TRUE(fs::exists(inFolder("Conf.Vlx")));
+
+    DialogValues values;
+    values.batch.createSubfolder = 0;
+    values.batch.useSuffix = 1;
+    values.batch.suffix = "_half";
+    values.batch.sizeMode = 2;
+    values.batch.percent = 50;
+    ASSERT_TRUE(writeDialogValuesFile(inFolder("Rmv.Vlx"), values).ok());
+    result = run({"batch", "a.jpg"});
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(result.output, "a_half.jpg\n");
+    const CommandRun info = run({"info", "a_half.jpg"});
+    EXPECT_EQ(info.output, "3 400x200\n");
+
+    values.batch.useSuffix = 0;  // no save option at all: refused, nothing overwritten
+    ASSERT_TRUE(writeDialogValuesFile(inFolder("Rmv.Vlx"), values).ok());
+    result = run({"batch", "a.jpg"});
+    EXPECT_EQ(result.status, 2) << result.output;
+    EXPECT_NE(result.output.find("You should select at least one file save options."),
+              std::string::npos);
+    EXPECT_EQ(run({"batch"}).status, 2);
+}
+
+}  // namespace
+}  // namespace orvantix::files
