@@ -25,20 +25,28 @@ std::int64_t pixelCountOf(const Image& image) {
     return static_cast<std::int64_t>(image.width()) * image.height();
 }
 
-// Each band counts into its own arrays and adds them to the total once at the end.
+// Each band counts into its own arrays and adds them to the total once at the end. Even and odd
+// pixels count into separate arrays: neighbouring pixels often share a value, and two
+// increments of one counter in a row would wait for each other.
 template <std::size_t Distributions, typename CountPixel>
 std::array<ValueCounts, Distributions> countInBands(const Image& image, CountPixel countPixel) {
+    using BandCounts = std::array<std::array<std::uint32_t, 256>, Distributions>;
     std::array<ValueCounts, Distributions> total{};
     std::mutex totalLock;
     parallelRows(image.height(), [&](std::int32_t firstRow, std::int32_t endRow) {
-        std::array<std::array<std::uint32_t, 256>, Distributions> band{};
-        const std::uint8_t* pixel = image.row(firstRow);
-        const std::uint8_t* const end = image.row(firstRow) + image.rowBytes() * static_cast<std::size_t>(endRow - firstRow);
         // 32-bit band counters cannot overflow: a picture holds fewer than 2^31 bytes.
-        for (; pixel != end; pixel += 3) countPixel(band, pixel);
+        BandCounts even{}, odd{};
+        const std::uint8_t* pixel = image.row(firstRow);
+        const std::size_t pixels = static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(endRow - firstRow);
+        const std::uint8_t* const pairsEnd = pixel + 6 * (pixels / 2);
+        for (; pixel != pairsEnd; pixel += 6) {
+            countPixel(even, pixel);
+            countPixel(odd, pixel + 3);
+        }
+        if (pixels % 2 != 0) countPixel(even, pixel);
         const std::lock_guard<std::mutex> lock(totalLock);
         for (std::size_t d = 0; d < Distributions; ++d)
-            for (std::size_t v = 0; v < 256; ++v) total[d][v] += band[d][v];
+            for (std::size_t v = 0; v < 256; ++v) total[d][v] += even[d][v] + static_cast<std::uint64_t>(odd[d][v]);
     });
     return total;
 }

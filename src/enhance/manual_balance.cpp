@@ -3,9 +3,9 @@
 #include "enhance/auto_balance.h"
 #include "enhance/round_half_away.h"
 #include "enhance/row_progress.h"
+#include "enhance/saturation_rows.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 namespace orvantix::enhance {
@@ -20,8 +20,7 @@ std::uint8_t storeChannel(double value) {
 
 // Everything that depends on one channel value alone, built once per recomputation.
 struct ChannelCurves {
-    std::array<double, 256> gained{};   // after the gain curve, unrounded
-    std::array<float, 256> scaled{};    // gained x saturation, single precision
+    SaturationCurves saturation;
     std::array<std::uint8_t, 256> final{};  // the stored byte when saturation is neutral
 };
 
@@ -29,38 +28,14 @@ ChannelCurves channelCurves(const BalanceParameters& parameters) {
     const bool hasGain = parameters.contrastAmount != 0 || parameters.darkAreaAmount != 0;
     const GainTable gains = combinedGains(parameters);
     ChannelCurves curves;
+    curves.saturation.factor = parameters.saturationFactor;
     for (int c = 0; c < 256; ++c) {
         const auto v = static_cast<std::size_t>(c);
-        curves.gained[v] = hasGain ? c * static_cast<double>(gains[v]) : c;
-        curves.scaled[v] = static_cast<float>(curves.gained[v] * static_cast<double>(parameters.saturationFactor));
-        curves.final[v] = storeChannel(curves.gained[v] + parameters.brightnessOffset);
+        const double gained = hasGain ? c * static_cast<double>(gains[v]) : c;
+        curves.saturation.gained[v] = gained;
+        curves.final[v] = storeChannel(gained + parameters.brightnessOffset);
     }
     return curves;
-}
-
-// Scales one pixel's gained channels about their mean and restores the channel sum, then adds
-// the brightness offset. Kept out of the row loop so the loop stays small.
-inline void saturatePixel(const std::uint8_t* in, std::uint8_t* out, const ChannelCurves& curves, int offset) {
-    const double g0 = curves.gained[in[0]], g1 = curves.gained[in[1]], g2 = curves.gained[in[2]];
-    const auto sum0 = static_cast<std::int64_t>(g0 + g1 + g2);
-    float c0 = curves.scaled[in[0]], c1 = curves.scaled[in[1]], c2 = curves.scaled[in[2]];
-    std::int64_t d = sum0 - roundHalfAway(static_cast<double>(c0) + c1 + c2);
-    // With d = 0 the candidates equal the channels and cannot improve, so the search ends.
-    while (d != 0) {
-        const double third = d / 3.0;
-        const auto n0 = static_cast<float>(c0 + third);
-        const auto n1 = static_cast<float>(c1 + third);
-        const auto n2 = static_cast<float>(c2 + third);
-        const std::int64_t next = sum0 - roundHalfAway(static_cast<double>(n0) + n1 + n2);
-        if (std::llabs(next) >= std::llabs(d)) break;
-        c0 = n0;
-        c1 = n1;
-        c2 = n2;
-        d = next;
-    }
-    out[0] = storeChannel(static_cast<double>(c0) + offset);
-    out[1] = storeChannel(static_cast<double>(c1) + offset);
-    out[2] = storeChannel(static_cast<double>(c2) + offset);
 }
 
 void adjustRows(const Image& base, Image& working, const BalanceParameters& parameters, ProgressSink& progress) {
@@ -74,11 +49,9 @@ void adjustRows(const Image& base, Image& working, const BalanceParameters& para
         });
         return;
     }
-    const int offset = parameters.brightnessOffset;
+    const auto width = static_cast<std::size_t>(base.width());
     forEachRow(base.height(), progress, [&](std::int32_t y) {
-        const std::uint8_t* in = base.row(y);
-        std::uint8_t* out = working.row(y);
-        for (std::size_t i = 0; i < rowBytes; i += 3) saturatePixel(in + i, out + i, curves, offset);
+        saturateRow(base.row(y), working.row(y), width, curves.saturation, parameters.brightnessOffset);
     });
 }
 

@@ -9,10 +9,12 @@
 #include "enhance/histogram_reference.h"
 #include "enhance/manual_balance.h"
 #include "enhance/manual_balance_reference.h"
+#include "enhance/saturation_rows.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 
 namespace orvantix::enhance {
@@ -130,6 +132,26 @@ TEST(FastMatchesReference, StretchOfEachDistributionWithFoundAndDraggedCuts) {
                     [&](Image& picture, ProgressSink& progress) { enhance::stretchDistribution(picture, d, cuts, progress); },
                     [&](Image& picture, ProgressSink& progress) { reference::stretchDistribution(picture, d, cuts, progress); });
             }
+        }
+    }
+}
+
+TEST(FastMatchesReference, VectorSaturationRowsMatchScalarOnes) {
+    // Gains up to 5.4 and saturation factors across 0..2 with every brightness offset sign.
+    std::mt19937 random(17);
+    std::uniform_real_distribution<double> gain(0.0, 5.4);
+    const Image row = testing::randomPicture(1003, 1, 8);
+    for (const float factor : {0.0f, 0.02f, 0.5f, 0.98f, 1.3f, 1.5f, 2.0f}) {
+        for (const int offset : {-150, 0, 33}) {
+            SCOPED_TRACE(std::to_string(factor) + " offset " + std::to_string(offset));
+            SaturationCurves curves;
+            curves.factor = factor;
+            for (std::size_t c = 0; c < 256; ++c) curves.gained[c] = static_cast<double>(c) * static_cast<float>(gain(random));
+            Image vector = row.copy();
+            Image scalar = row.copy();
+            saturateRow(row.data(), vector.data(), 1003, curves, offset);
+            saturateRowScalar(row.data(), scalar.data(), 1003, curves, offset);
+            EXPECT_TRUE(vector == scalar);
         }
     }
 }

@@ -1,0 +1,139 @@
+// Balance, grey and sepia kernels and one Manual Balance slider release on real photographs,
+// side by side with a plain memcpy of the same picture (the memory-bandwidth floor) and with
+// the one-pixel-at-a-time transcriptions.
+//
+//   bench_enhance_balance_kernels --photo=big.ppm --photo=small.ppm [benchmark flags]
+//
+// Photos are binary 8-bit PPM files (bench/scripts/balance_photos.sh makes them).
+#include "document/image.h"
+#include "document/progress.h"
+#include "enhance/auto_balance.h"
+#include "enhance/auto_balance_reference.h"
+#include "enhance/grey_sepia.h"
+#include "enhance/grey_sepia_reference.h"
+#include "enhance/histogram.h"
+#include "enhance/manual_balance.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using orvantix::Image;
+using orvantix::NullProgress;
+using orvantix::ProgressSink;
+namespace enhance = orvantix::enhance;
+
+Image readPpm(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, maxval = 0;
+    in >> magic >> width >> height >> maxval;
+    in.get();
+    if (!in || magic != "P6" || maxval != 255) throw std::runtime_error("not a binary 8-bit PPM: " + path);
+    Image picture = Image::allocate(width, height);
+    in.read(reinterpret_cast<char*>(picture.data()), static_cast<std::streamsize>(picture.byteCount()));
+    if (!in) throw std::runtime_error("truncated PPM: " + path);
+    return picture;
+}
+
+std::string sizeName(const Image& picture) {
+    return std::to_string(picture.width()) + "x" + std::to_string(picture.height());
+}
+
+// Every iteration starts from the untouched photo; the restoring copy is not timed.
+void inPlaceKernel(benchmark::State& state, const Image& photo, void (*kernel)(Image&, ProgressSink&)) {
+    Image picture = photo.copy();
+    NullProgress progress;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::memcpy(picture.data(), photo.data(), photo.byteCount());
+        state.ResumeTiming();
+        kernel(picture, progress);
+        benchmark::DoNotOptimize(picture.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(photo.byteCount()));
+}
+
+void memcpyFloor(benchmark::State& state, const Image& photo) {
+    Image copy = photo.copy();
+    for (auto _ : state) {
+        std::memcpy(copy.data(), photo.data(), photo.byteCount());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(photo.byteCount()));
+}
+
+// One slider release in the dialog: the working picture rebuilt from the base, then the
+// histogram analysis the plot shows.
+void sliderRelease(benchmark::State& state, const Image& photo, enhance::BalanceSliders sliders) {
+    Image working = photo.copy();
+    NullProgress progress;
+    for (auto _ : state) {
+        enhance::rebalance(photo, working, sliders, progress);
+        benchmark::DoNotOptimize(enhance::analyseHistogram(working));
+    }
+}
+
+void registerPhoto(const Image& photo) {
+    const std::string size = sizeName(photo);
+    const auto add = [&](const std::string& name, auto function) {
+        return benchmark::RegisterBenchmark((name + "/" + size).c_str(), function)
+            ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime()
+            ->UseRealTime();
+    };
+    add("memcpy_floor", [&photo](benchmark::State& s) { memcpyFloor(s, photo); });
+    add("auto_balance", [&photo](benchmark::State& s) { inPlaceKernel(s, photo, enhance::autoBalance); });
+    add("grey", [&photo](benchmark::State& s) { inPlaceKernel(s, photo, enhance::convertToGrey); });
+    add("sepia", [&photo](benchmark::State& s) { inPlaceKernel(s, photo, enhance::convertToSepia); });
+    add("auto_balance_reference", [&photo](benchmark::State& s) {
+        inPlaceKernel(s, photo, enhance::reference::autoBalance);
+    })->Iterations(3);
+    add("grey_reference", [&photo](benchmark::State& s) {
+        inPlaceKernel(s, photo, enhance::reference::convertToGrey);
+    })->Iterations(3);
+    add("histogram_analysis", [&photo](benchmark::State& s) {
+        for (auto _ : s) benchmark::DoNotOptimize(enhance::analyseHistogram(photo));
+    });
+    add("release_brightness", [&photo](benchmark::State& s) { sliderRelease(s, photo, {20, 0, 0, 0}); });
+    add("release_contrast_dark_area", [&photo](benchmark::State& s) { sliderRelease(s, photo, {0, 0, 30, 40}); });
+    add("release_saturation", [&photo](benchmark::State& s) { sliderRelease(s, photo, {0, 30, 0, 0}); });
+    add("release_all_four", [&photo](benchmark::State& s) { sliderRelease(s, photo, {-10, 25, 15, 60}); });
+    add("adjust_histogram_bw", [&photo](benchmark::State& s) {
+        inPlaceKernel(s, photo, [](Image& picture, ProgressSink& progress) {
+            enhance::adjustHistogram(picture, enhance::Distribution::Brightness, progress);
+        });
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<char*> remaining;
+    std::vector<Image> photos;
+    photos.reserve(static_cast<std::size_t>(argc));
+    for (int i = 0; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument.rfind("--photo=", 0) == 0)
+            photos.push_back(readPpm(argument.substr(8)));
+        else
+            remaining.push_back(argv[i]);
+    }
+    if (photos.empty()) {
+        std::cerr << "usage: " << argv[0] << " --photo=picture.ppm [--photo=...] [benchmark flags]\n";
+        return 2;
+    }
+    for (const Image& photo : photos) registerPhoto(photo);
+    int remainingCount = static_cast<int>(remaining.size());
+    benchmark::Initialize(&remainingCount, remaining.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
