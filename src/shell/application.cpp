@@ -4,6 +4,9 @@
 #include "shell/command_ids.h"
 #include "shell/command_table.h"
 
+#include <new>
+#include <stdexcept>
+
 namespace orvantix::shell {
 
 Application::Application(Platform& platform, ApplicationSetup setup)
@@ -60,10 +63,32 @@ void Application::layout(int clientWidth, int clientHeight) {
 }
 
 bool Application::command(int number) {
+    try {
+        return dispatch(number);
+    } catch (const std::bad_alloc&) {
+        recoverFromMemoryShortage();
+    } catch (const std::length_error&) {
+        recoverFromMemoryShortage();
+    }
+    return true;
+}
+
+void Application::recoverFromMemoryShortage() {
+    // Every buffer routine leaves its buffers as they were when an allocation fails, so the
+    // picture on display is intact; only the command's own progress and cursor need undoing.
+    if (m_progress.counter().isOpen()) m_progress.close();
+    m_platform.setCursor(CursorShape::Normal);
+    m_platform.messageBox("There is not enough memory to complete this command.", "Orvantix",
+                          MessageButtons::Ok, MessageIcon::Warning);
+    rebuildToolbar();
+    m_platform.invalidateView();
+}
+
+bool Application::dispatch(int number) {
     using namespace command;
     switch (number) {
-        case kPreviousKey: return command(kPrevious);
-        case kNextKey: return command(kNext);
+        case kPreviousKey: return dispatch(kPrevious);
+        case kNextKey: return dispatch(kNext);
         case kExit: m_platform.closeMainWindow(); return true;
         case kOpen: open(); return true;
         case kPrevious: browse(false); return true;

@@ -62,7 +62,8 @@ public:
     void layout(int clientWidth, int clientHeight);
 
     /// Runs a command of the main window (menu item, toolbar button or accelerator). Returns
-    /// false when `number` is not one of its commands (the platform's default handling).
+    /// false when `number` is not one of its commands (the platform's default handling). A
+    /// command that runs out of memory stops with a message; it never throws.
     bool command(int number);
 
     /// Any popup menu is about to open: applies the greying rule to every item.
@@ -120,6 +121,9 @@ public:
 
 private:
     enum class PromptResult { Proceed, Stop };
+
+    bool dispatch(int number);
+    void recoverFromMemoryShortage();
 
     // Interface refresh.
     void rebuildToolbar();

@@ -205,3 +205,30 @@ TEST_F(ApplicationTest, ArrowKeysWithoutAPictureDoNothing) {
 
 }  // namespace
 }  // namespace orvantix::shell::testing
+
+namespace orvantix::shell::testing {
+namespace {
+
+TEST(ApplicationWithoutLibrary, StartsAndSaysWhyPicturesCannotBeOpened) {
+    const auto folder = std::filesystem::temp_directory_path() / "orvantix_shell_no_library";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    writePpm(folder / "a.ppm", gradientPicture(4, 4));
+    FakePlatform platform;
+    Application app(platform, ApplicationSetup{folder, folder});
+    app.start();
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].caption, "DLL");
+    EXPECT_EQ(platform.appliedPlacements.size(), 1u);  // start-up went on
+
+    platform.openResults.push_back(FakePlatform::chosen((folder / "a.ppm").string()));
+    app.command(command::kOpen);
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_NE(platform.messages[1].text.find("a.ppm"), std::string::npos);
+    EXPECT_TRUE(app.picture().empty());
+    EXPECT_TRUE(app.closeRequested());
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace orvantix::shell::testing
