@@ -332,6 +332,8 @@ void MainWindow::rebuildToolbar(const std::vector<shell::ToolbarButton>& buttons
                                                           : shell::buttonTooltip(number);
         QAction* action = toolbar->addAction(toolbarImage(button.image),
                                              QString::fromStdString(tip));
+        // Set explicitly: Qt's tip derived from the text drops a trailing "...".
+        action->setToolTip(QString::fromStdString(tip));
         action->setObjectName(QStringLiteral("button%1").arg(number));
         action->setData(number);
         action->setEnabled(button.enabled);

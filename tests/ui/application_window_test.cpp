@@ -1,0 +1,168 @@
+#include "shell/application.h"
+#include "ui/application_binding.h"
+#include "ui/client_area.h"
+#include "ui/main_window.h"
+#include "ui/status_bar.h"
+
+#include <QAction>
+#include <QImage>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace orvantix::ui {
+namespace {
+
+/// The main window with its Open dialog answered by a fixed path and its message boxes
+/// answered No (and recorded), so the real application can be driven without a person.
+class ScriptedWindow : public MainWindow {
+public:
+    std::string openPath;
+    std::vector<std::string> messages;
+
+    shell::FileDialogResult openFileDialog(const shell::FileDialogRequest&) override {
+        shell::FileDialogResult result;
+        result.outcome = shell::FileDialogResult::Outcome::Chosen;
+        result.path = openPath;
+        return result;
+    }
+    shell::MessageAnswer messageBox(const std::string& text, const std::string&,
+                                    shell::MessageButtons buttons, shell::MessageIcon) override {
+        messages.push_back(text);
+        return buttons == shell::MessageButtons::Ok ? shell::MessageAnswer::Ok
+                                                    : shell::MessageAnswer::No;
+    }
+};
+
+class ApplicationWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dataFolder.isValid());
+        shell::ApplicationSetup setup;
+        setup.dataFolder = m_dataFolder.path().toStdString();
+        setup.libraryFolder = ORVANTIX_BIN_DIR;
+        m_application = std::make_unique<shell::Application>(m_window, setup);
+        m_binding = std::make_unique<ApplicationBinding>(m_window, *m_application);
+        m_application->start();
+        QTest::qWait(20);
+    }
+
+    /// A 64 x 48 picture: red left half, blue right half.
+    std::string writePicture(const char* name) {
+        QImage picture(64, 48, QImage::Format_RGB888);
+        for (int y = 0; y < 48; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                picture.setPixel(x, y, x < 32 ? qRgb(220, 0, 0) : qRgb(0, 0, 220));
+            }
+        }
+        const QString path = m_dataFolder.filePath(QString::fromUtf8(name));
+        picture.save(path);
+        return path.toStdString();
+    }
+
+    QTemporaryDir m_dataFolder;
+    ScriptedWindow m_window;
+    std::unique_ptr<shell::Application> m_application;
+    std::unique_ptr<ApplicationBinding> m_binding;
+};
+
+TEST_F(ApplicationWindowTest, StartUpCreatesTheDataFilesAndShowsTheWindowWhereTheyPlaceIt) {
+    EXPECT_TRUE(std::filesystem::exists(m_dataFolder.filePath("Conf.Vlx").toStdString()));
+    EXPECT_TRUE(std::filesystem::exists(m_dataFolder.filePath("Rmv.Vlx").toStdString()));
+    EXPECT_TRUE(m_window.messages.empty()) << m_window.messages.front();
+    EXPECT_TRUE(m_window.isVisible());
+    EXPECT_EQ(m_window.frameGeometry().topLeft(), QPoint(72, 77));
+    EXPECT_EQ(m_window.frameGeometry().size(), QSize(736, 413));
+}
+
+TEST_F(ApplicationWindowTest, EmptyWindowToolbarHasFortySlotsWithTipsAndOnlyOpenEnabled) {
+    const QList<QAction*> actions = m_window.toolbarActions();
+    ASSERT_EQ(actions.size(), 40);
+    const std::vector<int> separators = {3, 4, 11, 12, 17, 18, 20, 21, 32, 33, 35, 36};
+    const std::map<int, QString> tips = {
+        {1, "Previous image"}, {2, "Next image"}, {5, "Open ..."}, {6, "Save As ..."},
+        {7, "Print ..."}, {8, "Revert"}, {9, "Undo Last Command"}, {10, "Redo Last Command"},
+        {13, "Fit To Window"}, {14, "Original Size"}, {15, "View Original Image"},
+        {16, "View Modified Image"}, {19, "Magnifying Glass"}, {22, "Rotate Left"},
+        {23, "Rotate Right"}, {24, "Auto Balance"}, {25, "Manual Balance ..."},
+        {26, "Auto Noise Reduction"}, {27, "Manual Noise Reduction ."},
+        {28, "BlackAndWhite/Sepia"}, {29, "Resize..."}, {30, "Red Eye Correction"},
+        {31, "Crop"}, {34, "Select"}, {37, "Print_3x5"}, {38, "Print_4x6"},
+        {39, "Print Custom Size"}, {40, "Rotate Selection"},
+    };
+    for (int slot = 1; slot <= 40; ++slot) {
+        SCOPED_TRACE(slot);
+        QAction* action = actions[slot - 1];
+        const bool separator =
+            std::find(separators.begin(), separators.end(), slot) != separators.end();
+        EXPECT_EQ(action->isSeparator(), separator);
+        if (!separator) {
+            EXPECT_EQ(action->toolTip(), tips.at(slot));
+            EXPECT_EQ(action->isEnabled(), slot == 5);
+            EXPECT_FALSE(action->icon().isNull());
+        }
+    }
+}
+
+TEST_F(ApplicationWindowTest, OpenedPictureIsDrawnFittedWithItsCaptionAndStatusText) {
+    m_window.openPath = writePicture("split.png");
+    m_application->command(30003);
+    QTest::qWait(20);
+    EXPECT_EQ(m_window.windowTitle(), " Orvantix:   split.png ");
+    EXPECT_EQ(m_window.clientArea()->statusBar()->text(1),
+              "Original File: split.png       Picture size: 64x48 pixels. ");
+
+    const QImage shot = m_window.clientArea()->grab().toImage();
+    const int middle = 30 + m_application->viewHeight() / 2;
+    const int width = m_window.clientArea()->width();
+    // A 4:3 picture in a wider view fills the height: red on the left of the centre line,
+    // blue on its right, background at both edges.
+    EXPECT_EQ(qRed(shot.pixel(width / 2 - 5, middle)), 220);
+    EXPECT_EQ(qBlue(shot.pixel(width / 2 + 5, middle)), 220);
+    EXPECT_EQ(shot.pixel(1, middle), shot.pixel(width - 2, middle));
+    EXPECT_NE(qRed(shot.pixel(1, middle)), 220);
+
+    // The toolbar follows the flags: with a picture the picture buttons work.
+    EXPECT_TRUE(m_window.toolbarActions()[0]->isEnabled());
+}
+
+TEST_F(ApplicationWindowTest, OriginalSizeHidesTheStatusBarAndShowsScrollBars) {
+    m_window.openPath = writePicture("split.png");
+    m_application->command(30003);
+    m_application->command(30016);
+    QTest::qWait(20);
+    EXPECT_FALSE(m_window.clientArea()->statusBar()->isVisible());
+    EXPECT_TRUE(m_window.scrollBar(shell::Orientation::Horizontal)->isVisible());
+    EXPECT_TRUE(m_window.scrollBar(shell::Orientation::Vertical)->isVisible());
+    m_application->command(30018);
+    QTest::qWait(20);
+    EXPECT_TRUE(m_window.clientArea()->statusBar()->isVisible());
+    EXPECT_FALSE(m_window.scrollBar(shell::Orientation::Horizontal)->isVisible());
+}
+
+TEST_F(ApplicationWindowTest, ClosingStoresTheWindowPlacement) {
+    m_window.move(100, 120);
+    m_window.resize(500, 400);
+    QTest::qWait(20);
+    // The record keeps the outer frame, borders included.
+    const QRect frame = m_window.frameGeometry();
+    m_window.close();
+    EXPECT_FALSE(m_window.isVisible());
+    std::ifstream file(m_dataFolder.filePath("Conf.Vlx").toStdString());
+    std::string record;
+    std::string placement;
+    std::getline(file, record);
+    std::getline(file, placement);
+    EXPECT_EQ(placement, "1 44 0 -1 -1 -1 -1 100 120 " + std::to_string(100 + frame.width()) +
+                             " " + std::to_string(120 + frame.height()));
+    EXPECT_GE(frame.width(), 500);
+}
+
+}  // namespace
+}  // namespace orvantix::ui

@@ -1,0 +1,190 @@
+#include "ui/client_area.h"
+#include "ui/display_copy.h"
+#include "ui/file_dialogs.h"
+#include "ui/progress_indicator.h"
+#include "ui/status_bar.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace orvantix::ui {
+namespace {
+
+Image solidPicture(int width, int height, QRgb colour) {
+    Image picture = Image::allocate(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = picture.pixel(x, y);
+            p[0] = static_cast<std::uint8_t>(qRed(colour));
+            p[1] = static_cast<std::uint8_t>(qGreen(colour));
+            p[2] = static_cast<std::uint8_t>(qBlue(colour));
+        }
+    }
+    return picture;
+}
+
+bool isColour(const QImage& shot, int x, int y, QRgb colour) {
+    const QRgb p = shot.pixel(x, y);
+    return std::abs(qRed(p) - qRed(colour)) <= 2 && std::abs(qGreen(p) - qGreen(colour)) <= 2 &&
+           std::abs(qBlue(p) - qBlue(colour)) <= 2;
+}
+
+/// A client area showing one picture the way the application's view state would.
+class PictureViewTest : public testing::Test {
+protected:
+    static constexpr QRgb kRed = qRgb(200, 30, 20);
+
+    QImage paint(const Image& picture, geometry::ViewMode mode, int sx = 0, int sy = 0) {
+        m_area.resize(240, 180);
+        m_area.statusBar()->setVisible(mode == geometry::ViewMode::FitToWindow);
+        const int band = geometry::kToolbarBand;
+        m_clientRight = m_area.width();
+        m_viewHeight = geometry::viewHeight(m_area.height(), m_area.statusBar()->sizeHint().height(),
+                                            mode == geometry::ViewMode::OriginalSize, band);
+        m_area.setDrawingSource([&, mode, sx, sy] {
+            PictureDrawing drawing;
+            drawing.picture = &picture;
+            drawing.mode = mode;
+            drawing.fitted = geometry::fittedDrawTarget(m_clientRight, m_viewHeight,
+                                                        picture.width(), picture.height(), band);
+            drawing.origin = geometry::originalSizeDrawingOrigin(
+                m_clientRight, m_viewHeight, picture.width(), picture.height(), sx, sy, band);
+            return drawing;
+        });
+        m_area.invalidatePicture();
+        return m_area.grab().toImage();
+    }
+
+    ClientArea m_area;
+    int m_clientRight = 0;
+    int m_viewHeight = 0;
+};
+
+TEST_F(PictureViewTest, WidePictureFillsTheWidthCentredBelowTheToolbar) {
+    const Image picture = solidPicture(40, 20, kRed);
+    const QImage shot = paint(picture, geometry::ViewMode::FitToWindow);
+    const int middle = 30 + m_viewHeight / 2;
+    EXPECT_TRUE(isColour(shot, 0, middle, kRed));
+    EXPECT_TRUE(isColour(shot, 239, middle, kRed));
+    // 240 wide at 2:1 makes 120 rows, centred in the view band below the toolbar.
+    int top = middle;
+    while (top > 0 && isColour(shot, 120, top - 1, kRed)) --top;
+    int bottom = middle;
+    while (bottom < shot.height() - 1 && isColour(shot, 120, bottom + 1, kRed)) ++bottom;
+    EXPECT_NEAR(bottom - top + 1, 120, 1);
+    const int spaceAbove = top - 30;
+    const int spaceBelow = (30 + m_viewHeight) - (bottom + 1);
+    EXPECT_NEAR(spaceAbove, spaceBelow, 2);
+    EXPECT_GT(spaceAbove, 0);
+}
+
+TEST_F(PictureViewTest, TallPictureStartsBelowTheToolbarCentredAcross) {
+    const Image picture = solidPicture(20, 40, kRed);
+    const QImage shot = paint(picture, geometry::ViewMode::FitToWindow);
+    EXPECT_TRUE(isColour(shot, 120, 31, kRed));
+    int left = 120;
+    while (left > 0 && isColour(shot, left - 1, 60, kRed)) --left;
+    int right = 120;
+    while (right < 239 && isColour(shot, right + 1, 60, kRed)) ++right;
+    EXPECT_NEAR(left, 239 - right, 2);
+    EXPECT_GT(left, 0);
+    EXPECT_FALSE(isColour(shot, 0, 60, kRed));
+}
+
+TEST_F(PictureViewTest, OriginalSizeDrawsEveryPixelOneToOneAtTheOrigin) {
+    Image picture = Image::allocate(300, 250);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            std::uint8_t* p = picture.pixel(x, y);
+            p[0] = static_cast<std::uint8_t>(x);
+            p[1] = static_cast<std::uint8_t>(y);
+            p[2] = static_cast<std::uint8_t>(x ^ y);
+        }
+    }
+    const int sx = 17;
+    const int sy = 9;
+    const QImage shot = paint(picture, geometry::ViewMode::OriginalSize, sx, sy);
+    // Larger than the view: the origin is the band's corner moved back by the scroll offsets.
+    const int originX = -sx;
+    const int originY = geometry::kToolbarBand - 1 - sy;
+    for (const QPoint point : {QPoint(0, 40), QPoint(239, 179), QPoint(100, 100)}) {
+        SCOPED_TRACE(point.x());
+        const std::uint8_t* p = picture.pixel(point.x() - originX, point.y() - originY);
+        EXPECT_EQ(shot.pixel(point), qRgb(p[0], p[1], p[2]));
+    }
+}
+
+TEST(DisplayCopyTest, KeepsTheScaledCopyUntilThePictureOrSizeChanges) {
+    const Image picture = solidPicture(400, 300, qRgb(10, 120, 240));
+    DisplayCopy copy;
+    const qint64 first = copy.scaled(picture, QSize(80, 60)).cacheKey();
+    EXPECT_EQ(copy.scaled(picture, QSize(80, 60)).cacheKey(), first);
+    EXPECT_NE(copy.scaled(picture, QSize(40, 30)).cacheKey(), first);
+    const qint64 second = copy.scaled(picture, QSize(40, 30)).cacheKey();
+    copy.invalidate();
+    EXPECT_NE(copy.scaled(picture, QSize(40, 30)).cacheKey(), second);
+}
+
+TEST(DisplayCopyTest, LargeReductionsAverageInsteadOfSampling) {
+    // Fine vertical stripes of black and white average to mid grey; sampling would give a
+    // picture of one of the two.
+    Image picture = Image::allocate(1600, 1200);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            std::uint8_t* p = picture.pixel(x, y);
+            p[0] = p[1] = p[2] = (x % 2 == 0) ? 0 : 255;
+        }
+    }
+    DisplayCopy copy;
+    const QImage& scaled = copy.scaled(picture, QSize(100, 75));
+    ASSERT_EQ(scaled.size(), QSize(100, 75));
+    for (const QPoint point : {QPoint(0, 0), QPoint(50, 37), QPoint(99, 74)}) {
+        EXPECT_NEAR(qGray(scaled.pixel(point)), 128, 3);
+    }
+}
+
+TEST(ProgressIndicatorTest, SitsInStatusPartTwoOrCentredOverThePicture) {
+    ClientArea area;
+    area.resize(400, 300);
+    area.show();
+    ProgressIndicator progress(area, *area.statusBar());
+
+    progress.open(shell::ProgressPlacement::StatusBar);
+    ASSERT_NE(progress.bar(), nullptr);
+    EXPECT_EQ(progress.bar()->parentWidget(), area.statusBar());
+    EXPECT_EQ(progress.bar()->geometry(), QRect(3 * (400 / 4) + 4, 4, 400 - 304 - 20, 15));
+    progress.setPosition(130);
+    EXPECT_EQ(progress.bar()->value(), 100);
+
+    progress.open(shell::ProgressPlacement::Centred);
+    ASSERT_NE(progress.bar(), nullptr);
+    EXPECT_EQ(progress.bar()->parentWidget(), &area);
+    EXPECT_EQ(progress.bar()->geometry(), QRect(50, (300 - 15) / 2, 300, 15));
+    EXPECT_EQ(area.findChildren<QProgressBar*>().size(), 2);  // the bar and its frame
+
+    progress.close();
+    EXPECT_EQ(progress.bar(), nullptr);
+    EXPECT_TRUE(area.findChildren<QProgressBar*>().isEmpty());
+}
+
+TEST(FileDialogFilterTest, DescriptionsKeepTheirTextAndMatchBothLetterCases) {
+    const struct {
+        shell::FileFilter filter;
+        const char* expected;
+    } cases[] = {
+        {{"PNG Files (*.PNG)", "*.PNG;"}, "PNG Files (*.PNG) (*.PNG *.png)"},
+        {{"Bitmap Image (*.BMP)", "*.BMP; "}, "Bitmap Image (*.BMP) (*.BMP *.bmp)"},
+        {{"TIFF Files (*.TIF)", "*.TIF;*.TIFF;"}, "TIFF Files (*.TIF) (*.TIF *.tif *.TIFF *.tiff)"},
+        {{"All available formats (*.*)", "*.*;"}, "All available formats (*.*) (*.*)"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.expected);
+        EXPECT_EQ(nameFilter(row.filter), QString::fromUtf8(row.expected));
+    }
+}
+
+}  // namespace
+}  // namespace orvantix::ui

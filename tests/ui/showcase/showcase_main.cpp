@@ -1,0 +1,59 @@
+// Opens a picture in the real editor window without a person at the Open dialog, so that the
+// window can be photographed under a virtual display:
+//   xvfb-run -a -s "-screen 0 1280x800x24" build/bin/orvantix_ui_showcase photo.jpg
+#include "imagelib/loader/image_library.h"
+#include "shell/application.h"
+#include "shell/command_ids.h"
+#include "ui/application_binding.h"
+#include "ui/main_window.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+/// The main window with its Open dialog answered by a fixed path.
+class ShowcaseWindow : public orvantix::ui::MainWindow {
+public:
+    explicit ShowcaseWindow(std::string path) : m_path(std::move(path)) {}
+
+    orvantix::shell::FileDialogResult openFileDialog(
+        const orvantix::shell::FileDialogRequest&) override {
+        orvantix::shell::FileDialogResult result;
+        result.outcome = orvantix::shell::FileDialogResult::Outcome::Chosen;
+        result.path = m_path;
+        return result;
+    }
+
+private:
+    std::string m_path;
+};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication qtApplication(argc, argv);
+    if (argc < 2) {
+        return 2;
+    }
+    namespace shell = orvantix::shell;
+    shell::ApplicationSetup setup;
+    setup.dataFolder = std::filesystem::current_path();
+    setup.libraryFolder = orvantix::executableFolder();
+
+    ShowcaseWindow window(std::filesystem::absolute(argv[1]).string());
+    shell::Application application(window, setup);
+    orvantix::ui::ApplicationBinding binding(window, application);
+    application.start();
+    const bool originalSize = argc > 2 && std::strcmp(argv[2], "original") == 0;
+    QTimer::singleShot(200, [&] {
+        application.command(shell::command::kOpen);
+        if (originalSize) {
+            application.command(shell::command::kOriginalSize);
+        }
+    });
+    return QApplication::exec();
+}
