@@ -17,7 +17,7 @@ bool readGif(std::span<const uint8_t> content, RgbImage& image);
 bool readTiff(std::span<const uint8_t> content, RgbImage& image);
 bool readEmf(std::span<const uint8_t> content, RgbImage& image);
 /// Decodes a WMF made of one bitmap record filling its frame itself (pixel for pixel); any
-/// other drawing is rendered by MagickCore's WMF coder.
+/// other drawing is rendered by MagickCore through libwmf.
 bool readWmf(std::span<const uint8_t> content, RgbImage& image);
 /// The long tail through MagickCore; `coder` names its coder ("BMP", "PCX", "PSD", ...) so
 /// the format found by our sniffing is the one decoded.

@@ -1,4 +1,4 @@
-// The long tail (BMP, PCX, PSD, TGA, netpbm, WBMP, PCD, rendered WMF) through MagickCore.
+// The long tail (BMP, PCX, PSD, TGA, netpbm, WBMP, PCD) through MagickCore.
 // Every file is pinged first, so its size passes checkDimensions() before MagickCore
 // allocates pixels, and MagickCore runs within resource limits of its own.
 #include "read/magick_reader.h"
@@ -46,7 +46,7 @@ bool magickFailure(const ExceptionInfo& exception, const char* coder) {
     if (exception.severity == ResourceLimitError)
         return fail(IFL_ERROR_TOO_LARGE, what + "needs more than the allowed resources: " +
                                              describe(exception));
-    if (exception.severity == MissingDelegateError || exception.severity == DelegateError)
+    if (exception.severity == MissingDelegateError)
         return fail(IFL_ERROR_UNSUPPORTED, what + "cannot be read here: " + describe(exception));
     return fail(IFL_ERROR_CORRUPT, what + "is damaged: " + describe(exception));
 }

@@ -1,6 +1,7 @@
 // WMF: a metafile that is one bitmap record filling its frame (what bitmap-to-metafile
-// writers produce) is decoded here, pixel for pixel; any other drawing goes to MagickCore's
-// WMF renderer.
+// writers produce) is decoded here, pixel for pixel; any other drawing goes to MagickCore,
+// which renders it through libwmf. Every record is checked here first, so a broken file is
+// refused before libwmf (which reports on stderr) sees it.
 #include "core/error.h"
 #include "read/byte_view.h"
 #include "read/dib.h"
@@ -101,6 +102,7 @@ Outcome decodeSingleBitmap(std::span<const uint8_t> content, RgbImage& image) {
         offset = kPlaceableSize;
     }
     const uint16_t headerWords = file.u16le(offset + 2);
+    const uint32_t largestRecordWords = file.u32le(offset + 12);
     offset += std::size_t{headerWords} * 2;
     if (headerWords * 2u != kHeaderSize || !file.has(0, offset)) {
         fail(IFL_ERROR_CORRUPT, "the WMF file's header is damaged");
@@ -114,7 +116,7 @@ Outcome decodeSingleBitmap(std::span<const uint8_t> content, RgbImage& image) {
     while (!ended) {
         const uint32_t words = file.u32le(offset);
         const uint16_t function = file.u16le(offset + 4);
-        if (words < 3 || !file.has(offset, std::size_t{words} * 2)) {
+        if (words < 3 || words > largestRecordWords || !file.has(offset, std::size_t{words} * 2)) {
             fail(IFL_ERROR_CORRUPT, "the WMF file is truncated or has a damaged record");
             return Outcome::failed;
         }
