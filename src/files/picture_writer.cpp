@@ -170,7 +170,9 @@ FileOutcome writePicture(const ImageLibrary& library, const Image& image, int fi
         if (reason.empty()) reason = "the file could not be completed";
     }
     if (!written) return failed(target, reason);
-    return sibling.commit();
+    // A flush costs tens of milliseconds per file in a batch; it is only needed where an old
+    // picture could be lost.
+    return sibling.commit(TemporarySibling::Durability::WhenReplacing);
 }
 
 }  // namespace orvantix::files

@@ -13,8 +13,9 @@ namespace orvantix::files {
 /// for PGM and WBMP, black and white at threshold 127 for PBM, an upside-down copy for PNG;
 /// `jpegQuality` (1 to 100) is used for JPEG only. The picture itself is never changed.
 ///
-/// The picture goes to a new file beside the target; only when every library call, the close
-/// and the flush to disk succeeded does it replace the target. On any failure the target (if
+/// The picture goes to a new file beside the target; only when every library call and the
+/// close succeeded, and, when it replaces an existing file, its flush to disk, does it take the
+/// target's place. On any failure the target (if
 /// it existed) is left exactly as it was, nothing else remains, and the outcome names the file
 /// and the reason. Safe to call from any thread with distinct pictures.
 FileOutcome writePicture(const ImageLibrary& library, const Image& image, int fileType,

@@ -90,21 +90,25 @@ TemporarySibling TemporarySibling::create(const std::filesystem::path& target,
     return TemporarySibling(target, {});
 }
 
-FileOutcome TemporarySibling::commit() {
+FileOutcome TemporarySibling::commit(Durability durability) {
     if (m_path.empty()) return FileOutcome::failure("no file was written");
-    if (const int error = syncFile(m_path); error != 0) {
-        discard();
-        return FileOutcome::failure(systemReason("cannot write " + m_target.string(), error));
-    }
     struct stat existing {};
-    if (::stat(m_target.c_str(), &existing) == 0) ::chmod(m_path.c_str(), existing.st_mode & 07777);
+    const bool replacing = ::stat(m_target.c_str(), &existing) == 0;
+    const bool durable = durability == Durability::Always;
+    if (durable || replacing) {
+        if (const int error = syncFile(m_path); error != 0) {
+            discard();
+            return FileOutcome::failure(systemReason("cannot write " + m_target.string(), error));
+        }
+    }
+    if (replacing) ::chmod(m_path.c_str(), existing.st_mode & 07777);
     if (::rename(m_path.c_str(), m_target.c_str()) != 0) {
         const int error = errno;
         discard();
         return FileOutcome::failure(systemReason("cannot replace " + m_target.string(), error));
     }
     m_path.clear();
-    syncFolder(folderOf(m_target));
+    if (durable) syncFolder(folderOf(m_target));
     return FileOutcome::success();
 }
 
@@ -124,7 +128,7 @@ FileOutcome replaceFileContents(const std::filesystem::path& target, std::string
     const bool written = writeAll(descriptor, contents, error);
     if (::close(descriptor) != 0 && written) error = errno;
     if (!written || error != 0) return FileOutcome::failure(systemReason("cannot write " + target.string(), error));
-    return sibling.commit();
+    return sibling.commit(TemporarySibling::Durability::Always);
 }
 
 }  // namespace orvantix::files

@@ -25,10 +25,19 @@ public:
     /// Where to write; empty when create() failed.
     const std::filesystem::path& path() const { return m_path; }
 
-    /// Flushes the sibling to the disk, gives it the permission bits of the target it replaces
-    /// (if any), renames it over the target and flushes the folder. On failure the sibling is
-    /// removed and the target stays as it was.
-    FileOutcome commit();
+    /// How much flushing commit() does.
+    enum class Durability {
+        /// Flush the file and, after the rename, the folder: the new content survives a crash.
+        Always,
+        /// Flush the file only when it replaces an existing one, so a crash can never leave a
+        /// half-written file where a good one was; a brand-new file costs no flush.
+        WhenReplacing,
+    };
+
+    /// Flushes the sibling as `durability` says, gives it the permission bits of the target it
+    /// replaces (if any) and renames it over the target. On failure the sibling is removed and
+    /// the target stays as it was.
+    FileOutcome commit(Durability durability);
 
     /// Removes the sibling now (the destructor does the same).
     void discard();
