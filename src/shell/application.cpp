@@ -18,9 +18,10 @@ void Application::start() {
     setEditMenuLabels(m_history.emptyAtStartUp(m_buffers));
 
     // Start-up goes on after a failure; every use of an entry point checks that it was found.
-    m_libraryLoader.load(m_setup.libraryFolder, [this](const std::string& text, const std::string& caption) {
-        m_platform.messageBox(text, caption, MessageButtons::Ok, MessageIcon::None);
-    });
+    m_libraryLoader.load(
+        m_setup.libraryFolder, [this](const std::string& text, const std::string& caption) {
+            m_platform.messageBox(text, caption, MessageButtons::Ok, MessageIcon::None);
+        });
 
     m_flags = InterfaceFlags();
     m_viewMode = ViewMode::FitToWindow;
@@ -48,8 +49,8 @@ void Application::layout(int clientWidth, int clientHeight) {
     m_clientWidth = clientWidth;
     m_clientHeight = clientHeight;
     m_toolbarBottom = m_platform.toolbarHeight() + 1;
-    m_viewHeight = geometry::viewHeight(clientHeight, m_platform.statusBarHeight(), m_flags.originalSize,
-                                        m_toolbarBottom);
+    m_viewHeight = geometry::viewHeight(clientHeight, m_platform.statusBarHeight(),
+                                        m_flags.originalSize, m_toolbarBottom);
     m_viewWidth = clientWidth;
 
     const int quarter = m_viewWidth / 4;
@@ -113,7 +114,9 @@ bool Application::dispatch(int number) {
     }
 }
 
-void Application::menuItemHighlighted(int number) { m_platform.setStatusText(0, menuHelpText(number)); }
+void Application::menuItemHighlighted(int number) {
+    m_platform.setStatusText(0, menuHelpText(number));
+}
 
 std::string Application::toolbarTooltip(int number) const {
     const int position = m_history.position();
@@ -134,9 +137,9 @@ bool Application::closeRequested() {
     m_flags.pictureModified = false;
 
     if (m_flags.clipboardUsed &&
-        m_platform.messageBox("You have placed a picture in the clipboard. Do you want to delete it?",
-                              "Clear Clipboard", MessageButtons::YesNo,
-                              MessageIcon::Question) == MessageAnswer::Yes)
+        m_platform.messageBox(
+            "You have placed a picture in the clipboard. Do you want to delete it?",
+            "Clear Clipboard", MessageButtons::YesNo, MessageIcon::Question) == MessageAnswer::Yes)
         m_platform.clearClipboard();
 
     // The first record is read again: the Settings dialog may have rewritten it meanwhile.

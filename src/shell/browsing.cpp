@@ -9,7 +9,8 @@ namespace {
 std::vector<FileFilter> openFilters() {
     return {
         {"All available formats (*.*)",
-         "*.BMP;*.EMF;*.GIF;*.JPF;*.JPG;*.PBM;*.PCD;*.PCX;*.PGM;*.PNG;*.PPM;*.PSD;*.TGA;*.TIF;*.TIFF;"
+         "*.BMP;*.EMF;*.GIF;*.JPF;*.JPG;*.PBM;*.PCD;*.PCX;*.PGM;*.PNG;*.PPM;*.PSD;*.TGA;*.TIF;*."
+         "TIFF;"
          "*.WBMP;*.WMF;"},
         {"Bitmap Image (*.BMP)", "*.BMP; "},
         {"Microsoft Enhanced Metafile (*.EMF)", "*.EMF; "},
@@ -39,8 +40,9 @@ void Application::showDialogError(const FileDialogResult& result) {
 
 Application::PromptResult Application::saveChangesPrompt() {
     if (!m_flags.pictureModified) return PromptResult::Proceed;
-    const MessageAnswer answer = m_platform.messageBox(saveChangesQuestion(m_fileTitle), "Orvantix",
-                                                       MessageButtons::YesNoCancel, MessageIcon::None);
+    const MessageAnswer answer =
+        m_platform.messageBox(saveChangesQuestion(m_fileTitle), "Orvantix",
+                              MessageButtons::YesNoCancel, MessageIcon::None);
     if (answer == MessageAnswer::Cancel) return PromptResult::Stop;
     if (answer == MessageAnswer::Yes) {
         m_buffers.loadCurrentDataIntoStructure(m_flags);
@@ -162,9 +164,9 @@ void Application::browse(bool forward) {
     }
     if (!read) {
         m_progress.close();
-        m_platform.messageBox("There is no other picture in " + list.folder().string() +
-                                  " that can be opened.",
-                              "Orvantix", MessageButtons::Ok, MessageIcon::Information);
+        m_platform.messageBox(
+            "There is no other picture in " + list.folder().string() + " that can be opened.",
+            "Orvantix", MessageButtons::Ok, MessageIcon::Information);
         return;
     }
 

@@ -10,11 +10,11 @@ namespace orvantix::shell {
 enum class GreyRule {
     Never,
     NoPicture,
-    UndoAtPosition,    ///< the Undo grey value of the history level at the position
+    UndoAtPosition,  ///< the Undo grey value of the history level at the position
     RedoFlag,
     RevertAtPosition,  ///< the Revert grey value of the history level at the position
     SelectFlag,
-    BothCropFlags,     ///< greyed only when the selection-crop and frame-crop grey flags are 1
+    BothCropFlags,  ///< greyed only when the selection-crop and frame-crop grey flags are 1
     CompareFlag,
     MagnifierFlag,
     FrameCropFlag,
@@ -25,12 +25,12 @@ enum class ButtonRule {
     None,
     Always,
     ToolsEnabled,
-    UndoAtPosition,    ///< the Undo enabled value of the history level at the position
+    UndoAtPosition,  ///< the Undo enabled value of the history level at the position
     RedoFlag,
     RevertAtPosition,  ///< the Revert enabled value of the history level at the position
     EitherCropFlag,    ///< enabled when the selection-crop or frame-crop enabled flag is 1
     CompareFlag,
-    Magnifier,         ///< the magnifier rule of the view
+    Magnifier,  ///< the magnifier rule of the view
     FrameCropFlag,
 };
 

@@ -20,12 +20,13 @@ std::string lowered(const std::string& text) {
 }  // namespace
 
 bool isPictureName(const std::string& name) {
-    static const char* const extensions[] = {".jpg", ".emf", ".gif", ".pbm", ".pcd", ".pcx",
-                                             ".pgm", ".png", ".ppm", ".psd", ".tga", ".tif",
+    static const char* const extensions[] = {".jpg",  ".emf",  ".gif", ".pbm", ".pcd", ".pcx",
+                                             ".pgm",  ".png",  ".ppm", ".psd", ".tga", ".tif",
                                              ".tiff", ".wbmp", ".wmf", ".bmp"};
     const std::string lower = lowered(name);
-    return std::any_of(std::begin(extensions), std::end(extensions),
-                       [&](const char* extension) { return lower.find(extension) != std::string::npos; });
+    return std::any_of(std::begin(extensions), std::end(extensions), [&](const char* extension) {
+        return lower.find(extension) != std::string::npos;
+    });
 }
 
 std::vector<std::string> folderEntries(const std::filesystem::path& folder) {

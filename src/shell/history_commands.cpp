@@ -61,8 +61,10 @@ void Application::undo() {
     m_buffers.loadCurrentDataIntoStructure(m_flags);
     m_progress.advance();
     const CursorShape previous = m_platform.setCursor(CursorShape::Wait);
-    if (const auto labels = m_history.undo(m_buffers, m_flags, m_progress)) setEditMenuLabels(*labels);
-    writePictureText(m_history.position() == 1 ? PictureTextForm::Original : PictureTextForm::Modified);
+    if (const auto labels = m_history.undo(m_buffers, m_flags, m_progress))
+        setEditMenuLabels(*labels);
+    writePictureText(m_history.position() == 1 ? PictureTextForm::Original
+                                               : PictureTextForm::Modified);
     resetSelectionAndFrame();
     m_progress.advance();
     clearSelectionStatus();
@@ -79,7 +81,8 @@ void Application::redo() {
     m_buffers.loadCurrentDataIntoStructure(m_flags);
     m_progress.advance();
     const CursorShape previous = m_platform.setCursor(CursorShape::Wait);
-    if (const auto labels = m_history.redo(m_buffers, m_flags, m_progress)) setEditMenuLabels(*labels);
+    if (const auto labels = m_history.redo(m_buffers, m_flags, m_progress))
+        setEditMenuLabels(*labels);
     m_flags.drawing = true;
     m_flags.redEyePick = false;
     resetSelectionAndFrame();

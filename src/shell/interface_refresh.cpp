@@ -47,7 +47,8 @@ bool Application::buttonEnabled(int number) {
         case ButtonRule::UndoAtPosition: return level.undoEnabled;
         case ButtonRule::RedoFlag: return m_flags.redoEnabled;
         case ButtonRule::RevertAtPosition: return level.revertEnabled;
-        case ButtonRule::EitherCropFlag: return m_flags.selectionCropEnabled || m_flags.frameCropEnabled;
+        case ButtonRule::EitherCropFlag:
+            return m_flags.selectionCropEnabled || m_flags.frameCropEnabled;
         case ButtonRule::CompareFlag: return m_flags.compareEnabled;
         case ButtonRule::FrameCropFlag: return m_flags.frameCropEnabled;
         case ButtonRule::Magnifier: {
@@ -59,8 +60,9 @@ bool Application::buttonEnabled(int number) {
             }
             if (m_viewMode != ViewMode::FitToWindow) return !m_flags.magnifierGrey;
             const Image& picture = m_buffers.working();
-            m_flags.magnifierGrey = geometry::magnifierUnavailable(
-                picture.width(), picture.height(), {0, 0, m_magnifierAreaWidth, m_magnifierAreaHeight});
+            m_flags.magnifierGrey =
+                geometry::magnifierUnavailable(picture.width(), picture.height(),
+                                               {0, 0, m_magnifierAreaWidth, m_magnifierAreaHeight});
             return !m_flags.magnifierGrey;
         }
     }
@@ -89,7 +91,8 @@ void Application::writePictureText(PictureTextForm form) {
         m_flags.frameCropEnabled = false;
         m_flags.selectGrey = true;
     }
-    m_pictureText = pictureText(form, shortenedTitle(m_fileTitle), picture.width(), picture.height());
+    m_pictureText =
+        pictureText(form, shortenedTitle(m_fileTitle), picture.width(), picture.height());
     m_platform.setStatusText(1, m_pictureText);
     m_platform.invalidateView();
 }
@@ -122,13 +125,16 @@ void Application::hideScrollBars() {
 void Application::applyScrollRanges(int clientWidth, int clientHeight) {
     const Image& picture = m_buffers.working();
     m_horizontalRange = geometry::horizontalScrollRange(picture.width(), clientWidth);
-    m_verticalRange = geometry::verticalScrollRange(picture.height(), clientHeight, m_toolbarBottom);
+    m_verticalRange =
+        geometry::verticalScrollRange(picture.height(), clientHeight, m_toolbarBottom);
     m_horizontalScroll = m_horizontalRange.clamp(m_horizontalScroll);
     m_verticalScroll = m_verticalRange.clamp(m_verticalScroll);
-    m_platform.setScrollBar(Orientation::Horizontal, {m_horizontalRange.minimum, m_horizontalRange.maximum,
-                                                      m_horizontalRange.page, m_horizontalScroll});
-    m_platform.setScrollBar(Orientation::Vertical, {m_verticalRange.minimum, m_verticalRange.maximum,
-                                                    m_verticalRange.page, m_verticalScroll});
+    m_platform.setScrollBar(Orientation::Horizontal,
+                            {m_horizontalRange.minimum, m_horizontalRange.maximum,
+                             m_horizontalRange.page, m_horizontalScroll});
+    m_platform.setScrollBar(
+        Orientation::Vertical,
+        {m_verticalRange.minimum, m_verticalRange.maximum, m_verticalRange.page, m_verticalScroll});
 }
 
 void Application::scroll(Orientation orientation, ScrollRequest request, int thumbPosition) {

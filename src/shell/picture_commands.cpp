@@ -48,15 +48,16 @@ void Application::blackAndWhite() {
 }
 
 void Application::rotate(bool left) {
-    runPictureCommand(left ? command_codes::kRotateLeft : command_codes::kRotateRight, [this, left] {
-        std::string error = "the image library has no quarter turn";
-        if (library().quickRotateImageInPlace != nullptr)
-            error = rotatePicture(library(), m_buffers.working(),
-                                  left ? TurnDirection::Left : TurnDirection::Right);
-        if (!error.empty())
-            m_platform.messageBox("The picture could not be rotated: " + error, "Orvantix",
-                                  MessageButtons::Ok, MessageIcon::Warning);
-    });
+    runPictureCommand(
+        left ? command_codes::kRotateLeft : command_codes::kRotateRight, [this, left] {
+            std::string error = "the image library has no quarter turn";
+            if (library().quickRotateImageInPlace != nullptr)
+                error = rotatePicture(library(), m_buffers.working(),
+                                      left ? TurnDirection::Left : TurnDirection::Right);
+            if (!error.empty())
+                m_platform.messageBox("The picture could not be rotated: " + error, "Orvantix",
+                                      MessageButtons::Ok, MessageIcon::Warning);
+        });
 }
 
 }  // namespace orvantix::shell

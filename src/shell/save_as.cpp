@@ -24,9 +24,8 @@ bool Application::saveAs() {
     m_saveFilterIndex = chosen.filterIndex;
     const files::SavedName saved = files::savedNameFor(chosen.path, chosen.filterIndex);
     m_previousCursor = m_platform.setCursor(CursorShape::Wait);
-    const files::FileOutcome outcome =
-        files::writePicture(library(), m_buffers.working(), saved.fileType, saved.path,
-                            m_configuration.jpegQuality);
+    const files::FileOutcome outcome = files::writePicture(
+        library(), m_buffers.working(), saved.fileType, saved.path, m_configuration.jpegQuality);
     if (!outcome.ok()) {
         // Nothing was written over: the picture keeps its name, its changes and its history.
         m_platform.setCursor(m_previousCursor);

@@ -100,8 +100,7 @@ std::string pictureText(PictureTextForm form, const std::string& shortTitle, std
         case PictureTextForm::Modified:
             text = "File *: " + shortTitle + "      Picture size: " + size;
             break;
-        case PictureTextForm::Empty:
-            break;
+        case PictureTextForm::Empty: break;
     }
     return text.substr(0, kPictureTextCapacity);
 }

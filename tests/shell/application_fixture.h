@@ -54,7 +54,9 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
 
-    std::filesystem::path picturePath(const std::string& name) const { return folder / "pictures" / name; }
+    std::filesystem::path picturePath(const std::string& name) const {
+        return folder / "pictures" / name;
+    }
 
     /// Writes a fixture picture into the picture folder and returns its path.
     std::string addPicture(const std::string& name, int width = 16, int height = 8) {

@@ -50,22 +50,46 @@ TEST_F(ApplicationTest, MenuGreyingFollowsThePictureAndTheHistory) {
             EXPECT_EQ(platform.menuEnabled.at(e.command), e.enabled);
         }
     };
-    check("no picture", {{kOpen, true}, {kPrevious, false}, {kNext, false}, {kClose, false},
-                         {kSaveAs, false}, {kPrint, false}, {kSettings, true}, {kExit, true},
-                         {kUndo, false}, {kRedo, false}, {kRevert, false}, {kCopy, false},
-                         {kViewOriginalImage, false}, {kAutoBalance, false}, {kBatchProcessing, true},
-                         {kCrop, false}, {kSelect, false}, {kMagnifyingGlass, false}});
+    check("no picture", {{kOpen, true},
+                         {kPrevious, false},
+                         {kNext, false},
+                         {kClose, false},
+                         {kSaveAs, false},
+                         {kPrint, false},
+                         {kSettings, true},
+                         {kExit, true},
+                         {kUndo, false},
+                         {kRedo, false},
+                         {kRevert, false},
+                         {kCopy, false},
+                         {kViewOriginalImage, false},
+                         {kAutoBalance, false},
+                         {kBatchProcessing, true},
+                         {kCrop, false},
+                         {kSelect, false},
+                         {kMagnifyingGlass, false}});
 
     openThroughDialog(addPicture("a.ppm"));
-    check("loaded", {{kPrevious, true}, {kClose, true}, {kSaveAs, true}, {kUndo, false},
-                     {kRedo, false}, {kRevert, false}, {kSelect, true}, {kCrop, false},
-                     {kRotateSelection, false}, {kViewOriginalImage, false}, {kAutoBalance, true}});
+    check("loaded", {{kPrevious, true},
+                     {kClose, true},
+                     {kSaveAs, true},
+                     {kUndo, false},
+                     {kRedo, false},
+                     {kRevert, false},
+                     {kSelect, true},
+                     {kCrop, false},
+                     {kRotateSelection, false},
+                     {kViewOriginalImage, false},
+                     {kAutoBalance, true}});
     EXPECT_FALSE(platform.button(kViewOriginalImage)->enabled);
 
     app->command(kAutoBalance);
     // The compare items stay greyed in the menu while their buttons become enabled.
-    check("after a command", {{kUndo, true}, {kRevert, true}, {kRedo, false},
-                              {kViewOriginalImage, false}, {kViewModifiedImage, false}});
+    check("after a command", {{kUndo, true},
+                              {kRevert, true},
+                              {kRedo, false},
+                              {kViewOriginalImage, false},
+                              {kViewModifiedImage, false}});
     EXPECT_TRUE(platform.button(kViewOriginalImage)->enabled);
     EXPECT_TRUE(platform.button(kUndo)->enabled);
     EXPECT_FALSE(platform.button(kRedo)->enabled);
@@ -79,7 +103,10 @@ TEST_F(ApplicationTest, MenuGreyingFollowsThePictureAndTheHistory) {
     EXPECT_TRUE(platform.button(kRedo)->enabled);
 
     app->command(kClose);
-    check("closed", {{kPrevious, false}, {kSaveAs, false}, {kRedo, false}, {kOpen, true},
+    check("closed", {{kPrevious, false},
+                     {kSaveAs, false},
+                     {kRedo, false},
+                     {kOpen, true},
                      {kViewOriginalImage, false}});
     EXPECT_FALSE(platform.button(kPrevious)->enabled);
     EXPECT_EQ(platform.caption, " Orvantix");
@@ -89,7 +116,8 @@ TEST_F(ApplicationTest, MenuGreyingFollowsThePictureAndTheHistory) {
 TEST_F(ApplicationTest, StatusTextsAndTooltipsNameThePictureAndTheHistory) {
     openThroughDialog(addPicture("holiday.photo.ppm", 64, 48));
     EXPECT_EQ(platform.caption, " Orvantix:   holiday.photo.ppm ");
-    EXPECT_EQ(platform.statusTexts[1], "Original File: holiday.pho       Picture size: 64x48 pixels. ");
+    EXPECT_EQ(platform.statusTexts[1],
+              "Original File: holiday.pho       Picture size: 64x48 pixels. ");
 
     app->command(kAutoBalance);
     EXPECT_EQ(platform.statusTexts[1], "File *: holiday.pho      Picture size: 64x48 pixels. ");
@@ -99,7 +127,8 @@ TEST_F(ApplicationTest, StatusTextsAndTooltipsNameThePictureAndTheHistory) {
 
     app->command(kUndo);
     EXPECT_EQ(app->toolbarTooltip(kRedo), "Redo (Auto Balance)");
-    EXPECT_EQ(platform.statusTexts[1], "Original File: holiday.pho       Picture size: 64x48 pixels. ");
+    EXPECT_EQ(platform.statusTexts[1],
+              "Original File: holiday.pho       Picture size: 64x48 pixels. ");
 
     app->menuItemHighlighted(kRotateLeft);
     EXPECT_EQ(platform.statusTexts[0], "Rotate Left");

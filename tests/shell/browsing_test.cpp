@@ -30,7 +30,9 @@ TEST_F(BrowsingTest, OpenListsTheFolderAndNextAndPreviousWrap) {
         const char* name;
         int width;
     };
-    const Move moves[] = {{kNext, "D.ppm", 6}, {kNextKey, "a.ppm", 4}, {kPrevious, "D.ppm", 6},
+    const Move moves[] = {{kNext, "D.ppm", 6},
+                          {kNextKey, "a.ppm", 4},
+                          {kPrevious, "D.ppm", 6},
                           {kPreviousKey, "b.PPM", 5}};
     for (const Move& move : moves) {
         SCOPED_TRACE(move.name);

@@ -85,7 +85,9 @@ public:
         return previous;
     }
     void setCaption(const std::string& text) override { caption = text; }
-    void setMenuItemText(int command, const std::string& text) override { menuTexts[command] = text; }
+    void setMenuItemText(int command, const std::string& text) override {
+        menuTexts[command] = text;
+    }
     void setMenuItemEnabled(int command, bool enabled) override { menuEnabled[command] = enabled; }
     void rebuildToolbar(const std::vector<ToolbarButton>& buttons) override {
         toolbar = buttons;

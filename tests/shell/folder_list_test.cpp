@@ -48,7 +48,8 @@ TEST(FolderList, EntriesComeInCaseInsensitiveNameOrder) {
     const auto folder = std::filesystem::temp_directory_path() / "orvantix_shell_folder_order";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "Sub.jpg");
-    for (const char* name : {"b.png", "A.png", "c.PNG", "a.png"}) std::ofstream(folder / name) << "x";
+    for (const char* name : {"b.png", "A.png", "c.PNG", "a.png"})
+        std::ofstream(folder / name) << "x";
     EXPECT_EQ(folderEntries(folder),
               (std::vector<std::string>{"A.png", "a.png", "b.png", "c.PNG", "Sub.jpg"}));
     std::filesystem::remove_all(folder);

@@ -39,9 +39,10 @@ TEST_F(ApplicationTest, ElevenCommandsKeepTenStepsOfUndo) {
     EXPECT_EQ(app->history().position(), 11);
 
     // Undo walks back through the labels the history keeps (the noise step by its full name).
-    const char* expectedRedo[] = {"Redo (Rotate Left)",  "Redo (Rotate Left)",  "Redo (Rotate Right)",
-                                  "Redo (Auto Balance)", "Redo (Rotate Left)",  "Redo (BlackAndWhite/Sepia)",
-                                  "Redo (Rotate Right)", "Redo (Auto Noise Reduction)",
+    const char* expectedRedo[] = {"Redo (Rotate Left)",         "Redo (Rotate Left)",
+                                  "Redo (Rotate Right)",        "Redo (Auto Balance)",
+                                  "Redo (Rotate Left)",         "Redo (BlackAndWhite/Sepia)",
+                                  "Redo (Rotate Right)",        "Redo (Auto Noise Reduction)",
                                   "Redo (BlackAndWhite/Sepia)", "Redo (Rotate Left)"};
     for (int i = 0; i < 10; ++i) {
         SCOPED_TRACE(i);

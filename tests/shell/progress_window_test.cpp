@@ -40,8 +40,9 @@ TEST(ProgressWindow, CentredAtOriginalSize) {
     window.open(10.0f);
     flags.originalSize = true;
     window.open(10.0f);
-    EXPECT_EQ(platform.progressPlacements,
-              (std::vector<ProgressPlacement>{ProgressPlacement::StatusBar, ProgressPlacement::Centred}));
+    EXPECT_EQ(
+        platform.progressPlacements,
+        (std::vector<ProgressPlacement>{ProgressPlacement::StatusBar, ProgressPlacement::Centred}));
     EXPECT_EQ(platform.progressPositions, std::vector<int>{0});
 }
 

@@ -66,7 +66,8 @@ TEST_F(ApplicationTest, AFailedWriteKeepsTheChangesAndTheHistory) {
     const std::string source = addPicture("p.ppm");
     openThroughDialog(source);
     app->command(kAutoBalance);
-    platform.saveResults.push_back(FakePlatform::chosen((folder / "no such folder" / "x.png").string(), 8));
+    platform.saveResults.push_back(
+        FakePlatform::chosen((folder / "no such folder" / "x.png").string(), 8));
     app->command(kSaveAs);
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_NE(platform.messages[0].text.find("not saved"), std::string::npos);
