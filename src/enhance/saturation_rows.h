@@ -13,15 +13,24 @@ struct SaturationCurves {
     float factor = 1.0f;
 };
 
+/// How a row is computed: one pixel at a time, or 4 (AVX2) or 8 (AVX-512) pixels per vector
+/// step. Every path takes the same single- and double-precision steps and gives the same bytes.
+enum class SaturationPath { Scalar, Avx2, Avx512 };
+
+/// The fastest path this processor runs.
+SaturationPath fastestSaturationPath();
+
+/// Whether this processor runs `path`.
+bool runsSaturationPath(SaturationPath path);
+
 /// Saturation about each pixel's mean with the channel sum restored, then the brightness
 /// offset and the truncation into bytes, for `pixels` pixels from `in` to `out` (which may be
-/// the same row). Uses 4-wide vector arithmetic where the processor has AVX2, with the same
-/// single- and double-precision steps, so both give the same bytes.
+/// the same row), on the fastest path.
 void saturateRow(const std::uint8_t* in, std::uint8_t* out, std::size_t pixels, const SaturationCurves& curves,
                  int brightnessOffset);
 
-/// The same with plain scalar arithmetic only.
-void saturateRowScalar(const std::uint8_t* in, std::uint8_t* out, std::size_t pixels,
-                       const SaturationCurves& curves, int brightnessOffset);
+/// The same on a chosen path, which this processor must run.
+void saturateRowOn(SaturationPath path, const std::uint8_t* in, std::uint8_t* out, std::size_t pixels,
+                   const SaturationCurves& curves, int brightnessOffset);
 
 }  // namespace orvantix::enhance

@@ -147,11 +147,15 @@ TEST(FastMatchesReference, VectorSaturationRowsMatchScalarOnes) {
             SaturationCurves curves;
             curves.factor = factor;
             for (std::size_t c = 0; c < 256; ++c) curves.gained[c] = static_cast<double>(c) * static_cast<float>(gain(random));
-            Image vector = row.copy();
             Image scalar = row.copy();
-            saturateRow(row.data(), vector.data(), 1003, curves, offset);
-            saturateRowScalar(row.data(), scalar.data(), 1003, curves, offset);
-            EXPECT_TRUE(vector == scalar);
+            saturateRowOn(SaturationPath::Scalar, row.data(), scalar.data(), 1003, curves, offset);
+            for (const SaturationPath path : {SaturationPath::Avx2, SaturationPath::Avx512}) {
+                if (!runsSaturationPath(path)) continue;
+                SCOPED_TRACE(static_cast<int>(path));
+                Image vector = row.copy();
+                saturateRowOn(path, row.data(), vector.data(), 1003, curves, offset);
+                EXPECT_TRUE(vector == scalar);
+            }
         }
     }
 }
