@@ -43,7 +43,10 @@ std::string describe(const ExceptionInfo& exception) {
 
 bool magickFailure(const ExceptionInfo& exception, const char* coder) {
     const std::string what = std::string("the ") + coder + " file ";
-    if (exception.severity == ResourceLimitError)
+    // MagickCore's width and height limits surface as an image error, not a resource one.
+    const bool sizeLimit = exception.reason != nullptr &&
+                           std::strstr(exception.reason, "exceeds limit") != nullptr;
+    if (exception.severity == ResourceLimitError || sizeLimit)
         return fail(IFL_ERROR_TOO_LARGE, what + "needs more than the allowed resources: " +
                                              describe(exception));
     if (exception.severity == MissingDelegateError)

@@ -43,6 +43,8 @@ bool decode(png_structp png, png_infop info, PngInput& input, RgbImage& image,
     if (setjmp(png_jmpbuf(png)) != 0)
         return fail(IFL_ERROR_CORRUPT, "the PNG file is damaged: " + input.message);
     png_set_read_fn(png, &input, readPngBytes);
+    // Sizes are judged by checkDimensions(), not by libpng's smaller default limits.
+    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
