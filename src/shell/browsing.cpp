@@ -149,8 +149,6 @@ void Application::browse(bool forward) {
 
     m_progress.open(progress_steps::kBrowse);
     m_progress.advance();
-    m_buffers.loadCurrentDataIntoStructure(m_flags);
-    m_progress.advance();
 
     // A listed file may have gone or be unreadable since the folder was listed: step on in the
     // same direction until one reads, at most once round the list.
@@ -169,6 +167,8 @@ void Application::browse(bool forward) {
             "Orvantix", MessageButtons::Ok, MessageIcon::Information);
         return;
     }
+    m_buffers.loadCurrentDataIntoStructure(m_flags);
+    m_progress.advance();
 
     setEditMenuLabels(m_history.emptyForNewPicture(m_buffers));
     m_buffers.releaseOriginal();

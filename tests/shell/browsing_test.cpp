@@ -144,12 +144,16 @@ TEST_F(BrowsingTest, NoReadablePictureLeftIsSaidAndChangesNothing) {
     ASSERT_EQ(app->folderList()->count(), 1);
     EXPECT_EQ(app->folderList()->currentIndex(), 0);
     std::filesystem::remove(other);
+    app->command(kRotateLeft);
+    app->command(kViewOriginalImage);
 
+    platform.answers.push_back(MessageAnswer::No);  // do not save the turn
     app->command(kPrevious);
-    ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_NE(platform.messages[0].text.find("no other picture"), std::string::npos);
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_NE(platform.messages[1].text.find("no other picture"), std::string::npos);
     EXPECT_EQ(currentName(), "plain.dat");
-    EXPECT_EQ(app->picture().width(), 5);
+    EXPECT_TRUE(app->buffers().originalShown());  // still showing what it showed
+    EXPECT_EQ(app->history().position(), 2);
     EXPECT_FALSE(platform.progressOpen);
 }
 
