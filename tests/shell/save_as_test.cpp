@@ -122,3 +122,25 @@ TEST_F(ApplicationTest, YesToTheSaveQuestionSavesBeforeMovingOn) {
 
 }  // namespace
 }  // namespace orvantix::shell::testing
+
+namespace orvantix::shell::testing {
+namespace {
+
+TEST_F(ApplicationTest, SaveAsAfterAnUndoLeavesNothingToUndoOrRedo) {
+    openThroughDialog(addPicture("p.ppm"));
+    app->command(command::kAutoBalance);
+    app->command(command::kRotateLeft);
+    app->command(command::kUndo);
+    ASSERT_TRUE(menuEnabled(command::kRedo));
+    platform.saveResults.push_back(FakePlatform::chosen(picturePath("p_Opt.ppm").string(), 9));
+    app->command(command::kSaveAs);
+    EXPECT_FALSE(menuEnabled(command::kUndo));
+    EXPECT_FALSE(menuEnabled(command::kRedo));
+    EXPECT_FALSE(menuEnabled(command::kRevert));
+    EXPECT_FALSE(platform.button(command::kRedo)->enabled);
+    EXPECT_FALSE(platform.button(command::kUndo)->enabled);
+    EXPECT_EQ(platform.menuTexts.at(command::kRedo), "Redo Last Command");
+}
+
+}  // namespace
+}  // namespace orvantix::shell::testing
