@@ -31,8 +31,9 @@ double triangle(double x) { return std::max(0.0, 1.0 - std::fabs(x)); }
 // For every output position along one axis: the first source position and `taps` weights
 // (trailing ones zero), fixed point with kWeightBits fractional bits and summing to one.
 struct AxisWeights {
-    int taps = 0;
-    std::vector<int32_t> first;
+    int taps = 0;                 // room for weights per output position
+    std::vector<int32_t> first;   // first source position
+    std::vector<int32_t> count;   // source positions actually weighted
     std::vector<int16_t> weights;
 };
 
@@ -50,6 +51,7 @@ AxisWeights axisWeights(int32_t inSize, int32_t outSize, ResampleFilter filter) 
     AxisWeights result;
     result.taps = static_cast<int>(std::ceil(support)) * 2 + 1;
     result.first.resize(static_cast<std::size_t>(outSize));
+    result.count.assign(static_cast<std::size_t>(outSize), 1);
     result.weights.assign(static_cast<std::size_t>(outSize) * result.taps, 0);
     std::vector<double> exact(static_cast<std::size_t>(result.taps));
     for (int32_t i = 0; i < outSize; ++i) {
@@ -71,6 +73,7 @@ AxisWeights axisWeights(int32_t inSize, int32_t outSize, ResampleFilter filter) 
             weights[0] = kWeightOne;
             continue;
         }
+        result.count[static_cast<std::size_t>(i)] = count;
         int32_t total = 0;
         int largest = 0;
         for (int k = 0; k < count; ++k) {
@@ -89,7 +92,11 @@ inline uint8_t toByte(int32_t accumulated) {
     return static_cast<uint8_t>(std::clamp(accumulated >> kWeightBits, 0, 255));
 }
 
-void resampleRows(const ImageView& source, const MutableImageView& target,
+// Compiled twice, for AVX2 and for any x86-64, and chosen at load time: integer arithmetic,
+// so both give the same bytes.
+#define ORVANTIX_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+
+ORVANTIX_VECTOR_CLONES void resampleRows(const ImageView& source, const MutableImageView& target,
                   const AxisWeights& axis, int32_t firstRow, int32_t lastRow) {
     for (int32_t y = firstRow; y < lastRow; ++y) {
         const uint8_t* in = source.row(y);
@@ -98,7 +105,7 @@ void resampleRows(const ImageView& source, const MutableImageView& target,
             const uint8_t* p = in + 3 * static_cast<std::ptrdiff_t>(axis.first[static_cast<std::size_t>(x)]);
             const int16_t* w = &axis.weights[static_cast<std::size_t>(x) * axis.taps];
             int32_t r = kRounding, g = kRounding, b = kRounding;
-            const int taps = std::min<int>(axis.taps, source.width - axis.first[static_cast<std::size_t>(x)]);
+            const int taps = axis.count[static_cast<std::size_t>(x)];
             for (int k = 0; k < taps; ++k, p += 3) {
                 r += w[k] * p[0];
                 g += w[k] * p[1];
@@ -111,7 +118,7 @@ void resampleRows(const ImageView& source, const MutableImageView& target,
     }
 }
 
-void resampleColumns(const ImageView& source, const MutableImageView& target,
+ORVANTIX_VECTOR_CLONES void resampleColumns(const ImageView& source, const MutableImageView& target,
                      const AxisWeights& axis, int32_t firstRow, int32_t lastRow) {
     const std::size_t rowLength = static_cast<std::size_t>(target.width) * 3;
     std::vector<int32_t> sums(rowLength);
@@ -119,7 +126,7 @@ void resampleColumns(const ImageView& source, const MutableImageView& target,
         std::fill(sums.begin(), sums.end(), kRounding);
         const int32_t first = axis.first[static_cast<std::size_t>(y)];
         const int16_t* w = &axis.weights[static_cast<std::size_t>(y) * axis.taps];
-        const int taps = std::min<int>(axis.taps, source.height - first);
+        const int taps = axis.count[static_cast<std::size_t>(y)];
         for (int k = 0; k < taps; ++k) {
             if (w[k] == 0)
                 continue;
@@ -144,29 +151,46 @@ bool resample(const ImageView& source, const MutableImageView& destination, Resa
         return true;
     }
     try {
-        // Rows first (into an intermediate as tall as the source), then columns.
+        // The column pass is a plain multiply-add over whole rows, which the compiler turns
+        // into vector code; the row pass is not. So shrinking heights go columns first, which
+        // leaves the row pass only the output's rows.
+        const bool columnsFirst = destination.height < source.height;
+        const AxisWeights horizontal = axisWeights(source.width, destination.width, filter);
+        const AxisWeights vertical = axisWeights(source.height, destination.height, filter);
+        const bool both = source.width != destination.width && source.height != destination.height;
         std::vector<uint8_t> intermediate;
-        ImageView columnsSource = source;
-        if (source.width != destination.width) {
-            MutableImageView rows{destination.pixels, destination.width, source.height,
-                                  destination.rowBytes, 3};
-            if (source.height != destination.height) {
-                intermediate.resize(static_cast<std::size_t>(destination.width) * 3 *
-                                    static_cast<std::size_t>(source.height));
-                rows = {intermediate.data(), destination.width, source.height,
-                        static_cast<std::ptrdiff_t>(destination.width) * 3, 3};
-            }
-            const AxisWeights horizontal = axisWeights(source.width, destination.width, filter);
-            forEachRowBand(source.height, [&](int32_t first, int32_t last) {
-                resampleRows(source, rows, horizontal, first, last);
-            });
-            columnsSource = {rows.pixels, rows.width, rows.height, rows.rowBytes, 3};
+        MutableImageView middle{destination.pixels, destination.width, destination.height,
+                                destination.rowBytes, 3};
+        if (both) {
+            middle.width = columnsFirst ? source.width : destination.width;
+            middle.height = columnsFirst ? destination.height : source.height;
+            middle.rowBytes = static_cast<std::ptrdiff_t>(middle.width) * 3;
+            intermediate.resize(static_cast<std::size_t>(middle.rowBytes) *
+                                static_cast<std::size_t>(middle.height));
+            middle.pixels = intermediate.data();
         }
-        if (source.height != destination.height) {
-            const AxisWeights vertical = axisWeights(source.height, destination.height, filter);
-            forEachRowBand(destination.height, [&](int32_t first, int32_t last) {
-                resampleColumns(columnsSource, destination, vertical, first, last);
+        const ImageView middleSource{middle.pixels, middle.width, middle.height, middle.rowBytes, 3};
+        const auto rowsPass = [&](const ImageView& from, const MutableImageView& to) {
+            forEachRowBand(to.height, [&](int32_t first, int32_t last) {
+                resampleRows(from, to, horizontal, first, last);
             });
+        };
+        const auto columnsPass = [&](const ImageView& from, const MutableImageView& to) {
+            forEachRowBand(to.height, [&](int32_t first, int32_t last) {
+                resampleColumns(from, to, vertical, first, last);
+            });
+        };
+        if (!both) {
+            if (source.width != destination.width)
+                rowsPass(source, destination);
+            else
+                columnsPass(source, destination);
+        } else if (columnsFirst) {
+            columnsPass(source, middle);
+            rowsPass(middleSource, destination);
+        } else {
+            rowsPass(source, middle);
+            columnsPass(middleSource, destination);
         }
         return true;
     } catch (const std::bad_alloc&) {

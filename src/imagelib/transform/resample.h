@@ -15,8 +15,9 @@ enum class ResampleFilter {
 
 /// Scales RGB `source` into `destination` (its width and height are the target size) with a
 /// separable filter: precomputed 14-bit integer weights summing exactly to one (a constant
-/// picture stays constant; the same size copies), rows first into an 8-bit intermediate, then
-/// columns. Both passes run on all cores; the bytes do not depend on the number of threads.
+/// picture stays constant; the same size copies), one axis into an 8-bit intermediate, then
+/// the other (columns first when the height shrinks). Both passes run on all cores; the bytes
+/// do not depend on the number of threads.
 /// Returns false with IFL_ERROR_MEMORY recorded when the intermediate cannot be allocated.
 bool resample(const ImageView& source, const MutableImageView& destination, ResampleFilter filter);
 

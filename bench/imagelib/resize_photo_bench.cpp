@@ -1,0 +1,177 @@
+// Better-quality and fast resize of the 18-megapixel photo to fit 1200 x 900 (1200 x 675),
+// beside GraphicsMagick and vipsthumbnail doing the same, in one run: the kernel alone from
+// memory, and read + resize + write as whole commands compare. The photo is a PPM named by
+// ORVANTIX_BENCH_PHOTO (bench/scripts/resize_vs_gm_vips.sh makes it).
+#include <orvantix/ifl.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string photoPath() {
+    const char* path = std::getenv("ORVANTIX_BENCH_PHOTO");
+    return path != nullptr ? path : "/tmp/orvantix-bench/elephants.ppm";
+}
+
+std::string outputPath(const char* name) {
+    const char* folder = std::getenv("ORVANTIX_BENCH_OUT");
+    return std::string(folder != nullptr ? folder : "/tmp/orvantix-bench") + "/" + name;
+}
+
+struct Photo {
+    uint8_t* pixels = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+Photo readPhoto() {
+    Photo result;
+    const std::string path = photoPath();
+    IflSource* source = IFL_OpenFileSource(path.c_str(), int(path.size()) + 1);
+    if (source != nullptr) {
+        result.pixels = IFL_ReadImage(source, &result.width, &result.height, 0, 0);
+        IFL_CloseSource(source);
+    }
+    return result;
+}
+
+const Photo& photo() {
+    static const Photo loaded = readPhoto();
+    return loaded;
+}
+
+// The size the editor's "fit to 1200 x 900" gives (and gm's -resize 1200x900).
+void fitTo1200x900(int32_t width, int32_t height, int32_t& newWidth, int32_t& newHeight) {
+    if (4 * int64_t(height) > 3 * int64_t(width)) {
+        newHeight = 900;
+        newWidth = int32_t(std::lround(double(width) * 900 / height));
+    } else {
+        newWidth = 1200;
+        newHeight = int32_t(std::lround(double(height) * 1200 / width));
+    }
+}
+
+void resizeKernel(benchmark::State& state, int method) {
+    const Photo& p = photo();
+    if (p.pixels == nullptr) {
+        state.SkipWithError("cannot read the photo; set ORVANTIX_BENCH_PHOTO");
+        return;
+    }
+    int32_t width = 0, height = 0;
+    fitTo1200x900(p.width, p.height, width, height);
+    std::vector<uint8_t> target(std::size_t(width) * height * 3);
+    for (auto _ : state)
+        if (IFL_ResizeImage(p.pixels, p.width, p.height, p.width * 3, target.data(), width,
+                            height, width * 3, 3, method, 0) != 0)
+            state.SkipWithError("resize failed");
+}
+
+void resizeKernelBetter(benchmark::State& state) { resizeKernel(state, IFL_RESIZE_BETTER); }
+void resizeKernelFast(benchmark::State& state) { resizeKernel(state, IFL_RESIZE_FAST); }
+
+// What the batch engine does for one file: read, resize, write.
+void readResizeWriteBetter(benchmark::State& state) {
+    const std::string output = outputPath("orvantix-1200.ppm");
+    for (auto _ : state) {
+        Photo p = readPhoto();
+        if (p.pixels == nullptr) {
+            state.SkipWithError("cannot read the photo; set ORVANTIX_BENCH_PHOTO");
+            return;
+        }
+        int32_t width = 0, height = 0;
+        fitTo1200x900(p.width, p.height, width, height);
+        std::vector<uint8_t> target(std::size_t(width) * height * 3);
+        IFL_ResizeImage(p.pixels, p.width, p.height, p.width * 3, target.data(), width, height,
+                        width * 3, 3, IFL_RESIZE_BETTER, 0);
+        IFL_FreeBuffer(p.pixels);
+        IflDest* dest = IFL_OpenFileDest(output.c_str(), 1000, nullptr);
+        const int written = IFL_WritePNM(dest, target.data(), width, height, 24, width * 3, 255, 0);
+        if (IFL_CloseDest(dest) != 0 || written != 0)
+            state.SkipWithError("writing failed");
+    }
+}
+
+// The same with the file read by a bare fread of the raw PPM instead of the library's reader,
+// to show the share of each step.
+Photo readRawPpm() {
+    Photo result;
+    std::FILE* file = std::fopen(photoPath().c_str(), "rb");
+    if (file == nullptr)
+        return result;
+    int maxValue = 0;
+    if (std::fscanf(file, "P6 %d %d %d", &result.width, &result.height, &maxValue) == 3 &&
+        std::fgetc(file) != EOF) {
+        const std::size_t bytes = std::size_t(result.width) * result.height * 3;
+        result.pixels = static_cast<uint8_t*>(std::malloc(bytes));
+        if (result.pixels != nullptr && std::fread(result.pixels, 1, bytes, file) != bytes) {
+            std::free(result.pixels);
+            result.pixels = nullptr;
+        }
+    }
+    std::fclose(file);
+    return result;
+}
+
+void freadResizeWriteBetter(benchmark::State& state) {
+    const std::string output = outputPath("orvantix-raw-1200.ppm");
+    for (auto _ : state) {
+        Photo p = readRawPpm();
+        if (p.pixels == nullptr) {
+            state.SkipWithError("cannot read the photo; set ORVANTIX_BENCH_PHOTO");
+            return;
+        }
+        int32_t width = 0, height = 0;
+        fitTo1200x900(p.width, p.height, width, height);
+        std::vector<uint8_t> target(std::size_t(width) * height * 3);
+        IFL_ResizeImage(p.pixels, p.width, p.height, p.width * 3, target.data(), width, height,
+                        width * 3, 3, IFL_RESIZE_BETTER, 0);
+        std::free(p.pixels);
+        IflDest* dest = IFL_OpenFileDest(output.c_str(), 1000, nullptr);
+        const int written = IFL_WritePNM(dest, target.data(), width, height, 24, width * 3, 255, 0);
+        if (IFL_CloseDest(dest) != 0 || written != 0)
+            state.SkipWithError("writing failed");
+    }
+}
+
+void libraryReadOnly(benchmark::State& state) {
+    for (auto _ : state) {
+        Photo p = readPhoto();
+        if (p.pixels == nullptr)
+            state.SkipWithError("cannot read the photo; set ORVANTIX_BENCH_PHOTO");
+        IFL_FreeBuffer(p.pixels);
+    }
+}
+
+void runCommand(benchmark::State& state, const std::string& command) {
+    for (auto _ : state)
+        if (std::system(command.c_str()) != 0)
+            state.SkipWithError(("failed: " + command).c_str());
+}
+
+void gmConvertResize(benchmark::State& state) {
+    runCommand(state, "gm convert '" + photoPath() + "' -resize 1200x900 '" +
+                          outputPath("gm-1200.ppm") + "'");
+}
+
+void vipsThumbnail(benchmark::State& state) {
+    runCommand(state, "vipsthumbnail '" + photoPath() + "' -s 1200x900 -o '" +
+                          outputPath("vips-1200.ppm") + "'");
+}
+
+BENCHMARK(resizeKernelBetter)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(resizeKernelFast)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(readResizeWriteBetter)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(freadResizeWriteBetter)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(libraryReadOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(gmConvertResize)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(vipsThumbnail)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
