@@ -118,14 +118,23 @@ TEST_F(PictureViewTest, OriginalSizeDrawsEveryPixelOneToOneAtTheOrigin) {
 }
 
 TEST(DisplayCopyTest, KeepsTheScaledCopyUntilThePictureOrSizeChanges) {
-    const Image picture = solidPicture(400, 300, qRgb(10, 120, 240));
+    Image picture = solidPicture(400, 300, qRgb(10, 120, 240));
     DisplayCopy copy;
     const qint64 first = copy.scaled(picture, QSize(80, 60)).cacheKey();
     EXPECT_EQ(copy.scaled(picture, QSize(80, 60)).cacheKey(), first);
-    EXPECT_NE(copy.scaled(picture, QSize(40, 30)).cacheKey(), first);
-    const qint64 second = copy.scaled(picture, QSize(40, 30)).cacheKey();
+    // A repaint request with the same pixels keeps the copy.
     copy.invalidate();
-    EXPECT_NE(copy.scaled(picture, QSize(40, 30)).cacheKey(), second);
+    EXPECT_EQ(copy.scaled(picture, QSize(80, 60)).cacheKey(), first);
+    // A new view size scales again.
+    const qint64 resized = copy.scaled(picture, QSize(40, 30)).cacheKey();
+    EXPECT_NE(resized, first);
+    // A correction that rewrote the buffer in place shows once the view is invalidated.
+    picture.pixel(399, 299)[0] = 0;
+    copy.invalidate();
+    EXPECT_NE(copy.scaled(picture, QSize(40, 30)).cacheKey(), resized);
+    // A different picture of the same size is never mistaken for the old one.
+    const Image other = solidPicture(400, 300, qRgb(0, 0, 0));
+    EXPECT_EQ(qRed(copy.scaled(other, QSize(40, 30)).pixel(20, 15)), 0);
 }
 
 TEST(DisplayCopyTest, LargeReductionsAverageInsteadOfSampling) {
