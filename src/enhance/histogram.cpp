@@ -2,6 +2,8 @@
 
 #include "enhance/parallel_rows.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 
@@ -25,28 +27,36 @@ std::int64_t pixelCountOf(const Image& image) {
     return static_cast<std::int64_t>(image.width()) * image.height();
 }
 
-// Each band counts into its own arrays and adds them to the total once at the end. Even and odd
-// pixels count into separate arrays: neighbouring pixels often share a value, and two
-// increments of one counter in a row would wait for each other.
+// Each thread counts into its own arrays, taking short runs of rows as it comes free, and adds
+// its arrays to the total once at the end. Four neighbouring pixels count into four separate
+// arrays: neighbours often share a value, and two increments of one counter in a row would wait
+// for each other.
 template <std::size_t Distributions, typename CountPixel>
 std::array<ValueCounts, Distributions> countInBands(const Image& image, CountPixel countPixel) {
-    using BandCounts = std::array<std::array<std::uint32_t, 256>, Distributions>;
+    constexpr std::size_t kInterleave = 4;
+    constexpr std::int32_t kRowsPerRun = 8;
+    using ThreadCounts = std::array<std::array<std::uint32_t, 256>, Distributions>;
     std::array<ValueCounts, Distributions> total{};
     std::mutex totalLock;
-    parallelRows(image.height(), [&](std::int32_t firstRow, std::int32_t endRow) {
-        // 32-bit band counters cannot overflow: a picture holds fewer than 2^31 bytes.
-        BandCounts even{}, odd{};
-        const std::uint8_t* pixel = image.row(firstRow);
-        const std::size_t pixels = static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(endRow - firstRow);
-        const std::uint8_t* const pairsEnd = pixel + 6 * (pixels / 2);
-        for (; pixel != pairsEnd; pixel += 6) {
-            countPixel(even, pixel);
-            countPixel(odd, pixel + 3);
+    std::atomic<std::int32_t> nextRow{0};
+    parallelRows(image.height(), [&](std::int32_t, std::int32_t) {
+        // 32-bit counters cannot overflow: a picture holds fewer than 2^31 bytes.
+        std::array<ThreadCounts, kInterleave> counts{};
+        for (;;) {
+            const std::int32_t first = nextRow.fetch_add(kRowsPerRun, std::memory_order_relaxed);
+            if (first >= image.height()) break;
+            const std::int32_t end = std::min(image.height(), first + kRowsPerRun);
+            const std::uint8_t* pixel = image.row(first);
+            const std::size_t pixels = static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(end - first);
+            const std::uint8_t* const groupsEnd = pixel + 3 * kInterleave * (pixels / kInterleave);
+            for (; pixel != groupsEnd; pixel += 3 * kInterleave)
+                for (std::size_t i = 0; i < kInterleave; ++i) countPixel(counts[i], pixel + 3 * i);
+            for (std::size_t i = 0; i < pixels % kInterleave; ++i) countPixel(counts[i], pixel + 3 * i);
         }
-        if (pixels % 2 != 0) countPixel(even, pixel);
         const std::lock_guard<std::mutex> lock(totalLock);
-        for (std::size_t d = 0; d < Distributions; ++d)
-            for (std::size_t v = 0; v < 256; ++v) total[d][v] += even[d][v] + static_cast<std::uint64_t>(odd[d][v]);
+        for (const ThreadCounts& threadCounts : counts)
+            for (std::size_t d = 0; d < Distributions; ++d)
+                for (std::size_t v = 0; v < 256; ++v) total[d][v] += threadCounts[d][v];
     });
     return total;
 }
