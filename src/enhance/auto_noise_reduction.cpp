@@ -12,9 +12,12 @@ namespace {
 
 using kernel::Double4;
 
-// One call per span keeps the vector width choice out of the pixel loop; the AVX2 clone is
-// about twice as fast as the SSE2 one, with identical results.
+// One call per span keeps the vector width choice out of the pixel loop; the AVX2 and baseline
+// clones give identical results.
 __attribute__((target_clones("avx2", "default"))) void filterSpan(float* rowStart, std::ptrdiff_t rowValues,
+                                                                  const std::uint8_t* rowBytes,
+                                                                  std::ptrdiff_t bytesPerRow,
+                                                                  const kernel::LevelPairTable& table,
                                                                   std::int32_t firstColumn, std::int32_t endColumn) {
     Double4 ringWeights[4];
     for (int ring = 0; ring < 4; ++ring) {
@@ -23,7 +26,8 @@ __attribute__((target_clones("avx2", "default"))) void filterSpan(float* rowStar
     }
     for (std::int32_t x = firstColumn; x < endColumn; ++x) {
         float* centre = rowStart + 3 * static_cast<std::ptrdiff_t>(x);
-        const kernel::RingSums sums = kernel::ringSums(centre, rowValues);
+        const kernel::RingSums sums = kernel::ringSumsInPlace(
+            centre, rowValues, rowBytes + 3 * static_cast<std::ptrdiff_t>(x), bytesPerRow, table);
         Double4 numerator = {0.0, 0.0, 0.0, 0.0};
         Double4 denominator = {0.0, 0.0, 0.0, 0.0};
         for (int ring = 0; ring < 4; ++ring) {
@@ -46,6 +50,9 @@ void autoNoiseReduction(Image& picture, ProgressSink& progress) {
     progress.advance();  // filled
     progress.advance();  // the spatial weights are constants
     scaleValues(image, kAutoRangeScale);
+    // The picture keeps its bytes until the write-back, so it tells the unfiltered levels.
+    const kernel::LevelPairTable table = kernel::levelPairTable(kAutoRangeScale);
+    const auto bytesPerRow = static_cast<std::ptrdiff_t>(picture.rowBytes());
     const std::ptrdiff_t rowValues = static_cast<std::ptrdiff_t>(width) * 3;
     // A pixel reads the row above up to 3 columns ahead; its four-wide loads touch one value
     // more, so the row above stays one further column ahead and no lane ever reads a value
@@ -53,7 +60,7 @@ void autoNoiseReduction(Image& picture, ProgressSink& progress) {
     runRowWavefront(
         kFilterRadius, height - kFilterRadius, kFilterRadius, width - kFilterRadius, kFilterRadius + 1,
         [&](std::int32_t y, std::int32_t firstColumn, std::int32_t endColumn) {
-            filterSpan(image.row(y), rowValues, firstColumn, endColumn);
+            filterSpan(image.row(y), rowValues, picture.row(y), bytesPerRow, table, firstColumn, endColumn);
         },
         [&] { progress.advance(); });
     const bool stretched = normaliseRange(image);

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "enhance/nearest_level.h"
 #include "enhance/parallel_rows.h"
 
 namespace orvantix::enhance {
@@ -68,10 +69,6 @@ void writeBytes(const FloatImage& image, Image& picture, ToByte toByte) {
     });
 }
 
-std::uint8_t nearestByte(double value) {
-    return static_cast<std::uint8_t>(std::clamp<long>(std::lround(value), 0, 255));
-}
-
 }  // namespace
 
 FloatImage unitFloatImage(const Image& picture) {
@@ -123,11 +120,11 @@ bool normaliseRange(FloatImage& image) {
 }
 
 void writeUnitFloatImage(const FloatImage& image, Image& picture) {
-    writeBytes(image, picture, [](float v) { return nearestByte(static_cast<double>(v) * 255.0); });
+    writeBytes(image, picture, [](float v) { return nearestLevel(static_cast<double>(v) * 255.0); });
 }
 
 void writeRawFloatImage(const FloatImage& image, Image& picture) {
-    writeBytes(image, picture, [](float v) { return nearestByte(static_cast<double>(v)); });
+    writeBytes(image, picture, [](float v) { return nearestLevel(static_cast<double>(v)); });
 }
 
 }  // namespace orvantix::enhance

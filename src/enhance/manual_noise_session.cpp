@@ -9,15 +9,15 @@
 #include <thread>
 
 #include "enhance/manual_noise_progress.h"
+#include "enhance/manual_noise_rows.h"
 #include "enhance/noise_constants.h"
 #include "enhance/parallel_rows.h"
-#include "enhance/range_filter_kernel.h"
 
 namespace orvantix::enhance {
 
 namespace {
 
-constexpr std::size_t kSumsPerPixel = 18;
+constexpr std::size_t kPlanesPerRow = 6;
 
 // Runs `rowWork(y)` for rows [firstRow, endRow) on every core and advances `progress` once per
 // finished row of [countedFirst, countedEnd), always from the calling thread.
@@ -43,30 +43,6 @@ void forRowsWithProgress(std::int32_t firstRow, std::int32_t endRow, std::int32_
     for (; reported < std::max(0, countedEnd - countedFirst); ++reported) progress.advance();
 }
 
-__attribute__((target_clones("avx2", "default"))) void ringSumsOfSpan(const float* rowStart, std::ptrdiff_t rowValues,
-                                                                      std::int32_t firstColumn, std::int32_t endColumn,
-                                                                      float* out) {
-    for (std::int32_t x = firstColumn; x < endColumn; ++x, out += kSumsPerPixel) {
-        const kernel::RingSums sums = kernel::ringSums(rowStart + 3 * static_cast<std::ptrdiff_t>(x), rowValues);
-        for (int ring = 1; ring < 4; ++ring) {
-            kernel::storePixel(out + 6 * (ring - 1), sums.weights[ring]);
-            kernel::storePixel(out + 6 * (ring - 1) + 3, sums.values[ring]);
-        }
-    }
-}
-
-struct Range {
-    float smallest;
-    float largest;
-};
-
-void widen(Range& range, float value) {
-    if (value < range.smallest) range.smallest = value;
-    if (range.largest < value) range.largest = value;
-}
-
-float scaled(float value) { return static_cast<float>(static_cast<double>(value) * kManualRangeScale); }
-
 }  // namespace
 
 ManualNoiseSession::ManualNoiseSession(Image& picture)
@@ -82,19 +58,19 @@ void ManualNoiseSession::precompute(ProgressSink& progress) {
     progress.open(manualNoisePrecomputeStep(height));
     const std::int32_t interiorWidth = std::max(0, width - 2 * kFilterRadius);
     const std::int32_t interiorHeight = std::max(0, height - 2 * kFilterRadius);
-    m_ringSums.reset(new float[static_cast<std::size_t>(interiorWidth) * static_cast<std::size_t>(interiorHeight) *
-                                   kSumsPerPixel +
-                               1]);
-    scaleValues(m_image, kManualRangeScale);
-    const std::ptrdiff_t rowValues = static_cast<std::ptrdiff_t>(width) * 3;
+    m_planeValues = 3 * static_cast<std::size_t>(interiorWidth);
+    m_ringSums.reset(new float[kPlanesPerRow * m_planeValues * static_cast<std::size_t>(interiorHeight) + 1]);
+    // Every neighbour is still one of the 256 levels of the unchanged picture.
+    const kernel::LevelPairTable table = kernel::levelPairTable(kManualRangeScale);
+    const auto rowBytes = static_cast<std::ptrdiff_t>(m_picture.rowBytes());
     forRowsWithProgress(kFilterRadius, height - kFilterRadius, kFilterRadius, height - kFilterRadius, progress,
                         [&](std::int32_t y) {
-        float* out = m_ringSums.get() + static_cast<std::size_t>(y - kFilterRadius) *
-                                            static_cast<std::size_t>(interiorWidth) * kSumsPerPixel;
-        ringSumsOfSpan(m_image.row(y), rowValues, kFilterRadius, width - kFilterRadius, out);
-    });
-    // Back to the v / 255 scale (the round trip through the product may move a value by one
-    // unit in the last place; later computations start from these values).
+                            manual_noise::ringSumsOfRow(m_picture.row(y), rowBytes, table, kFilterRadius,
+                                                        width - kFilterRadius, ringSumsOfRow(y), m_planeValues);
+                        });
+    // The float image goes to the filter's scale and back, as the computations expect (the
+    // round trip may move a value by one unit in the last place).
+    scaleValues(m_image, kManualRangeScale);
     divideValues(m_image, kManualRangeScale);
     progress.close();
 }
@@ -123,41 +99,28 @@ void ManualNoiseSession::compute(int position, ProgressSink& progress) {
         ringWeights[ring] = static_cast<float>(std::exp(-0.5 * (relative * relative)));
     }
 
-    // One pass scales the frame (it keeps the float image's values, on the filter's scale),
+    // One pass brings the frame to the filter's scale (it keeps the float image's values),
     // filters the interior from the ring sums and finds the range for the stretch.
-    const std::int32_t interiorWidth = std::max(0, width - 2 * kFilterRadius);
     const float infinity = std::numeric_limits<float>::infinity();
-    Range range{infinity, -infinity};
+    manual_noise::ValueRange range{infinity, -infinity};
     std::mutex combine;
     progress.advance();
+    const std::size_t rowValues = static_cast<std::size_t>(width) * 3;
+    const std::size_t frameValues = 3 * kFilterRadius;
     forRowsWithProgress(0, height, kFilterRadius, height - kFilterRadius, progress, [&](std::int32_t y) {
-        Range rowRange{infinity, -infinity};
+        manual_noise::ValueRange rowRange{infinity, -infinity};
         float* values = m_image.row(y);
-        const bool interiorRow = y >= kFilterRadius && y < height - kFilterRadius && interiorWidth > 0;
-        const std::size_t interiorBegin = interiorRow ? 3 * kFilterRadius : 3 * static_cast<std::size_t>(width);
-        const std::size_t interiorEnd = interiorRow ? 3 * static_cast<std::size_t>(width - kFilterRadius) : interiorBegin;
-        for (std::size_t i = 0; i < interiorBegin; ++i) widen(rowRange, values[i] = scaled(values[i]));
-        if (interiorRow) {
-            const float* centres = m_backup.row(y);
-            const float* sums = m_ringSums.get() + static_cast<std::size_t>(y - kFilterRadius) *
-                                                       static_cast<std::size_t>(interiorWidth) * kSumsPerPixel;
-            for (std::size_t i = interiorBegin; i < interiorEnd; i += 3, sums += kSumsPerPixel) {
-                for (std::size_t channel = 0; channel < 3; ++channel) {
-                    double numerator = scaled(centres[i + channel]);
-                    double denominator = 1.0;
-                    for (int ring = 1; ring < 4; ++ring) {
-                        numerator += ringWeights[ring] * sums[6 * (ring - 1) + 3 + channel];
-                        denominator += ringWeights[ring] * sums[6 * (ring - 1) + channel];
-                    }
-                    widen(rowRange, values[i + channel] = static_cast<float>(numerator / denominator));
-                }
-            }
+        if (y < kFilterRadius || y >= height - kFilterRadius || m_planeValues == 0) {
+            manual_noise::scaleToFilter(values, rowValues, rowRange);
+        } else {
+            manual_noise::scaleToFilter(values, frameValues, rowRange);
+            manual_noise::filterFromRingSums(ringSumsOfRow(y), m_planeValues, m_backup.row(y) + frameValues,
+                                             m_planeValues, ringWeights, values + frameValues, rowRange);
+            manual_noise::scaleToFilter(values + frameValues + m_planeValues, frameValues, rowRange);
         }
-        for (std::size_t i = interiorEnd; i < 3 * static_cast<std::size_t>(width); ++i)
-            widen(rowRange, values[i] = scaled(values[i]));
         const std::lock_guard<std::mutex> lock(combine);
-        widen(range, rowRange.smallest);
-        widen(range, rowRange.largest);
+        manual_noise::widen(range, rowRange.smallest);
+        manual_noise::widen(range, rowRange.largest);
     });
 
     if (range.largest == range.smallest) {
@@ -170,22 +133,30 @@ void ManualNoiseSession::compute(int position, ProgressSink& progress) {
     }
     const double low = range.smallest;
     const double span = static_cast<double>(range.largest) - low;
-    const std::size_t rowValues = static_cast<std::size_t>(width) * 3;
+    // Only the frame's stretched values live on (the next computation starts the frame from
+    // them); the interior is filtered afresh from the ring sums each time and goes back to its
+    // unfiltered values at Cancel, so its stretched values are needed as bytes only.
     parallelRows(height, [&](std::int32_t first, std::int32_t end) {
         for (std::int32_t y = first; y < end; ++y) {
             float* values = m_image.row(y);
             std::uint8_t* bytes = m_picture.row(y);
-            for (std::size_t i = 0; i < rowValues; ++i) {
-                float stretched = static_cast<float>((static_cast<double>(values[i]) - low) / span);
-                stretched = std::clamp(stretched, 0.0f, 1.0f);
-                values[i] = stretched;
-                bytes[i] = static_cast<std::uint8_t>(std::lround(static_cast<double>(stretched) * 255.0));
+            if (y < kFilterRadius || y >= height - kFilterRadius || m_planeValues == 0) {
+                manual_noise::stretchToBytes(values, bytes, rowValues, low, span);
+                continue;
             }
+            manual_noise::stretchToBytes(values, bytes, frameValues, low, span);
+            manual_noise::stretchOnlyToBytes(values + frameValues, bytes + frameValues, m_planeValues, low, span);
+            const std::size_t rightFrame = frameValues + m_planeValues;
+            manual_noise::stretchToBytes(values + rightFrame, bytes + rightFrame, frameValues, low, span);
         }
     });
     progress.advance();  // stretched
     progress.advance();  // handed to the picture
     progress.close();
+}
+
+float* ManualNoiseSession::ringSumsOfRow(std::int32_t y) {
+    return m_ringSums.get() + static_cast<std::size_t>(y - kFilterRadius) * kPlanesPerRow * m_planeValues;
 }
 
 void ManualNoiseSession::cancel() {

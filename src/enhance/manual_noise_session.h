@@ -52,11 +52,19 @@ private:
     void compute(int position, ProgressSink& progress);
 
     Image& m_picture;
+    /// The float image. After a computation its frame holds the stretched values the next
+    /// computation starts from, while its interior keeps the unstretched filter result: only
+    /// the picture needs the interior stretched.
     FloatImage m_image;
     FloatImage m_backup;
-    /// Per interior pixel: W1, V1, W2, V2, W3, V3, each for red, green and blue (18 values).
-    /// The centre's own sums (weight 1, value c) are recomputed from the backup.
+    /// The ring sums of interior row y: six planes W1, V1, W2, V2, W3, V3 of `m_planeValues`
+    /// values (three channels per interior pixel).
+    float* ringSumsOfRow(std::int32_t y);
+
+    /// Per interior pixel and channel: W1, V1, W2, V2, W3, V3 (72 bytes per pixel). The centre's
+    /// own sums (weight 1, value c) are recomputed from the backup.
     std::unique_ptr<float[]> m_ringSums;
+    std::size_t m_planeValues = 0;
     bool m_precomputed = false;
     int m_sliderPosition = 0;
     int m_lastComputedPosition = 0;

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
-#include "enhance/float_image.h"
+#include "enhance/nearest_level.h"
 #include "enhance/red_eye_rules.h"
 
 namespace orvantix::enhance {
@@ -24,57 +25,71 @@ struct Window {
 // test, whatever order the window scan would take, and the window ends as the bounding box of
 // what was admitted. Only the neighbours of the last pass's additions can change their verdict,
 // so each pass looks at those alone.
+//
+// The float image of the definition holds the picture's own levels until the recolouring, so
+// everything is read from a copy of the picture's bytes with a one-pixel border, so that
+// neighbours never need a bounds check; one state byte per pixel says where it stands.
 class RegionGrowth {
 public:
     explicit RegionGrowth(const Image& picture)
-        : m_image(rawFloatImage(picture)),
-          m_width(picture.width()),
+        : m_width(picture.width()),
           m_height(picture.height()),
-          m_inRegion(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height), 0),
-          m_visited(m_inRegion.size(), 0) {}
+          m_stride(picture.width() + 2),
+          m_state(static_cast<std::size_t>(m_stride) * static_cast<std::size_t>(m_height + 2), kBorder),
+          m_bytes(3 * m_state.size(), 0),
+          m_twiceExcess(m_state.size(), 0) {
+        for (std::int32_t j = 1; j <= m_height; ++j) {
+            std::memcpy(&m_bytes[3 * index(1, j)], picture.row(j - 1), picture.rowBytes());
+            std::memset(&m_state[index(1, j)], kOutside, static_cast<std::size_t>(m_width));
+            const std::uint8_t* p = picture.row(j - 1);
+            std::int16_t* twice = &m_twiceExcess[index(1, j)];
+            for (std::int32_t i = 0; i < m_width; ++i, p += 3) twice[i] = static_cast<std::int16_t>(2 * p[0] - p[1] - p[2]);
+        }
+    }
 
-    FloatImage& image() { return m_image; }
-    const Window& window() const { return m_window; }
     std::int32_t width() const { return m_width; }
     std::int32_t height() const { return m_height; }
-
+    const Window& window() const { return m_window; }
     std::size_t index(std::int32_t i, std::int32_t j) const {
-        return static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(i - 1);
+        return static_cast<std::size_t>(j) * static_cast<std::size_t>(m_stride) + static_cast<std::size_t>(i);
     }
-    const float* values(std::int32_t i, std::int32_t j) const {
-        return m_image.data() + 3 * index(i, j);
-    }
-    double excessAt(std::int32_t i, std::int32_t j) const {
-        const float* v = values(i, j);
-        return excess(v[0], v[1], v[2]);
-    }
-    bool inRegion(std::int32_t i, std::int32_t j) const { return m_inRegion[index(i, j)] != 0; }
-    void leaveRegion(std::int32_t i, std::int32_t j) { m_inRegion[index(i, j)] = 0; }
+    const std::uint8_t* pixelAt(std::size_t at) const { return &m_bytes[3 * at]; }
+    const std::uint8_t* pixel(std::int32_t i, std::int32_t j) const { return pixelAt(index(i, j)); }
+    bool inRegion(std::int32_t i, std::int32_t j) const { return m_state[index(i, j)] == kInRegion; }
+    // Excesses are multiples of one half within +-255: twice the excess is an exact integer,
+    // and half of it the exact excess.
+    double excessAt(std::size_t at) const { return 0.5 * m_twiceExcess[at]; }
+    double excessAt(std::int32_t i, std::int32_t j) const { return excessAt(index(i, j)); }
 
     /// Starts a region of the one pixel (i, j) with the window two pixels around it.
     void startAt(std::int32_t i, std::int32_t j) {
-        for (const Pixel& member : m_members) m_inRegion[index(member.i, member.j)] = 0;
-        m_members.clear();
-        m_members.push_back({i, j});
-        m_inRegion[index(i, j)] = 1;
+        for (std::int32_t row = m_window.y1; row <= m_window.y2 && m_started; ++row)
+            for (std::int32_t column = m_window.x1; column <= m_window.x2; ++column)
+                if (m_state[index(column, row)] == kInRegion) m_state[index(column, row)] = kOutside;
+        m_started = true;
+        m_lastJoined.assign(1, index(i, j));
+        m_state[index(i, j)] = kInRegion;
         m_window = {std::max(1, i - 2), std::min(m_width, i + 2), std::max(1, j - 2), std::min(m_height, j + 2)};
     }
 
-    /// Passes with the 3 x 3 neighbourhood until one admits nothing; `admits(i, j)` judges a
-    /// pixel outside the region.
+    /// Passes with the 3 x 3 neighbourhood until one admits nothing; `admits(at)` judges a pixel
+    /// outside the region.
     template <typename Admits>
     void grow(Admits admits) {
-        std::vector<Pixel> frontier = m_members;
-        std::vector<Pixel> admitted;
-        while (!frontier.empty()) {
-            ++m_pass;
+        const std::ptrdiff_t stride = m_stride;
+        const std::ptrdiff_t offsets[8] = {-stride - 1, -stride, -stride + 1, -1, 1, stride - 1, stride, stride + 1};
+        std::vector<std::size_t> admitted;
+        while (!m_lastJoined.empty()) {
             admitted.clear();
-            for (const Pixel& from : frontier)
-                for (std::int32_t j = std::max(1, from.j - 1); j <= std::min(m_height, from.j + 1); ++j)
-                    for (std::int32_t i = std::max(1, from.i - 1); i <= std::min(m_width, from.i + 1); ++i)
-                        if (firstVisitThisPass(i, j) && !inRegion(i, j) && admits(i, j)) admitted.push_back({i, j});
-            frontier.clear();
-            join(admitted, frontier);
+            for (const std::size_t from : m_lastJoined)
+                for (const std::ptrdiff_t offset : offsets) {
+                    const std::size_t at = from + offset;
+                    if (m_state[at] != kOutside) continue;
+                    markSeen(at);
+                    if (admits(at)) admitted.push_back(at);
+                }
+            forgetSeen();
+            join(admitted);
         }
     }
 
@@ -82,80 +97,101 @@ public:
     /// neighbour in it. Pixels without red are admitted but stay outside, so they come back in
     /// the next step.
     void widen() {
-        ++m_pass;
-        std::vector<Pixel> admitted;
-        const auto consider = [&](std::int32_t i, std::int32_t j) {
-            if (i >= 1 && i <= m_width && j >= 1 && j <= m_height && firstVisitThisPass(i, j) && !inRegion(i, j))
-                admitted.push_back({i, j});
-        };
-        const std::vector<Pixel>& sources = m_widenedOnce ? m_lastJoined : m_members;
-        for (const Pixel& from : sources) {
-            consider(from.i - 1, from.j);
-            consider(from.i + 1, from.j);
-            consider(from.i, from.j - 1);
-            consider(from.i, from.j + 1);
+        const std::ptrdiff_t stride = m_stride;
+        const std::ptrdiff_t offsets[4] = {-1, 1, -stride, stride};
+        std::vector<std::size_t> admitted;
+        if (!m_widenedOnce) {
+            // The first step starts from the whole region: one look at every pixel of the window.
+            m_widenedOnce = true;
+            for (std::int32_t j = m_window.y1; j <= m_window.y2; ++j)
+                for (std::int32_t i = m_window.x1; i <= m_window.x2; ++i) {
+                    const std::size_t at = index(i, j);
+                    if (m_state[at] != kOutside) continue;
+                    for (const std::ptrdiff_t offset : offsets)
+                        if (m_state[at + offset] == kInRegion) {
+                            admitted.push_back(at);
+                            break;
+                        }
+                }
+            join(admitted);
+            return;
         }
-        for (const Pixel& redless : m_lastRedless) consider(redless.i, redless.j);
-        m_widenedOnce = true;
-        m_lastJoined.clear();
-        join(admitted, m_lastJoined);
+        const auto consider = [&](std::size_t at) {
+            if (m_state[at] != kOutside) return;
+            markSeen(at);
+            admitted.push_back(at);
+        };
+        for (const std::size_t from : m_lastJoined)
+            for (const std::ptrdiff_t offset : offsets) consider(from + offset);
+        for (const std::size_t redless : m_lastRedless) consider(redless);
+        forgetSeen();
+        join(admitted);
     }
 
-    /// Smallest or largest excess among the region's pixels in the 3 x 3 block around (i, j).
+    /// Smallest (or largest) excess among the region's pixels in the 3 x 3 block around `at`;
+    /// 0 when there is none.
     template <typename Better>
-    double extremeNeighbourExcess(std::int32_t i, std::int32_t j, Better better) const {
+    double extremeNeighbourExcess(std::size_t at, Better better) const {
+        const std::ptrdiff_t stride = m_stride;
+        const std::ptrdiff_t offsets[8] = {-stride - 1, -stride, -stride + 1, -1, 1, stride - 1, stride, stride + 1};
         double extreme = 0.0;
         bool found = false;
-        for (std::int32_t nj = std::max(1, j - 1); nj <= std::min(m_height, j + 1); ++nj)
-            for (std::int32_t ni = std::max(1, i - 1); ni <= std::min(m_width, i + 1); ++ni) {
-                if ((ni == i && nj == j) || !inRegion(ni, nj)) continue;
-                const double e = excessAt(ni, nj);
-                if (!found || better(e, extreme)) extreme = e;
-                found = true;
-            }
+        for (const std::ptrdiff_t offset : offsets) {
+            if (m_state[at + offset] != kInRegion) continue;
+            const double e = excessAt(at + offset);
+            if (!found || better(e, extreme)) extreme = e;
+            found = true;
+        }
         return extreme;
     }
 
 private:
-    struct Pixel {
-        std::int32_t i, j;
-    };
+    static constexpr std::uint8_t kOutside = 0;
+    static constexpr std::uint8_t kInRegion = 1;
+    static constexpr std::uint8_t kBorder = 2;
+    // Outside the region, already looked at in the current pass.
+    static constexpr std::uint8_t kSeen = 3;
 
-    bool firstVisitThisPass(std::int32_t i, std::int32_t j) {
-        std::int32_t& stamp = m_visited[index(i, j)];
-        if (stamp == m_pass) return false;
-        stamp = m_pass;
-        return true;
+    void markSeen(std::size_t at) {
+        m_state[at] = kSeen;
+        m_seen.push_back(at);
+    }
+    void forgetSeen() {
+        for (const std::size_t at : m_seen) m_state[at] = kOutside;
+        m_seen.clear();
     }
 
     // The end of a pass: the window grows around every admitted pixel and those with red join.
-    void join(const std::vector<Pixel>& admitted, std::vector<Pixel>& joined) {
+    void join(const std::vector<std::size_t>& admitted) {
+        m_lastJoined.clear();
         m_lastRedless.clear();
-        for (const Pixel& p : admitted) {
-            m_window.x1 = std::max(1, std::min(m_window.x1, p.i - 1));
-            m_window.x2 = std::min(m_width, std::max(m_window.x2, p.i + 1));
-            m_window.y1 = std::max(1, std::min(m_window.y1, p.j - 1));
-            m_window.y2 = std::min(m_height, std::max(m_window.y2, p.j + 1));
-            if (values(p.i, p.j)[0] == 0.0f) {
-                m_lastRedless.push_back(p);
+        for (const std::size_t at : admitted) {
+            const auto i = static_cast<std::int32_t>(at % static_cast<std::size_t>(m_stride));
+            const auto j = static_cast<std::int32_t>(at / static_cast<std::size_t>(m_stride));
+            m_window.x1 = std::max(1, std::min(m_window.x1, i - 1));
+            m_window.x2 = std::min(m_width, std::max(m_window.x2, i + 1));
+            m_window.y1 = std::max(1, std::min(m_window.y1, j - 1));
+            m_window.y2 = std::min(m_height, std::max(m_window.y2, j + 1));
+            if (pixelAt(at)[0] == 0) {
+                m_lastRedless.push_back(at);
                 continue;
             }
-            m_inRegion[index(p.i, p.j)] = 1;
-            m_members.push_back(p);
-            joined.push_back(p);
+            m_state[at] = kInRegion;
+            m_lastJoined.push_back(at);
         }
     }
 
-    FloatImage m_image;
     std::int32_t m_width;
     std::int32_t m_height;
-    std::vector<std::uint8_t> m_inRegion;
-    std::vector<std::int32_t> m_visited;
-    std::int32_t m_pass = 0;
+    std::int32_t m_stride;
+    std::vector<std::uint8_t> m_state;
+    std::vector<std::uint8_t> m_bytes;
+    std::vector<std::int16_t> m_twiceExcess;
     Window m_window{1, 1, 1, 1};
-    std::vector<Pixel> m_members;
-    std::vector<Pixel> m_lastJoined;
-    std::vector<Pixel> m_lastRedless;
+    bool m_started = false;
+    std::vector<std::size_t> m_seen;
+    std::vector<std::size_t> m_lastJoined;
+    std::vector<std::size_t> m_lastRedless;
     bool m_widenedOnce = false;
 };
 
@@ -163,29 +199,29 @@ struct Rectangle {
     std::int32_t firstColumn, lastColumn, firstRow, lastRow;
 };
 
+// The red a region pixel gets first: the mean of its green and blue.
+float greenBlueMean(const std::uint8_t* pixel) { return clampLevel((static_cast<double>(pixel[1]) + pixel[2]) * 0.5); }
+
 // Gives the region's pixels inside `area` the red of their green and blue, scaled so that the
-// region's red share becomes that of the other pixels there. Returns false, changing nothing,
-// when there is no share to compare (no surrounding pixel with red, or no region pixel left).
-bool recolour(RegionGrowth& growth, const Rectangle& area) {
+// region's red share becomes that of the other pixels there, and writes them into `picture`.
+// Returns false, changing nothing, when there is no share to compare (no surrounding pixel with
+// red, or no region pixel left).
+bool recolour(const RegionGrowth& growth, const Rectangle& area, Image& picture) {
     // A region pixel whose green and blue are 0 gets red 0: it leaves the region and counts
     // among the surroundings with its old colour.
-    const auto newRed = [&](std::int32_t i, std::int32_t j) {
-        const float* v = growth.values(i, j);
-        return clampLevel((static_cast<double>(v[1]) + v[2]) * 0.5);
-    };
     double regionSum = 0.0;
     double surroundSum = 0.0;
     long regionCount = 0;
     long surroundCount = 0;
     for (std::int32_t j = area.firstRow; j <= area.lastRow; ++j)
         for (std::int32_t i = area.firstColumn; i <= area.lastColumn; ++i) {
-            const float* v = growth.values(i, j);
-            const float red = growth.inRegion(i, j) ? newRed(i, j) : 0.0f;
+            const std::uint8_t* p = growth.pixel(i, j);
+            const float red = growth.inRegion(i, j) ? greenBlueMean(p) : 0.0f;
             if (red != 0.0f) {
-                regionSum += redShare(red, v[1], v[2]);
+                regionSum += redShare(red, p[1], p[2]);
                 ++regionCount;
-            } else if (v[0] != 0.0f) {
-                surroundSum += redShare(v[0], v[1], v[2]);
+            } else if (p[0] != 0) {
+                surroundSum += redShare(p[0], p[1], p[2]);
                 ++surroundCount;
             }
         }
@@ -195,29 +231,29 @@ bool recolour(RegionGrowth& growth, const Rectangle& area) {
     for (std::int32_t j = area.firstRow; j <= area.lastRow; ++j)
         for (std::int32_t i = area.firstColumn; i <= area.lastColumn; ++i) {
             if (!growth.inRegion(i, j)) continue;
-            const float red = newRed(i, j);
-            if (red != 0.0f) growth.image().data()[3 * growth.index(i, j)] = clampLevel(factor * red);
+            const float red = greenBlueMean(growth.pixel(i, j));
+            if (red != 0.0f) picture.pixel(i - 1, j - 1)[0] = nearestLevel(clampLevel(factor * red));
         }
     return true;
 }
 
-// The correction up to the recolouring; false when the click is refused or nothing changes.
-bool growAndRecolour(RegionGrowth& growth, std::int32_t xs, std::int32_t ys, ProgressSink& progress) {
+void growAndRecolour(Image& picture, std::int32_t xs, std::int32_t ys, ProgressSink& progress) {
+    RegionGrowth growth(picture);
     xs = std::clamp(xs, 1, growth.width());
     ys = std::clamp(ys, 1, growth.height());
     progress.advance();
 
-    const float* seed = growth.values(xs, ys);
+    const std::uint8_t* seed = growth.pixel(xs, ys);
     const bool seedPasses = passesSeedTest(seed[0], seed[1], seed[2]);
     progress.advance();
-    if (!seedPasses) return false;
+    if (!seedPasses) return;
 
     growth.startAt(xs, ys);
-    growth.grow([&](std::int32_t i, std::int32_t j) {
-        const float* v = growth.values(i, j);
-        if (!isUphillCandidate(v[0], v[1], v[2])) return false;
-        const double smallest = growth.extremeNeighbourExcess(i, j, [](double e, double m) { return e < m; });
-        return smallest != 0.0 && excess(v[0], v[1], v[2]) >= smallest;
+    growth.grow([&](std::size_t at) {
+        const std::uint8_t* p = growth.pixelAt(at);
+        if (!isUphillCandidate(p[0], p[1], p[2])) return false;
+        const double smallest = growth.extremeNeighbourExcess(at, [](double e, double m) { return e < m; });
+        return smallest != 0.0 && growth.excessAt(at) >= smallest;
     });
     progress.advance();
 
@@ -235,10 +271,10 @@ bool growAndRecolour(RegionGrowth& growth, std::int32_t xs, std::int32_t ys, Pro
     progress.advance();
 
     growth.startAt(xp, yp);
-    growth.grow([&](std::int32_t i, std::int32_t j) {
-        double largest = growth.extremeNeighbourExcess(i, j, [](double e, double m) { return e > m; });
+    growth.grow([&](std::size_t at) {
+        double largest = growth.extremeNeighbourExcess(at, [](double e, double m) { return e > m; });
         if (largest <= 0.0) largest = 0.0;
-        return admitsDownhill(growth.excessAt(i, j), largest, peak);
+        return admitsDownhill(growth.excessAt(at), largest, peak);
     });
     progress.advance();
 
@@ -252,7 +288,7 @@ bool growAndRecolour(RegionGrowth& growth, std::int32_t xs, std::int32_t ys, Pro
                     const double dy = ys - j;
                     nearest = std::min(nearest, std::sqrt(dx * dx + dy * dy));
                 }
-        if (nearest > kFarthestClick) return false;
+        if (nearest > kFarthestClick) return;
     }
     progress.advance();
     progress.advance();
@@ -266,19 +302,16 @@ bool growAndRecolour(RegionGrowth& growth, std::int32_t xs, std::int32_t ys, Pro
     const Window widened = growth.window();
     const Rectangle area{std::max(1, widened.x1 - 3), std::min(growth.width(), widened.x2 + 3),
                          std::max(1, widened.y1 - 3), std::min(growth.height(), widened.y2 + 3)};
-    const bool changed = recolour(growth, area);
+    recolour(growth, area, picture);
     progress.advance();
-    return changed;
 }
 
 }  // namespace
 
 void correctRedEye(Image& picture, std::int32_t seedColumn, std::int32_t seedRow, ProgressSink& progress) {
     progress.open(10.0f);
-    RegionGrowth growth(picture);
-    const bool changed = growAndRecolour(growth, seedColumn, seedRow, progress);
+    growAndRecolour(picture, seedColumn, seedRow, progress);
     progress.close();
-    if (changed) writeRawFloatImage(growth.image(), picture);
 }
 
 }  // namespace orvantix::enhance

@@ -15,13 +15,15 @@ namespace {
 constexpr std::int32_t kColumnsPerStep = 48;
 
 void waitUntilReached(const std::atomic<std::int32_t>& done, std::int32_t column) {
-    int spins = 0;
-    while (done.load(std::memory_order_acquire) < column) {
-        if (++spins < 256)
-            __builtin_ia32_pause();
-        else
-            std::this_thread::yield();
+    // The row above is usually a few pixels away: spin briefly, then sleep until it moves, so
+    // that a busy machine does not lose its cores to a spinning thread.
+    for (int spins = 0; spins < 2000; ++spins) {
+        if (done.load(std::memory_order_acquire) >= column) return;
+        __builtin_ia32_pause();
     }
+    for (std::int32_t seen = done.load(std::memory_order_acquire); seen < column;
+         seen = done.load(std::memory_order_acquire))
+        done.wait(seen, std::memory_order_acquire);
 }
 
 }  // namespace
@@ -51,6 +53,7 @@ void runRowWavefront(std::int32_t firstRow, std::int32_t endRow, std::int32_t fi
                 if (index > 0) waitUntilReached(done[index - 1], std::min(endColumn, stop + reach));
                 span(y, x, stop);
                 done[index].store(stop, std::memory_order_release);
+                done[index].notify_all();
             }
             // This row's last span waited for the row above to finish, so every row up to
             // this one is complete.

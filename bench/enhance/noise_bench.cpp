@@ -1,0 +1,110 @@
+// Noise reduction on real photographs, fast paths beside the plain transcriptions.
+// Usage: bench_enhance_noise_bench [benchmark flags] picture.ppm...  (binary PPM, maxval 255;
+// bench/scripts/noise_bench.sh makes them).
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "enhance/auto_noise_reduction.h"
+#include "enhance/auto_noise_reference.h"
+#include "enhance/manual_noise_session.h"
+
+namespace {
+
+using namespace orvantix;
+using namespace orvantix::enhance;
+
+Image readPpm(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, maxval = 0;
+    in >> magic >> width >> height >> maxval;
+    in.get();
+    if (!in || magic != "P6" || maxval != 255) throw std::runtime_error("not an 8-bit binary PPM: " + path);
+    Image picture = Image::allocate(width, height);
+    in.read(reinterpret_cast<char*>(picture.data()), static_cast<std::streamsize>(picture.byteCount()));
+    if (!in) throw std::runtime_error("truncated PPM: " + path);
+    return picture;
+}
+
+void autoNoise(benchmark::State& state, const Image* original) {
+    NullProgress progress;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Image picture = original->copy();
+        state.ResumeTiming();
+        autoNoiseReduction(picture, progress);
+        benchmark::DoNotOptimize(picture.data());
+    }
+}
+
+void autoNoiseReference(benchmark::State& state, const Image* original) {
+    NullProgress progress;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Image picture = original->copy();
+        state.ResumeTiming();
+        autoNoiseReductionReference(picture, progress);
+        benchmark::DoNotOptimize(picture.data());
+    }
+}
+
+// Opening the dialog: the float image, its backup and the ring sums.
+void manualPrecompute(benchmark::State& state, const Image* original) {
+    NullProgress progress;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Image picture = original->copy();
+        state.ResumeTiming();
+        ManualNoiseSession session(picture);
+        session.precompute(progress);
+        benchmark::DoNotOptimize(picture.data());
+    }
+}
+
+// One slider release after the precomputation: filter, stretch, write into the picture.
+void manualSliderChange(benchmark::State& state, const Image* original) {
+    NullProgress progress;
+    Image picture = original->copy();
+    ManualNoiseSession session(picture);
+    session.precompute(progress);
+    int position = 0;
+    for (auto _ : state) {
+        position = position == 80 ? 30 : 80;
+        session.releaseSlider(position, progress);
+        benchmark::DoNotOptimize(picture.data());
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    std::vector<std::unique_ptr<Image>> pictures;
+    for (int i = 1; i < argc; ++i) {
+        pictures.push_back(std::make_unique<Image>(readPpm(argv[i])));
+        const Image* picture = pictures.back().get();
+        const std::string size = std::to_string(picture->width()) + "x" + std::to_string(picture->height());
+        benchmark::RegisterBenchmark(("AutoNoise/fast/" + size).c_str(), autoNoise, picture)
+            ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+        benchmark::RegisterBenchmark(("AutoNoise/plain/" + size).c_str(), autoNoiseReference, picture)
+            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+        benchmark::RegisterBenchmark(("ManualNoise/precompute/" + size).c_str(), manualPrecompute, picture)
+            ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+        benchmark::RegisterBenchmark(("ManualNoise/slider_change/" + size).c_str(), manualSliderChange, picture)
+            ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+    }
+    if (pictures.empty()) {
+        std::cerr << "usage: " << argv[0] << " [benchmark flags] picture.ppm...\n";
+        return 2;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

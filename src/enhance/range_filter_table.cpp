@@ -1,0 +1,24 @@
+#include "enhance/range_filter_kernel.h"
+
+namespace orvantix::enhance::kernel {
+
+LevelPairTable levelPairTable(float scale) {
+    float levels[256];
+    for (int level = 0; level < 256; ++level)
+        levels[level] = static_cast<float>(static_cast<double>(static_cast<float>(level / 255.0)) * scale);
+    LevelPairTable table;
+    table.weights.resize(256 * 256);
+    table.values.resize(256 * 256);
+    for (int centre = 0; centre < 256; ++centre)
+        for (int neighbour = 0; neighbour < 256; ++neighbour) {
+            const double a = levels[neighbour];
+            const double difference = a - static_cast<double>(levels[centre]);
+            const float weight = static_cast<float>(1.0 / (1.0 + difference * difference));
+            table.weights[static_cast<std::size_t>(centre) * 256 + neighbour] = weight;
+            table.values[static_cast<std::size_t>(centre) * 256 + neighbour] =
+                static_cast<float>(a * static_cast<double>(weight));
+        }
+    return table;
+}
+
+}  // namespace orvantix::enhance::kernel
