@@ -300,7 +300,8 @@ def original_size(icon):
 
 
 def view_original(icon):
-    landscape(icon, 2, 3, 14, 12, sky=LIGHT, hill=GREY, sun=WHITE)
+    # An old print in sepia: the picture as it was loaded, still clearly not greyed out.
+    landscape(icon, 2, 3, 14, 12, sky=SEPIA_LIGHT, hill=SEPIA, sun=WHITE, border=INK)
 
 
 def view_modified(icon):
