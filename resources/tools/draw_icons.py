@@ -9,8 +9,10 @@ library is used, so the images can be rebuilt on any machine:
     python3 resources/tools/draw_icons.py resources
 
 It writes resources/icons/toolbar/NN-name.png and NN-name@2x.png (NN is the image's 1-based
-place in the toolbar's image order) and the resource list resources/toolbar.qrc, which the
-Qt layer compiles in under :/toolbar/NN.png (and NN@2x.png), so the code needs only the index.
+place in the toolbar's image order), the program icon resources/icons/program/orvantix-S.png
+(S = 16, 32, 48, 64) and the resource list resources/toolbar.qrc, which the Qt layer compiles
+in under :/toolbar/NN.png (and NN@2x.png), so the code needs only the index, and
+:/program/orvantix-S.png.
 """
 
 import math
@@ -111,9 +113,9 @@ def frame(x0, y0, x1, y1, width=1.0):
 # ---------------------------------------------------------------- canvas
 
 class Icon:
-    def __init__(self, scale):
+    def __init__(self, scale, width=WIDTH, height=HEIGHT):
         self.scale = scale
-        self.w, self.h = WIDTH * scale, HEIGHT * scale
+        self.w, self.h = width * scale, height * scale
         self.pixels = [[(0.0, 0.0, 0.0, 0.0)] * self.w for _ in range(self.h)]
 
     def fill(self, shape, colour, opacity=1.0):
@@ -179,11 +181,13 @@ def text(icon, string, x0, y0, colour):
 
 
 def landscape(icon, x0, y0, x1, y1, sky=SKY, hill=GREEN, sun=YELLOW, border=INK):
+    """A small photograph: sky, hills and sun, with a one-pixel border unless border is None."""
     icon.fill(rect(x0, y0, x1, y1), sky)
     icon.fill(polygon([(x0, y1), (x0, y1 - 4), (x0 + 4, y1 - 7), (x0 + 8, y1 - 4),
                        (x1 - 3, y1 - 6), (x1, y1 - 4), (x1, y1)]), hill)
     icon.fill(disc(x1 - 3.5, y0 + 3, 1.6), sun)
-    icon.fill(frame(x0 - 1, y0 - 1, x1 + 1, y1 + 1), border)
+    if border is not None:
+        icon.fill(frame(x0 - 1, y0 - 1, x1 + 1, y1 + 1), border)
 
 
 def page(icon, x0, y0, x1, y1):
@@ -443,6 +447,15 @@ def rotate_selection(icon):
     icon.fill(polygon([(13.2, 10.2), (16.5, 10.2), (14.85, 13.2)]), RED)
 
 
+def program_icon(icon):
+    """The window and program icon, on a 16 x 16 grid: a photograph with a spark of correction."""
+    icon.fill(rect(0, 2, 16, 15), WHITE)
+    icon.fill(frame(0, 2, 16, 15), DARK_BLUE)
+    landscape(icon, 2, 4, 14, 13, border=None)
+    icon.fill(polygon([(12.5, 0), (13.4, 2.6), (16, 3.5), (13.4, 4.4), (12.5, 7), (11.6, 4.4),
+                       (9, 3.5), (11.6, 2.6)]), ORANGE)
+
+
 IMAGES = [
     ("previous", previous), ("next", next_image), ("open", open_file), ("save-as", save_as),
     ("print", print_picture), ("revert", revert), ("undo", undo), ("redo", redo),
@@ -464,10 +477,14 @@ def file_name(index, name, scale):
     return "%02d-%s%s.png" % (index, name, "@2x" if scale == 2 else "")
 
 
-def write_resource_list(root, names):
-    lines = ['<!DOCTYPE RCC>', '<RCC version="1.0">', '<qresource prefix="/toolbar">']
-    lines += ['    <file alias="%s">icons/toolbar/%s</file>' % (alias, n) for alias, n in names]
-    lines += ['</qresource>', '</RCC>', '']
+def write_resource_list(root, groups):
+    """groups: (prefix, folder, [(alias, file name)])."""
+    lines = ['<!DOCTYPE RCC>', '<RCC version="1.0">']
+    for prefix, folder, names in groups:
+        lines.append('<qresource prefix="%s">' % prefix)
+        lines += ['    <file alias="%s">%s/%s</file>' % (alias, folder, n) for alias, n in names]
+        lines.append('</qresource>')
+    lines += ['</RCC>', '']
     with open(os.path.join(root, "toolbar.qrc"), "w") as f:
         f.write("\n".join(lines))
 
@@ -485,7 +502,18 @@ def main():
             names.append((alias, file_name(index, name, scale)))
             with open(os.path.join(out, names[-1][1]), "wb") as f:
                 f.write(icon.png())
-    write_resource_list(root, names)
+    program_out = os.path.join(root, "icons", "program")
+    os.makedirs(program_out, exist_ok=True)
+    program_names = []
+    for size in (16, 32, 48, 64):
+        icon = Icon(size // 16, 16, 16)
+        program_icon(icon)
+        file = "orvantix-%d.png" % size
+        program_names.append((file, file))
+        with open(os.path.join(program_out, file), "wb") as f:
+            f.write(icon.png())
+    write_resource_list(root, [("/toolbar", "icons/toolbar", names),
+                               ("/program", "icons/program", program_names)])
 
 
 if __name__ == "__main__":

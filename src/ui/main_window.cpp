@@ -7,7 +7,7 @@
 #include "ui/file_dialogs.h"
 #include "ui/help_window.h"
 #include "ui/status_bar.h"
-#include "ui/toolbar_images.h"
+#include "ui/images.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,8 +60,9 @@ geometry::ScrollRequest scrollRequest(int action) {
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
-    registerToolbarImages();
+    registerImages();
     setWindowTitle(QStringLiteral("Orvantix"));
+    setWindowIcon(programIcon());
     auto* central = new QWidget(this);
     m_clientArea = new ClientArea(central);
     m_clientArea->setObjectName(QStringLiteral("clientArea"));

@@ -117,7 +117,7 @@ TEST_F(MainWindowTest, PressedKeysReachTheApplicationAsCommands) {
         {Qt::Key_O, Qt::ControlModifier, 30003}, {Qt::Key_S, Qt::ControlModifier, 30005},
         {Qt::Key_P, Qt::ControlModifier, 30006}, {Qt::Key_C, Qt::ControlModifier, 30010},
         {Qt::Key_Left, Qt::NoModifier, 30072},   {Qt::Key_Right, Qt::NoModifier, 30073},
-        {Qt::Key_Slash, Qt::AltModifier, 30015},
+        {Qt::Key_Slash, Qt::AltModifier, 30015}, {Qt::Key_Question, Qt::AltModifier, 30015},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.command);
@@ -145,6 +145,7 @@ TEST_F(MainWindowTest, ToolbarIsRebuiltFromTheButtonsInOrder) {
     EXPECT_FALSE(actions[5]->isEnabled());
     EXPECT_FALSE(actions[0]->icon().isNull());
     EXPECT_EQ(actions[0]->icon().actualSize(QSize(16, 15)), QSize(16, 15));
+    EXPECT_EQ(m_window.windowIcon().actualSize(QSize(32, 32)), QSize(32, 32));
 
     actions[3]->trigger();
     EXPECT_EQ(m_commands, std::vector<int>{30003});

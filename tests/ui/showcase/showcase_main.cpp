@@ -1,6 +1,8 @@
 // Opens a picture in the real editor window without a person at the Open dialog, so that the
 // window can be photographed under a virtual display:
-//   xvfb-run -a -s "-screen 0 1280x800x24" build/bin/orvantix_ui_showcase photo.jpg
+//   xvfb-run -a -s "-screen 0 1280x800x24" build/bin/orvantix_ui_showcase photo.jpg [then]
+// where `then` is one of: original (Original Size), balance (Auto Balance), saveas (the Save As
+// dialog), menu (the Tools menu opened).
 #include "imagelib/loader/image_library.h"
 #include "shell/application.h"
 #include "shell/command_ids.h"
@@ -8,6 +10,8 @@
 #include "ui/main_window.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 
 #include <cstring>
@@ -48,11 +52,17 @@ int main(int argc, char* argv[]) {
     shell::Application application(window, setup);
     orvantix::ui::ApplicationBinding binding(window, application);
     application.start();
-    const bool originalSize = argc > 2 && std::strcmp(argv[2], "original") == 0;
+    const char* then = argc > 2 ? argv[2] : "";
     QTimer::singleShot(200, [&] {
         application.command(shell::command::kOpen);
-        if (originalSize) {
+        if (std::strcmp(then, "original") == 0) {
             application.command(shell::command::kOriginalSize);
+        } else if (std::strcmp(then, "balance") == 0) {
+            application.command(shell::command::kAutoBalance);
+        } else if (std::strcmp(then, "saveas") == 0) {
+            application.command(shell::command::kSaveAs);
+        } else if (std::strcmp(then, "menu") == 0) {
+            window.menuBar()->actions().at(3)->menu()->popup(window.mapToGlobal(QPoint(120, 22)));
         }
     });
     return QApplication::exec();

@@ -1,4 +1,4 @@
-#include "ui/toolbar_images.h"
+#include "ui/images.h"
 
 #include <QString>
 
@@ -11,7 +11,15 @@ namespace {
 constexpr int kImageCount = 28;
 }
 
-void registerToolbarImages() { initialiseToolbarResource(); }
+void registerImages() { initialiseToolbarResource(); }
+
+QIcon programIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48, 64}) {
+        icon.addFile(QStringLiteral(":/program/orvantix-%1.png").arg(size), QSize(size, size));
+    }
+    return icon;
+}
 
 QIcon toolbarImage(int image) {
     if (image < 1 || image > kImageCount) {
