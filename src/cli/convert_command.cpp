@@ -1,6 +1,8 @@
-// orvantix-cli convert IN OUT [--quality N]: read a picture and write it in the type that OUT's
-// extension names, prepared exactly as Save As prepares that type.
+// orvantix-cli convert IN OUT [--quality N] [OPERATIONS]: read a picture, apply the corrections
+// and geometry steps in the order given, and write it in the type that OUT's extension names,
+// prepared exactly as Save As prepares that type.
 #include "cli/commands.h"
+#include "cli/operations.h"
 #include "document/picture_reader.h"
 #include "files/picture_writer.h"
 #include "files/save_filters.h"
@@ -15,7 +17,9 @@
 namespace orvantix::cli {
 namespace {
 
-constexpr const char* kConvertUsage = "Usage: orvantix-cli convert IN OUT [--quality N]\n";
+constexpr const char* kConvertUsage =
+    "Usage: orvantix-cli convert IN OUT [--quality N] [OPERATIONS]\n"
+    "Operations, applied in the order given:\n";
 constexpr int kDefaultJpegQuality = 95;
 
 struct ConvertRequest {
@@ -23,6 +27,7 @@ struct ConvertRequest {
     std::string output;
     int fileType = IFL_TYPE_UNKNOWN;
     int jpegQuality = kDefaultJpegQuality;
+    std::vector<Operation> operations;
 };
 
 // The type code the output's extension names (".jpeg" and ".tiff" as well as the extensions
@@ -55,6 +60,14 @@ std::optional<ConvertRequest> parseArguments(const Arguments& arguments) {
                 std::cerr << "orvantix-cli convert: --quality takes a number from 1 to 100\n";
                 return std::nullopt;
             }
+        } else if (namesOperation(argument)) {
+            std::string error;
+            std::optional<Operation> operation = parseOperation(argument, error);
+            if (!operation) {
+                std::cerr << "orvantix-cli convert: " << error << '\n';
+                return std::nullopt;
+            }
+            request.operations.push_back(std::move(*operation));
         } else if (argument.size() > 1 && argument[0] == '-') {
             std::cerr << "orvantix-cli convert: unknown option '" << argument << "'\n";
             return std::nullopt;
@@ -83,6 +96,17 @@ std::optional<Image> readInput(const ImageLibrary& library, const ConvertRequest
     return std::move(read.image);
 }
 
+bool applyOperations(const ImageLibrary& library, Image& picture, const ConvertRequest& request) {
+    for (const Operation& operation : request.operations) {
+        const std::string failure = operation(library, picture);
+        if (!failure.empty()) {
+            std::cerr << request.input << ": " << failure << '\n';
+            return false;
+        }
+    }
+    return true;
+}
+
 bool writeOutput(const ImageLibrary& library, const Image& picture, const ConvertRequest& request) {
     const files::FileOutcome outcome = files::writePicture(library, picture, request.fileType,
                                                            request.output, request.jpegQuality);
@@ -95,13 +119,13 @@ bool writeOutput(const ImageLibrary& library, const Image& picture, const Conver
 int runConvert(const Arguments& arguments) {
     const std::optional<ConvertRequest> request = parseArguments(arguments);
     if (!request) {
-        std::cerr << kConvertUsage;
+        std::cerr << kConvertUsage << kOperationsUsage;
         return kExitUsage;
     }
     const ImageLibrary* library = loadImageLibrary();
     if (library == nullptr) return kExitFailure;
-    const std::optional<Image> picture = readInput(*library, *request);
-    if (!picture) return kExitFailure;
+    std::optional<Image> picture = readInput(*library, *request);
+    if (!picture || !applyOperations(*library, *picture, *request)) return kExitFailure;
     return writeOutput(*library, *picture, *request) ? kExitOk : kExitFailure;
 }
 
