@@ -146,6 +146,34 @@ TEST_F(ApplicationWindowTest, OriginalSizeHidesTheStatusBarAndShowsScrollBars) {
     EXPECT_FALSE(m_window.scrollBar(shell::Orientation::Horizontal)->isVisible());
 }
 
+TEST_F(ApplicationWindowTest, ScrolledPictureIsRedrawnAtItsNewOffsets) {
+    QImage gradient(1200, 900, QImage::Format_RGB888);
+    for (int y = 0; y < gradient.height(); ++y) {
+        for (int x = 0; x < gradient.width(); ++x) {
+            gradient.setPixel(x, y, qRgb(x % 256, y % 256, (x / 256) * 40 + (y / 256) * 10));
+        }
+    }
+    const QString path = m_dataFolder.filePath("gradient.png");
+    ASSERT_TRUE(gradient.save(path));
+    m_window.openPath = path.toStdString();
+    m_application->command(30003);
+    m_application->command(30016);
+    QTest::qWait(20);
+    m_window.clientArea()->grab();  // painted once before scrolling, as on screen
+
+    m_application->scroll(shell::Orientation::Vertical, geometry::ScrollRequest::PageForward, 0);
+    m_application->scroll(shell::Orientation::Horizontal, geometry::ScrollRequest::LineForward, 0);
+    ASSERT_EQ(m_application->verticalScroll(), 50);
+    ASSERT_EQ(m_application->horizontalScroll(), 5);
+    const QImage shot = m_window.clientArea()->grab().toImage();
+    const geometry::Point origin = geometry::originalSizeDrawingOrigin(
+        m_application->viewWidth(), m_application->viewHeight(), 1200, 900, 5, 50);
+    for (const QPoint point : {QPoint(0, 31), QPoint(300, 200), QPoint(600, 350)}) {
+        SCOPED_TRACE(point.x());
+        EXPECT_EQ(shot.pixel(point), gradient.pixel(point.x() - origin.x, point.y() - origin.y));
+    }
+}
+
 TEST_F(ApplicationWindowTest, ClosingStoresTheWindowPlacement) {
     m_window.move(100, 120);
     m_window.resize(500, 400);
