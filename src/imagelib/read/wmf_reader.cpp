@@ -7,6 +7,7 @@
 #include "read/dib.h"
 #include "read/format_readers.h"
 #include "read/stretch_blit.h"
+#include "read/wmf_bitmap_frame.h"
 
 #include <cstdlib>
 #include <optional>
@@ -89,9 +90,10 @@ bool fillsFrame(const PixelRect& d, const PixelRect& frame) {
            nearlyEqual(d.width, frame.width) && nearlyEqual(d.height, frame.height);
 }
 
-enum class Outcome { decoded, failed, renderElsewhere };
+}  // namespace
 
-Outcome decodeSingleBitmap(std::span<const uint8_t> content, RgbImage& image) {
+WmfBitmapFrame decodeWmfBitmapFrame(std::span<const uint8_t> content, RgbImage& image) {
+    using Outcome = WmfBitmapFrame;
     const ByteView file(content);
     std::size_t offset = 0;
     std::optional<PixelRect> frame;
@@ -153,16 +155,14 @@ Outcome decodeSingleBitmap(std::span<const uint8_t> content, RgbImage& image) {
     return Outcome::decoded;
 }
 
-}  // namespace
-
 bool readWmf(std::span<const uint8_t> content, RgbImage& image) {
-    switch (decodeSingleBitmap(content, image)) {
-    case Outcome::decoded:
+    switch (decodeWmfBitmapFrame(content, image)) {
+    case WmfBitmapFrame::decoded:
         return true;
-    case Outcome::failed:
+    case WmfBitmapFrame::failed:
         image = RgbImage{};
         return false;
-    case Outcome::renderElsewhere:
+    case WmfBitmapFrame::renderElsewhere:
         break;
     }
     return readWithMagick(content, "WMF", image);
