@@ -1,48 +1,19 @@
 // Better-quality and fast resize of the 18-megapixel photo to fit 1200 x 900 (1200 x 675),
 // beside GraphicsMagick and vipsthumbnail doing the same, in one run: the kernel alone from
-// memory, and read + resize + write as whole commands compare. The photo is a PPM named by
-// ORVANTIX_BENCH_PHOTO (bench/scripts/resize_vs_gm_vips.sh makes it).
-#include <orvantix/ifl.h>
+// memory, and read + resize + write as whole commands compare (bench/scripts/resize_vs_gm_vips.sh).
+#include "write_bench_photo.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
 #include <vector>
 
 namespace {
 
-std::string photoPath() {
-    const char* path = std::getenv("ORVANTIX_BENCH_PHOTO");
-    return path != nullptr ? path : "/tmp/orvantix-bench/elephants.ppm";
-}
-
-std::string outputPath(const char* name) {
-    const char* folder = std::getenv("ORVANTIX_BENCH_OUT");
-    return std::string(folder != nullptr ? folder : "/tmp/orvantix-bench") + "/" + name;
-}
-
-struct Photo {
-    uint8_t* pixels = nullptr;
-    int32_t width = 0;
-    int32_t height = 0;
-};
-
-Photo readPhoto() {
-    Photo result;
-    const std::string path = photoPath();
-    IflSource* source = IFL_OpenFileSource(path.c_str(), int(path.size()) + 1);
-    if (source != nullptr) {
-        result.pixels = IFL_ReadImage(source, &result.width, &result.height, 0, 0);
-        IFL_CloseSource(source);
-    }
-    return result;
-}
+using namespace orvantix::bench;
 
 const Photo& photo() {
-    static const Photo loaded = readPhoto();
+    static const Photo loaded = readPhotoWithLibrary();
     return loaded;
 }
 
@@ -75,11 +46,11 @@ void resizeKernel(benchmark::State& state, int method) {
 void resizeKernelBetter(benchmark::State& state) { resizeKernel(state, IFL_RESIZE_BETTER); }
 void resizeKernelFast(benchmark::State& state) { resizeKernel(state, IFL_RESIZE_FAST); }
 
-// What the batch engine does for one file: read, resize, write.
-void readResizeWriteBetter(benchmark::State& state) {
-    const std::string output = outputPath("orvantix-1200.ppm");
+// What the batch engine does for one file: read, resize, write a PPM.
+void readResizeWrite(benchmark::State& state, Photo (*read)(), const char* output) {
+    const std::string path = outputPath(output);
     for (auto _ : state) {
-        Photo p = readPhoto();
+        Photo p = read();
         if (p.pixels == nullptr) {
             state.SkipWithError("cannot read the photo; set ORVANTIX_BENCH_PHOTO");
             return;
@@ -90,58 +61,26 @@ void readResizeWriteBetter(benchmark::State& state) {
         IFL_ResizeImage(p.pixels, p.width, p.height, p.width * 3, target.data(), width, height,
                         width * 3, 3, IFL_RESIZE_BETTER, 0);
         IFL_FreeBuffer(p.pixels);
-        IflDest* dest = IFL_OpenFileDest(output.c_str(), 1000, nullptr);
+        IflDest* dest = IFL_OpenFileDest(path.c_str(), 1000, nullptr);
         const int written = IFL_WritePNM(dest, target.data(), width, height, 24, width * 3, 255, 0);
         if (IFL_CloseDest(dest) != 0 || written != 0)
             state.SkipWithError("writing failed");
     }
 }
 
-// The same with the file read by a bare fread of the raw PPM instead of the library's reader,
-// to show the share of each step.
-Photo readRawPpm() {
-    Photo result;
-    std::FILE* file = std::fopen(photoPath().c_str(), "rb");
-    if (file == nullptr)
-        return result;
-    int maxValue = 0;
-    if (std::fscanf(file, "P6 %d %d %d", &result.width, &result.height, &maxValue) == 3 &&
-        std::fgetc(file) != EOF) {
-        const std::size_t bytes = std::size_t(result.width) * result.height * 3;
-        result.pixels = static_cast<uint8_t*>(std::malloc(bytes));
-        if (result.pixels != nullptr && std::fread(result.pixels, 1, bytes, file) != bytes) {
-            std::free(result.pixels);
-            result.pixels = nullptr;
-        }
-    }
-    std::fclose(file);
-    return result;
+void readResizeWriteBetter(benchmark::State& state) {
+    readResizeWrite(state, readPhotoWithLibrary, "orvantix-1200.ppm");
 }
 
+// The same with the photo read by a bare fread instead of the library's reader, to show the
+// share of each step.
 void freadResizeWriteBetter(benchmark::State& state) {
-    const std::string output = outputPath("orvantix-raw-1200.ppm");
-    for (auto _ : state) {
-        Photo p = readRawPpm();
-        if (p.pixels == nullptr) {
-            state.SkipWithError("cannot read the photo; set ORVANTIX_BENCH_PHOTO");
-            return;
-        }
-        int32_t width = 0, height = 0;
-        fitTo1200x900(p.width, p.height, width, height);
-        std::vector<uint8_t> target(std::size_t(width) * height * 3);
-        IFL_ResizeImage(p.pixels, p.width, p.height, p.width * 3, target.data(), width, height,
-                        width * 3, 3, IFL_RESIZE_BETTER, 0);
-        std::free(p.pixels);
-        IflDest* dest = IFL_OpenFileDest(output.c_str(), 1000, nullptr);
-        const int written = IFL_WritePNM(dest, target.data(), width, height, 24, width * 3, 255, 0);
-        if (IFL_CloseDest(dest) != 0 || written != 0)
-            state.SkipWithError("writing failed");
-    }
+    readResizeWrite(state, readPhotoRaw, "orvantix-raw-1200.ppm");
 }
 
 void libraryReadOnly(benchmark::State& state) {
     for (auto _ : state) {
-        Photo p = readPhoto();
+        Photo p = readPhotoWithLibrary();
         if (p.pixels == nullptr)
             state.SkipWithError("cannot read the photo; set ORVANTIX_BENCH_PHOTO");
         IFL_FreeBuffer(p.pixels);

@@ -1,37 +1,15 @@
 // Writing the 18-megapixel photo as JPEG quality 95 from memory, beside cjpeg doing the same
-// from a PPM file, in one run. The photo is a PPM named by ORVANTIX_BENCH_PHOTO
-// (bench/scripts/write_jpeg_vs_cjpeg.sh makes it).
-#include <orvantix/ifl.h>
+// from the PPM file, in one run (bench/scripts/write_jpeg_vs_cjpeg.sh).
+#include "write_bench_photo.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <string>
-
 namespace {
 
-std::string photoPath() {
-    const char* path = std::getenv("ORVANTIX_BENCH_PHOTO");
-    return path != nullptr ? path : "/tmp/orvantix-bench/elephants.ppm";
-}
-
-struct Photo {
-    uint8_t* pixels = nullptr;
-    int32_t width = 0;
-    int32_t height = 0;
-};
+using namespace orvantix::bench;
 
 const Photo& photo() {
-    static const Photo loaded = [] {
-        Photo result;
-        const std::string path = photoPath();
-        IflSource* source = IFL_OpenFileSource(path.c_str(), int(path.size()) + 1);
-        if (source != nullptr) {
-            result.pixels = IFL_ReadImage(source, &result.width, &result.height, 0, 0);
-            IFL_CloseSource(source);
-        }
-        return result;
-    }();
+    static const Photo loaded = readPhotoWithLibrary();
     return loaded;
 }
 
