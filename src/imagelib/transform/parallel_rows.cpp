@@ -6,12 +6,13 @@
 
 namespace orvantix::imagelib {
 
-void forEachRowBand(int32_t rows, const std::function<void(int32_t first, int32_t last)>& work) {
+void forEachRowBand(int32_t rows, const std::function<void(int32_t first, int32_t last)>& work,
+                    int maxThreads) {
     constexpr int32_t kMinRowsPerBand = 16;  // below this a thread costs more than it saves
-    const int32_t threads = std::clamp<int32_t>(
-        std::min<int32_t>(static_cast<int32_t>(std::thread::hardware_concurrency()),
-                          rows / kMinRowsPerBand),
-        1, 64);
+    int32_t threads = static_cast<int32_t>(std::thread::hardware_concurrency());
+    if (maxThreads > 0)
+        threads = maxThreads;
+    threads = std::clamp<int32_t>(std::min(threads, rows / kMinRowsPerBand), 1, 64);
     if (threads == 1) {
         work(0, rows);
         return;

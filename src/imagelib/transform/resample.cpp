@@ -143,7 +143,8 @@ ORVANTIX_VECTOR_CLONES void resampleColumns(const ImageView& source, const Mutab
 
 }  // namespace
 
-bool resample(const ImageView& source, const MutableImageView& destination, ResampleFilter filter) {
+bool resample(const ImageView& source, const MutableImageView& destination, ResampleFilter filter,
+              int maxThreads) {
     const std::size_t copyBytes = static_cast<std::size_t>(source.width) * 3;
     if (source.width == destination.width && source.height == destination.height) {
         for (int32_t y = 0; y < source.height; ++y)
@@ -173,12 +174,12 @@ bool resample(const ImageView& source, const MutableImageView& destination, Resa
         const auto rowsPass = [&](const ImageView& from, const MutableImageView& to) {
             forEachRowBand(to.height, [&](int32_t first, int32_t last) {
                 resampleRows(from, to, horizontal, first, last);
-            });
+            }, maxThreads);
         };
         const auto columnsPass = [&](const ImageView& from, const MutableImageView& to) {
             forEachRowBand(to.height, [&](int32_t first, int32_t last) {
                 resampleColumns(from, to, vertical, first, last);
-            });
+            }, maxThreads);
         };
         if (!both) {
             if (source.width != destination.width)

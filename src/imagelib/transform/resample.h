@@ -18,7 +18,9 @@ enum class ResampleFilter {
 /// picture stays constant; the same size copies), one axis into an 8-bit intermediate, then
 /// the other (columns first when the height shrinks). Both passes run on all cores; the bytes
 /// do not depend on the number of threads.
-/// Returns false with IFL_ERROR_MEMORY recorded when the intermediate cannot be allocated.
-bool resample(const ImageView& source, const MutableImageView& destination, ResampleFilter filter);
+/// `maxThreads` > 0 fixes the number of threads (tests use it to show that). Returns false with
+/// IFL_ERROR_MEMORY recorded when the intermediate cannot be allocated.
+bool resample(const ImageView& source, const MutableImageView& destination, ResampleFilter filter,
+              int maxThreads = 0);
 
 }  // namespace orvantix::imagelib
