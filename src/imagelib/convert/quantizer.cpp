@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -114,11 +115,13 @@ void refine(std::vector<PaletteColour>& palette, const std::vector<Bin>& bins, i
 }
 
 // Exact nearest palette entry of any 24-bit colour, remembered per colour: a photo has far
-// fewer distinct colours than pixels.
+// fewer distinct colours than pixels. The search only looks at the entries that can be
+// nearest to anything in the colour's cell of 8 x 8 x 8 levels.
 class NearestColour {
 public:
     explicit NearestColour(const uint8_t* palette, int colours)
-        : m_palette(palette), m_colours(colours), m_cache(1u << 24, kUnknown) {}
+        : m_palette(palette), m_colours(colours), m_cache(1u << 24, kUnknown),
+          m_cellCandidates(kCells) {}
 
     uint8_t operator()(uint32_t colour) {
         uint16_t& slot = m_cache[colour];
@@ -130,11 +133,46 @@ public:
 
 private:
     static constexpr uint16_t kUnknown = 0xFFFF;
+    static constexpr int kCellShift = 3;
+    static constexpr int kCellSide = 256 >> kCellShift;
+    static constexpr int kCells = kCellSide * kCellSide * kCellSide;
 
-    uint16_t search(int r, int g, int b) const {
+    // Squared distance from `value` to the nearest and the farthest level of [low, low + 7].
+    static int nearestGap(int value, int low) {
+        const int gap = value < low ? low - value : std::max(0, value - (low + 7));
+        return gap * gap;
+    }
+    static int farthestGap(int value, int low) {
+        const int gap = std::max(std::abs(value - low), std::abs(value - (low + 7)));
+        return gap * gap;
+    }
+
+    // An entry can be the nearest to some colour of the cell only if its nearest possible
+    // distance is within the smallest farthest distance of any entry.
+    const std::vector<uint8_t>& candidates(int r, int g, int b) {
+        const int cell = ((r >> kCellShift) * kCellSide + (g >> kCellShift)) * kCellSide + (b >> kCellShift);
+        std::vector<uint8_t>& list = m_cellCandidates[static_cast<std::size_t>(cell)];
+        if (!list.empty())
+            return list;
+        const int lowR = r & ~7, lowG = g & ~7, lowB = b & ~7;
+        int bound = std::numeric_limits<int>::max();
+        for (int i = 0; i < m_colours; ++i) {
+            const uint8_t* p = m_palette + 3 * i;
+            bound = std::min(bound, farthestGap(p[0], lowR) + farthestGap(p[1], lowG) + farthestGap(p[2], lowB));
+        }
+        for (int i = 0; i < m_colours; ++i) {
+            const uint8_t* p = m_palette + 3 * i;
+            if (nearestGap(p[0], lowR) + nearestGap(p[1], lowG) + nearestGap(p[2], lowB) <= bound)
+                list.push_back(static_cast<uint8_t>(i));
+        }
+        return list;
+    }
+
+    uint16_t search(int r, int g, int b) {
         int best = 0;
         int bestDistance = std::numeric_limits<int>::max();
-        for (int i = 0; i < m_colours; ++i) {
+        // Candidates are in palette order, so the lowest index still wins a tie.
+        for (uint8_t i : candidates(r, g, b)) {
             const int dr = m_palette[3 * i] - r;
             const int dg = m_palette[3 * i + 1] - g;
             const int db = m_palette[3 * i + 2] - b;
@@ -150,6 +188,7 @@ private:
     const uint8_t* m_palette;
     int m_colours;
     std::vector<uint16_t> m_cache;
+    std::vector<std::vector<uint8_t>> m_cellCandidates;
 };
 
 void mapPixels(const ImageView& rgb, const MutableImageView& indices, NearestColour& nearestOf) {
