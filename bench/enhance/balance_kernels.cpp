@@ -4,6 +4,7 @@
 //
 //   bench_enhance_balance_kernels --photo=big.ppm --photo=small.ppm [benchmark flags]
 //
+// "Time" is wall-clock time, "CPU" the processor time of all threads together.
 // Photos are binary 8-bit PPM files (bench/scripts/balance_photos.sh makes them).
 #include "document/image.h"
 #include "document/progress.h"
@@ -16,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -87,7 +89,11 @@ void registerPhoto(const Image& photo) {
         return benchmark::RegisterBenchmark((name + "/" + size).c_str(), function)
             ->Unit(benchmark::kMillisecond)
             ->MeasureProcessCPUTime()
-            ->UseRealTime();
+            ->UseRealTime()
+            // On a shared machine the fastest repetition is the one least disturbed by others.
+            ->ComputeStatistics("min", [](const std::vector<double>& times) {
+                return *std::min_element(times.begin(), times.end());
+            });
     };
     add("memcpy_floor", [&photo](benchmark::State& s) { memcpyFloor(s, photo); });
     add("auto_balance", [&photo](benchmark::State& s) { inPlaceKernel(s, photo, enhance::autoBalance); });
