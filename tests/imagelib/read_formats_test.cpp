@@ -39,5 +39,16 @@ TEST(ReadFormats, TypeCodesAreTheFixedOnes) {
     EXPECT_EQ(registered, codes);
 }
 
+TEST(ReadFormats, ReadingWorksAgainAfterTheLibraryWasShutDown) {
+    const auto table = makers();
+    TempFolder folder;
+    table.at(IFL_TYPE_PCX)(folder, folder / "picture");
+    ASSERT_TRUE(readThroughLibrary(folder / "picture").ok);
+    IFL_Exit();
+    IFL_Exit();
+    const ReadOutcome again = readThroughLibrary(folder / "picture");
+    EXPECT_TRUE(again.ok) << again.message;
+}
+
 }  // namespace
 }  // namespace orvantix::imagelib::readtest
