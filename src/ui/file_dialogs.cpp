@@ -35,7 +35,6 @@ shell::FileDialogResult runFileDialog(QWidget* owner, FileDialogKind kind,
                                       const shell::FileDialogRequest& request) {
     QFileDialog dialog(owner);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setOption(QFileDialog::ReadOnly, false);
     const QStringList filters = nameFilters(request.filters);
     dialog.setNameFilters(filters);
     if (request.selectedFilter >= 1 && request.selectedFilter <= filters.size()) {

@@ -18,7 +18,6 @@
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
@@ -458,15 +457,29 @@ void MainWindow::applyWindowPlacement(const shell::WindowPlacement& placement) {
         case 3: showMaximized(); break;
         default: showNormal(); break;
     }
-    // The window manager adds its frame only once the window is shown; take it off the size
-    // then, so the stored outer rectangle comes back unchanged at the next start.
-    if (placement.showCommand != 3) {
-        QTimer::singleShot(0, this, [this, outer] {
-            if (!isMaximized() && frameExtra() != QSize(0, 0)) {
-                resize(outer - frameExtra());
-            }
-        });
+    // A window manager adds its frame only some time after the window is shown; until then
+    // the frame's size is unknown. Take it off the size once it is known (moveEvent and
+    // resizeEvent), so the stored outer rectangle comes back unchanged at the next start.
+    m_pendingOuterSize = placement.showCommand == 1 ? outer : QSize();
+    fitPendingOuterSize();
+}
+
+void MainWindow::fitPendingOuterSize() {
+    if (m_pendingOuterSize.isValid() && !frameExtra().isNull()) {
+        const QSize outer = m_pendingOuterSize;
+        m_pendingOuterSize = QSize();
+        resize(outer - frameExtra());
     }
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    fitPendingOuterSize();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    fitPendingOuterSize();
 }
 
 void MainWindow::closeMainWindow() { close(); }

@@ -98,6 +98,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildMenus();
@@ -106,7 +108,9 @@ private:
     void sendCommand(int command);
     void highlight(int command);
     void scrollRequested(shell::Orientation orientation, int action);
+    /// Width and height the window manager's frame adds around the window (0 while unknown).
     QSize frameExtra() const;
+    void fitPendingOuterSize();
 
     MainWindowHandlers m_handlers;
     ClientArea* m_clientArea = nullptr;
@@ -119,6 +123,8 @@ private:
     std::unique_ptr<ProgressIndicator> m_progress;
     QPointer<HelpWindow> m_help;
     shell::CursorShape m_cursor = shell::CursorShape::Normal;
+    /// The outer size a placement asked for while the frame was still unknown.
+    QSize m_pendingOuterSize;
 };
 
 }  // namespace orvantix::ui
