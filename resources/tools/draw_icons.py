@@ -33,7 +33,6 @@ BLUE = (38, 110, 200)
 SKY = (120, 180, 235)
 DARK_BLUE = (24, 70, 140)
 GREEN = (60, 160, 70)
-DARK_GREEN = (30, 110, 45)
 RED = (215, 45, 40)
 DARK_RED = (150, 20, 20)
 YELLOW = (245, 200, 60)
@@ -42,7 +41,6 @@ FOLDER = (240, 190, 70)
 FOLDER_DARK = (190, 135, 30)
 SEPIA = (170, 120, 70)
 SEPIA_LIGHT = (225, 190, 140)
-PURPLE = (130, 80, 190)
 
 
 # ---------------------------------------------------------------- shapes (coverage tests)
@@ -96,10 +94,6 @@ def polygon(points):
             j = i
         return result
     return inside
-
-
-def ellipse(cx, cy, rx, ry):
-    return lambda x, y: ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1.0
 
 
 def minus(shape, hole):
@@ -190,9 +184,11 @@ def landscape(icon, x0, y0, x1, y1, sky=SKY, hill=GREEN, sun=YELLOW, border=INK)
         icon.fill(frame(x0 - 1, y0 - 1, x1 + 1, y1 + 1), border)
 
 
-def page(icon, x0, y0, x1, y1):
-    icon.fill(rect(x0, y0, x1, y1), WHITE)
-    icon.fill(frame(x0, y0, x1, y1), GREY)
+def sparkle(icon, cx, cy):
+    """The four-pointed star that marks a corrected picture."""
+    icon.fill(polygon([(cx, cy - 3.5), (cx + 0.9, cy - 0.9), (cx + 3.5, cy), (cx + 0.9, cy + 0.9),
+                       (cx, cy + 3.5), (cx - 0.9, cy + 0.9), (cx - 3.5, cy),
+                       (cx - 0.9, cy - 0.9)]), ORANGE)
 
 
 def curved_arrow(icon, clockwise, cx=8, cy=7.5, r=4.8, colour=BLUE):
@@ -310,8 +306,7 @@ def view_original(icon):
 
 def view_modified(icon):
     landscape(icon, 2, 3, 14, 12)
-    icon.fill(polygon([(12.5, 0), (13.4, 2.6), (16, 3.5), (13.4, 4.4), (12.5, 7), (11.6, 4.4),
-                       (9, 3.5), (11.6, 2.6)]), ORANGE)
+    sparkle(icon, 12.5, 3.5)
 
 
 def magnifying_glass(icon):
@@ -337,8 +332,7 @@ def auto_balance(icon):
     icon.fill(rect(5, 6, 8, 14), GREEN)
     icon.fill(rect(9, 6, 12, 14), BLUE)
     icon.fill(rect(0, 14, 13, 15), INK)
-    icon.fill(polygon([(12.5, 0), (13.4, 2.6), (16, 3.5), (13.4, 4.4), (12.5, 7), (11.6, 4.4),
-                       (9, 3.5), (11.6, 2.6)]), ORANGE)
+    sparkle(icon, 12.5, 3.5)
     icon.fill(rect(1, 3, 12, 4), GREY)
 
 
@@ -359,8 +353,7 @@ def auto_noise_reduction(icon):
         if x < 7:
             icon.fill(rect(x, y, x + 1, y + 1), WHITE if (x + y) % 2 else DARK_BLUE)
     icon.fill(frame(1, 1, 13, 14), INK)
-    icon.fill(polygon([(13, 6), (13.9, 8.6), (16.5, 9.5), (13.9, 10.4), (13, 13), (12.1, 10.4),
-                       (9.5, 9.5), (12.1, 8.6)]), ORANGE)
+    sparkle(icon, 13, 9.5)
 
 
 def manual_noise_reduction(icon):
@@ -452,8 +445,7 @@ def program_icon(icon):
     icon.fill(rect(0, 2, 16, 15), WHITE)
     icon.fill(frame(0, 2, 16, 15), DARK_BLUE)
     landscape(icon, 2, 4, 14, 13, border=None)
-    icon.fill(polygon([(12.5, 0), (13.4, 2.6), (16, 3.5), (13.4, 4.4), (12.5, 7), (11.6, 4.4),
-                       (9, 3.5), (11.6, 2.6)]), ORANGE)
+    sparkle(icon, 12.5, 3.5)
 
 
 IMAGES = [
