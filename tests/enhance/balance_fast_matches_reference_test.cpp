@@ -10,9 +10,11 @@
 #include "enhance/manual_balance.h"
 #include "enhance/manual_balance_reference.h"
 #include "enhance/saturation_rows.h"
+#include "enhance/tone_rows.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
@@ -156,6 +158,31 @@ TEST(FastMatchesReference, VectorSaturationRowsMatchScalarOnes) {
                 saturateRowOn(path, row.data(), vector.data(), 1003, curves, offset);
                 EXPECT_TRUE(vector == scalar);
             }
+        }
+    }
+}
+
+TEST(FastMatchesReference, EveryTonePathGivesTheDefinedBytesForEveryChannelSum) {
+    // Pixel s has channel sum s, for every sum 0..765, followed by random pixels; 800 pixels
+    // leave a tail that is not a whole vector step.
+    Image row = testing::randomPicture(800, 1, 12);
+    for (int s = 0; s < 766; ++s)
+        testing::put(row, s, 0,
+                     {static_cast<std::uint8_t>(std::min(s, 255)), static_cast<std::uint8_t>(std::clamp(s - 255, 0, 255)),
+                      static_cast<std::uint8_t>(std::max(s - 510, 0))});
+    for (const ToneEffect effect : {ToneEffect::Grey, ToneEffect::Sepia}) {
+        Image expected = row.copy();
+        NullProgress progress;
+        if (effect == ToneEffect::Grey)
+            reference::convertToGrey(expected, progress);
+        else
+            reference::convertToSepia(expected, progress);
+        for (const TonePath path : {TonePath::Table, TonePath::Avx512}) {
+            if (!runsTonePath(path)) continue;
+            SCOPED_TRACE(std::to_string(static_cast<int>(effect)) + " path " + std::to_string(static_cast<int>(path)));
+            Image toned = row.copy();
+            toneRowOn(path, effect, toned.data(), 800);
+            EXPECT_TRUE(toned == expected);
         }
     }
 }
