@@ -2,7 +2,9 @@
 // window can be photographed under a virtual display:
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bin/orvantix_ui_showcase photo.jpg [then]
 // where `then` is one of: original (Original Size), balance (Auto Balance), saveas (the Save As
-// dialog), menu (the Tools menu opened), exit (File / Exit at once, which stores the placement).
+// dialog), menu (the Tools menu opened), progress and progress-original (the progress bar left
+// at 60 in fit mode and at original size), exit (File / Exit at once, which stores the
+// placement).
 #include "imagelib/loader/image_library.h"
 #include "shell/application.h"
 #include "shell/command_ids.h"
@@ -61,6 +63,13 @@ int main(int argc, char* argv[]) {
             application.command(shell::command::kAutoBalance);
         } else if (std::strcmp(then, "saveas") == 0) {
             application.command(shell::command::kSaveAs);
+        } else if (std::strcmp(then, "progress") == 0) {
+            window.openProgressBar(shell::ProgressPlacement::StatusBar);
+            window.setProgressBarPosition(60);
+        } else if (std::strcmp(then, "progress-original") == 0) {
+            application.command(shell::command::kOriginalSize);
+            window.openProgressBar(shell::ProgressPlacement::Centred);
+            window.setProgressBarPosition(60);
         } else if (std::strcmp(then, "exit") == 0) {
             application.command(shell::command::kExit);
         } else if (std::strcmp(then, "menu") == 0) {
