@@ -8,8 +8,7 @@
 
 namespace orvantix::imagelib {
 
-/// A palette colour with the weight of the pixels behind it, in floating point so refinement
-/// can move it by less than a level.
+/// A palette colour in floating point, so that refinement can move it by less than a level.
 struct PaletteColour {
     std::array<double, 3> rgb{};
 };
