@@ -15,8 +15,9 @@ namespace orvantix::enhance {
 /// stretched). A picture with a single value throughout has nothing to stretch and stays as it
 /// is. `progress` is opened with step 100 / (height - 1), advanced height - 1 times (four
 /// before the filter, one per filtered row, one after the stretch) and closed.
-/// Uses every core and the widest vector unit; the bytes are those of the sequential
-/// definition. Needs 12 bytes per pixel besides the picture.
+/// Runs as a wavefront over rows on every core, three channels per AVX2 vector where the
+/// processor has it; the bytes are those of the sequential definition. Needs 12 bytes per pixel
+/// besides the picture, and a 1 MB table.
 void autoNoiseReduction(Image& picture, ProgressSink& progress);
 
 }  // namespace orvantix::enhance

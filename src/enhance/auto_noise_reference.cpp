@@ -1,5 +1,6 @@
 #include "enhance/auto_noise_reference.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "enhance/auto_noise_progress.h"

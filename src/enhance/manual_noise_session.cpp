@@ -6,6 +6,7 @@
 #include <limits>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "enhance/manual_noise_progress.h"
@@ -75,7 +76,17 @@ void ManualNoiseSession::precompute(ProgressSink& progress) {
     progress.close();
 }
 
+namespace {
+
+void checkPosition(int position) {
+    if (position < 0 || position > 100)
+        throw std::invalid_argument("slider position " + std::to_string(position) + " is outside 0..100");
+}
+
+}  // namespace
+
 bool ManualNoiseSession::releaseSlider(int position, ProgressSink& progress) {
+    checkPosition(position);
     m_sliderPosition = position;
     if (position == m_lastComputedPosition) return false;
     if (!m_precomputed) {
@@ -162,6 +173,13 @@ float* ManualNoiseSession::ringSumsOfRow(std::int32_t y) {
 void ManualNoiseSession::cancel() {
     m_image.assign(m_backup);
     writeUnitFloatImage(m_image, m_picture);
+}
+
+void runManualNoiseReduction(Image& picture, const std::vector<int>& positions, ProgressSink& progress) {
+    for (const int position : positions) checkPosition(position);
+    ManualNoiseSession session(picture);
+    session.precompute(progress);
+    for (const int position : positions) session.releaseSlider(position, progress);
 }
 
 }  // namespace orvantix::enhance

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "document/image.h"
 #include "document/progress.h"
@@ -38,14 +39,15 @@ public:
     /// The slider was released at `position` (0..100). When that differs from the last computed
     /// position, filters at it (progress: step 100 / (height - 3), height - 3 advances), writes
     /// the result into the picture and returns true; otherwise does nothing and returns false.
-    /// Precomputes first, without progress, if that has not happened yet.
+    /// Precomputes first, without progress, if that has not happened yet. Throws
+    /// std::invalid_argument for a position outside 0..100.
     bool releaseSlider(int position, ProgressSink& progress);
     int sliderPosition() const { return m_sliderPosition; }
     /// 0 until the first computation.
     int lastComputedPosition() const { return m_lastComputedPosition; }
 
     /// Cancel: the picture and the float image go back to the values they had when the session
-    /// started.
+    /// started. (OK needs no call: the picture already holds the last result.)
     void cancel();
 
 private:
@@ -69,5 +71,12 @@ private:
     int m_sliderPosition = 0;
     int m_lastComputedPosition = 0;
 };
+
+/// The dialog driven by a script: opens a session on `picture`, precomputes, releases the slider
+/// at each of `positions` (0..100) in turn and keeps the result, as OK does. A release at the
+/// last computed position computes nothing, as in the dialog (so does a first release at 0).
+/// `progress` sees the precomputation and each computation open and close in turn. Throws
+/// std::invalid_argument, before changing anything, for a position outside 0..100.
+void runManualNoiseReduction(Image& picture, const std::vector<int>& positions, ProgressSink& progress);
 
 }  // namespace orvantix::enhance

@@ -22,7 +22,6 @@
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace orvantix::enhance::kernel {
-inline constexpr bool kUseTable = true;
 
 typedef float Float4 __attribute__((vector_size(16)));
 typedef double Double4 __attribute__((vector_size(32)));
@@ -122,7 +121,7 @@ LevelPairTable levelPairTable(float scale);
             if (ring == 0) {
                 sums.weights[0] += one;
                 sums.values[0] += c;
-            } else if (kUseTable && (dy > 0 || (dy == 0 && dx > 0))) {
+            } else if (dy > 0 || (dy == 0 && dx > 0)) {
                 addLevelPair(sums, ring, table, centreBytes, centreBytes + dy * rowBytes + 3 * dx);
             } else {
                 const Double4 a = loadPixel(centre + dy * rowValues + 3 * dx);

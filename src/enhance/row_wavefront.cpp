@@ -17,7 +17,7 @@ constexpr std::int32_t kColumnsPerStep = 48;
 void waitUntilReached(const std::atomic<std::int32_t>& done, std::int32_t column) {
     // The row above is usually a few pixels away: spin briefly, then sleep until it moves, so
     // that a busy machine does not lose its cores to a spinning thread.
-    for (int spins = 0; spins < 2000; ++spins) {
+    for (int spins = 0; spins < 200; ++spins) {
         if (done.load(std::memory_order_acquire) >= column) return;
         __builtin_ia32_pause();
     }

@@ -125,6 +125,19 @@ TEST(ManualNoiseReduction, ProgressEndsAtOneHundred) {
     EXPECT_FALSE(progress.isOpen());
 }
 
+TEST(ManualNoiseReduction, ScriptedRunIsTheDialogWithOk) {
+    const Image original = randomPicture(30, 20, 15);
+    Image scripted = original.copy();
+    NullProgress progress;
+    runManualNoiseReduction(scripted, {0, 40, 40, 90}, progress);
+    EXPECT_EQ(scripted, filtered(original.copy(), {40, 90}));
+
+    Image refused = original.copy();
+    EXPECT_THROW(runManualNoiseReduction(refused, {40, 101}, progress), std::invalid_argument);
+    EXPECT_THROW(runManualNoiseReduction(refused, {-1}, progress), std::invalid_argument);
+    EXPECT_EQ(refused, original);
+}
+
 TEST(ManualNoiseReduction, SessionMatchesThePlainDefinitionByteForByte) {
     struct Case {
         const char* name;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 
 #include "enhance/red_eye_correction.h"
@@ -110,6 +111,19 @@ TEST(RedEyeCorrection, FlatPupilIsTakenWholeByBothGrowths) {
     correctRedEye(picture, 9, 9, silent);
     for (int y = 8; y <= 14; ++y)
         for (int x = 8; x <= 14; ++x) EXPECT_LT(at(picture, x, y).r, 130) << x << "," << y;
+}
+
+TEST(RedEyeCorrection, StrongPeakAdmitsExcessAboveSingleSevenTenthsOfIt) {
+    // Peak excess 100; a band of excess exactly 70 around it. 0.7 in single precision is just
+    // below 0.7, so 70 > 0.7 x 100 holds and the whole band joins the downhill growth (with 0.7
+    // in double it would not, and the widening would stop short of the band's outer edge).
+    NullProgress silent;
+    Image picture = filled(25, 25, kSkin);
+    for (int y = 9; y <= 17; ++y)
+        for (int x = 9; x <= 17; ++x) put(picture, x, y, std::max(std::abs(x - 13), std::abs(y - 13)) <= 1 ? Rgb{140, 40, 40} : Rgb{110, 40, 40});
+    correctRedEye(picture, 13, 13, silent);
+    EXPECT_NE(at(picture, 17, 13), (Rgb{110, 40, 40}));
+    EXPECT_NE(at(picture, 9, 9), (Rgb{110, 40, 40}));
 }
 
 TEST(RedEyeCorrection, ClickOutsideThePictureCountsAsTheNearestEdgePixel) {
