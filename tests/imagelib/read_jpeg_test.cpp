@@ -173,5 +173,26 @@ TEST(ReadJpeg, DamagedOrMissingExifLeavesThePictureAsStored) {
     }
 }
 
+// The same decoder settings as libjpeg-turbo's djpeg: identical bytes, on our pattern
+// (4:2:0, fancy upsampling) and on a real photograph when one is installed.
+TEST(ReadJpeg, DecodesExactlyAsDjpegDoes) {
+    TempFolder folder;
+    writePpm(folder / "pattern.ppm", blockPattern(kWidth, kHeight));
+    ASSERT_TRUE(run("cjpeg -quality 75 " + quoted(folder / "pattern.ppm") + " > " + quoted(folder / "pattern.jpg")));
+    std::vector<fs::path> files{folder / "pattern.jpg"};
+    const fs::path photo = "/usr/share/backgrounds/mate/abstract/Elephants.jpg";
+    if (fs::exists(photo)) files.push_back(photo);
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.string());
+        ASSERT_TRUE(run("djpeg -ppm " + quoted(file) + " > " + quoted(folder / "djpeg.ppm")));
+        const std::vector<uint8_t> ppm = fileBytes(folder / "djpeg.ppm");
+        const ReadOutcome read = readThroughLibrary(file);
+        ASSERT_TRUE(read.ok) << read.message;
+        ASSERT_GE(ppm.size(), read.picture.rgb.size());
+        const std::vector<uint8_t> djpegPixels(ppm.end() - static_cast<std::ptrdiff_t>(read.picture.rgb.size()), ppm.end());
+        EXPECT_TRUE(djpegPixels == read.picture.rgb);
+    }
+}
+
 }  // namespace
 }  // namespace orvantix::imagelib::readtest
