@@ -1,6 +1,7 @@
 #include "enhance/manual_balance.h"
 
 #include "enhance/auto_balance.h"
+#include "enhance/byte_map_rows.h"
 #include "enhance/round_half_away.h"
 #include "enhance/row_progress.h"
 #include "enhance/saturation_rows.h"
@@ -21,7 +22,7 @@ std::uint8_t storeChannel(double value) {
 // Everything that depends on one channel value alone, built once per recomputation.
 struct ChannelCurves {
     SaturationCurves saturation;
-    std::array<std::uint8_t, 256> final{};  // the stored byte when saturation is neutral
+    ByteMap final{};  // the stored byte when saturation is neutral
 };
 
 ChannelCurves channelCurves(const BalanceParameters& parameters) {
@@ -42,11 +43,8 @@ void adjustRows(const Image& base, Image& working, const BalanceParameters& para
     const ChannelCurves curves = channelCurves(parameters);
     const std::size_t rowBytes = base.rowBytes();
     if (parameters.saturationFactor == 1.0f) {
-        forEachRow(base.height(), progress, [&](std::int32_t y) {
-            const std::uint8_t* in = base.row(y);
-            std::uint8_t* out = working.row(y);
-            for (std::size_t i = 0; i < rowBytes; ++i) out[i] = curves.final[in[i]];
-        });
+        forEachRow(base.height(), progress,
+                   [&](std::int32_t y) { mapBytes(base.row(y), working.row(y), rowBytes, curves.final); });
         return;
     }
     const auto width = static_cast<std::size_t>(base.width());
@@ -77,9 +75,9 @@ void adjust(const Image& base, Image& working, const BalanceSliders& sliders, Pr
     progress.close();
 }
 
-std::array<std::uint8_t, 256> channelStretchTable(CutLevels cuts) {
+ByteMap channelStretchTable(CutLevels cuts) {
     const double f = stretchFactor(cuts);
-    std::array<std::uint8_t, 256> table{};
+    ByteMap table{};
     for (int c = 1; c < 256; ++c) {
         const std::int64_t value = roundHalfAway(c * ((1.0 - static_cast<double>(cuts.dark) / c) * f));
         table[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(value <= 0 ? 0 : value > 255 ? 255 : value);
@@ -181,13 +179,11 @@ void stretchDistribution(Image& picture, Distribution distribution, CutLevels cu
     } else if (cuts.dark == cuts.bright) {
         for (std::int32_t y = 0; y < picture.height(); ++y) progress.advance();
     } else {
-        const std::array<std::uint8_t, 256> table = channelStretchTable(cuts);
+        const ByteMap table = channelStretchTable(cuts);
         const std::size_t channel = static_cast<std::size_t>(distribution) - static_cast<std::size_t>(Distribution::Red);
-        const std::size_t rowBytes = picture.rowBytes();
-        forEachRow(picture.height(), progress, [&](std::int32_t y) {
-            std::uint8_t* row = picture.row(y);
-            for (std::size_t i = channel; i < rowBytes; i += 3) row[i] = table[row[i]];
-        });
+        const auto width = static_cast<std::size_t>(picture.width());
+        forEachRow(picture.height(), progress,
+                   [&](std::int32_t y) { mapChannel(picture.row(y), width, channel, table); });
     }
     progress.close();
 }

@@ -2,6 +2,7 @@
 // one-pixel-at-a-time transcriptions: same bytes, same cut levels, same progress.
 #include "balance_pictures.h"
 #include "enhance/auto_balance.h"
+#include "enhance/byte_map_rows.h"
 #include "enhance/auto_balance_reference.h"
 #include "enhance/grey_sepia.h"
 #include "enhance/grey_sepia_reference.h"
@@ -183,6 +184,35 @@ TEST(FastMatchesReference, EveryTonePathGivesTheDefinedBytesForEveryChannelSum) 
             Image toned = row.copy();
             toneRowOn(path, effect, toned.data(), 800);
             EXPECT_TRUE(toned == expected);
+        }
+    }
+}
+
+TEST(FastMatchesReference, EveryByteMapPathMapsExactlyTheBytesAsked) {
+    // Lengths around the 64-byte step and rows whose channel bytes cross block edges.
+    std::mt19937 random(23);
+    ByteMap map{};
+    for (auto& value : map) value = static_cast<std::uint8_t>(random());
+    const Image source = testing::randomPicture(100, 1, 31);
+    for (const ByteMapPath path : {ByteMapPath::Scalar, ByteMapPath::Avx512}) {
+        if (!runsByteMapPath(path)) continue;
+        SCOPED_TRACE(static_cast<int>(path));
+        for (const std::size_t count : {0, 1, 63, 64, 65, 128, 200, 300}) {
+            std::vector<std::uint8_t> out(source.byteCount(), 7);
+            mapBytesOn(path, source.data(), out.data(), count, map);
+            for (std::size_t i = 0; i < out.size(); ++i)
+                ASSERT_EQ(out[i], i < count ? map[source.data()[i]] : 7) << count << " byte " << i;
+        }
+        for (const std::size_t pixels : {1, 21, 22, 43, 64, 100}) {
+            for (std::size_t channel = 0; channel < 3; ++channel) {
+                Image row = source.copy();
+                mapChannelOn(path, row.data(), pixels, channel, map);
+                for (std::size_t i = 0; i < row.byteCount(); ++i) {
+                    const std::uint8_t before = source.data()[i];
+                    ASSERT_EQ(row.data()[i], i < 3 * pixels && i % 3 == channel ? map[before] : before)
+                        << pixels << " pixels, channel " << channel << ", byte " << i;
+                }
+            }
         }
     }
 }
