@@ -1,13 +1,14 @@
 #!/bin/sh
-# Whole-run time of `orvantix-cli batch` against `gm mogrify` on the same photos, in one
-# hyperfine run: N copies of an 18-megapixel JPEG fitted to 1200 x 900 and written as JPEG at
-# quality 95 (Better Quality method, outputs into a subfolder so the inputs stay).
+# Whole-run time of `orvantix-cli batch` against `gm mogrify` on the same photos: N copies of
+# an 18-megapixel JPEG fitted to 1200 x 900 and written as JPEG at quality 95 (Better Quality
+# method; outputs go to a subfolder so the inputs stay). The two commands alternate, round by
+# round, so a machine whose load changes during the run treats both alike.
 #
-# Usage: bench/scripts/batch_vs_gm.sh [BUILD_BIN_DIR] [N] [RUNS]
+# Usage: bench/scripts/batch_vs_gm.sh [BUILD_BIN_DIR] [N] [ROUNDS]
 set -eu
 bin=${1:-"$(dirname "$0")/../../build/bin"}
 count=${2:-50}
-runs=${3:-3}
+rounds=${3:-3}
 photo=${PHOTO:-/usr/share/backgrounds/mate/abstract/Elephants_5640x3172.jpg}
 cli=$(cd "$bin" && pwd)/orvantix-cli
 
@@ -33,12 +34,29 @@ pad() { printf "%${1}s" ""; }
     echo "SmallCopy_ $(pad 4)_Small $(pad 245)Small Copy"
 } > "$work/ours/Rmv.Vlx"
 
-cd "$work"
-hyperfine --runs "$runs" --export-markdown "$work/result.md" \
-    --prepare "rm -rf '$work/ours/Small Copy'; sync" \
-    --prepare "rm -rf '$work/gm/out'; mkdir '$work/gm/out'; sync" \
-    -n orvantix "cd '$work/ours' && '$cli' batch photo_*.jpg > /dev/null" \
-    -n gm "cd '$work/gm' && gm mogrify -output-directory out -resize 1200x900 -quality 95 photo_*.jpg"
-cat "$work/result.md"
+now() { date +%s.%N; }
+elapsed() { echo "$2 - $1" | bc; }
+
+echo "round orvantix_s gm_s ratio"
+total_ours=0
+total_gm=0
+round=1
+while [ "$round" -le "$rounds" ]; do
+    rm -rf "$work/ours/Small Copy" "$work/gm/out"
+    mkdir "$work/gm/out"
+    sync
+    start=$(now)
+    (cd "$work/ours" && "$cli" batch photo_*.jpg > /dev/null)
+    ours=$(elapsed "$start" "$(now)")
+    sync
+    start=$(now)
+    (cd "$work/gm" && gm mogrify -output-directory out -resize 1200x900 -quality 95 photo_*.jpg)
+    gm=$(elapsed "$start" "$(now)")
+    echo "$round $ours $gm $(echo "scale=3; $ours / $gm" | bc)"
+    total_ours=$(echo "$total_ours + $ours" | bc)
+    total_gm=$(echo "$total_gm + $gm" | bc)
+    round=$((round + 1))
+done
+echo "mean $(echo "scale=3; $total_ours / $rounds" | bc) $(echo "scale=3; $total_gm / $rounds" | bc) $(echo "scale=3; $total_ours / $total_gm" | bc)"
 "$cli" info "$work/ours/Small Copy/photo_01.jpg"
 gm identify "$work/gm/out/photo_01.jpg"

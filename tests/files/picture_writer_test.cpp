@@ -1,5 +1,6 @@
 #include "document/picture_reader.h"
 #include "files/picture_writer.h"
+#include "files/save_as.h"
 #include "files/save_filters.h"
 #include "files_test_support.h"
 
@@ -61,6 +62,16 @@ TEST_F(PictureWriterTest, GreyTypesWriteTheLibrarysGreyLevels) {
         EXPECT_EQ(greyRead.image.data()[3 * i], grey[i]);
         EXPECT_EQ(bitsRead.image.data()[3 * i], grey[i] > 127 ? 255 : 0);  // threshold 127
     }
+}
+
+TEST_F(PictureWriterTest, SaveAsWritesTheChosenTypeUnderItsExtension) {
+    const std::string typed = (m_folder.path() / "out.bmp").string();
+    const SaveAsResult saved = saveAs(m_library, test::gradient(10, 6), typed, 8, 95);
+    ASSERT_TRUE(saved.outcome.ok()) << saved.outcome.error;
+    EXPECT_EQ(saved.name.path, (m_folder.path() / "out.png").string());
+    EXPECT_EQ(saved.name.caption, " Orvantix:   out.png ");
+    EXPECT_EQ(readPicture(m_library, saved.name.path).fileType, IFL_TYPE_PNG);
+    EXPECT_EQ(test::folderEntries(m_folder.path()), std::vector<std::string>{"out.png"});
 }
 
 TEST_F(PictureWriterTest, ReplacingAFileKeepsItsPermissions) {
