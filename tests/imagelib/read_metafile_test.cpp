@@ -155,8 +155,11 @@ TEST(ReadEmf, WhatCannotBeReadSaysWhy) {
          IFL_ERROR_CORRUPT},
         {"record past the end of the file", recordPastEnd, IFL_ERROR_CORRUPT},
         {"bitmap past the end of its record", bitsPastRecord, IFL_ERROR_CORRUPT},
-        {"bounds of no pixels", emf({0, 0, 0, 6}, {}), IFL_ERROR_TOO_LARGE},
-        {"bounds of absurd size", emf({0, 0, 2000000000, 2000000000}, {}), IFL_ERROR_TOO_LARGE},
+        {"bounds of no pixels", emf({0, 0, 0, 6}, {stretchDibits(info, rows, {0, 0, 8, 6}, {0, 0, 8, 6})}),
+         IFL_ERROR_TOO_LARGE},
+        {"bounds of absurd size",
+         emf({0, 0, 2000000000, 2000000000}, {stretchDibits(info, rows, {0, 0, 8, 6}, {0, 0, 8, 6})}),
+         IFL_ERROR_TOO_LARGE},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

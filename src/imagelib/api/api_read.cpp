@@ -47,11 +47,15 @@ IFL_API int IFL_GuessFileType(IflSource* source) {
         fail(IFL_ERROR_ARGUMENT, "no source was given");
         return IFL_TYPE_UNKNOWN;
     }
-    std::span<const uint8_t> bytes;
-    if (!sourceBytes(*source, bytes)) return IFL_TYPE_UNKNOWN;
-    if (const FormatReader* reader = findFormatReader(bytes)) return reader->type;
-    fail(IFL_ERROR_FORMAT, bytes.empty() ? source->path + " is empty"
-                                         : source->path + " is not a picture of a supported type");
+    try {
+        std::span<const uint8_t> bytes;
+        if (!sourceBytes(*source, bytes)) return IFL_TYPE_UNKNOWN;
+        if (const FormatReader* reader = findFormatReader(bytes)) return reader->type;
+        fail(IFL_ERROR_FORMAT, bytes.empty() ? source->path + " is empty"
+                                             : source->path + " is not a picture of a supported type");
+    } catch (const std::exception&) {
+        fail(IFL_ERROR_MEMORY, "not enough memory to read " + source->path);
+    }
     return IFL_TYPE_UNKNOWN;
 }
 
@@ -83,6 +87,10 @@ IFL_API uint8_t* IFL_ReadImage(IflSource* source, int32_t* width, int32_t* heigh
         return image.pixels.release();
     } catch (const std::bad_alloc&) {
         fail(IFL_ERROR_MEMORY, "not enough memory to read " + source->path);
+        return nullptr;
+    } catch (const std::exception& error) {
+        // No exception may cross the C interface.
+        fail(IFL_ERROR_CORRUPT, "cannot read " + source->path + ": " + error.what());
         return nullptr;
     }
 }

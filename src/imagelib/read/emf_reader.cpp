@@ -57,7 +57,6 @@ struct EmfPainter {
     int64_t originY = 0;
     DeviceContext dc;
     std::vector<DeviceContext> saved;
-    int bitmapsDrawn = 0;
 
     // A logical rectangle in device pixels relative to the picture's top left corner.
     bool toCanvas(double x, double y, double width, double height, PixelRect& out) const {
@@ -106,7 +105,6 @@ struct EmfPainter {
         PixelRect to;
         if (!toCanvas(x, y, width, height, to)) return false;
         stretchBlit(bitmap, from, canvas, to);
-        ++bitmapsDrawn;
         return true;
     }
 
@@ -169,6 +167,37 @@ struct EmfPainter {
     }
 };
 
+bool isBitmapRecord(uint32_t type, const ByteView& record) {
+    switch (type) {
+    case kBitBlt:
+    case kStretchBlt:
+        return record.u32le(88) != 0;  // without a bitmap header it is a pattern fill
+    case kSetDiBitsToDevice:
+    case kStretchDiBits:
+        return record.u32le(52) != 0;
+    default:
+        return false;
+    }
+}
+
+// Calls `visit(type, record)` for every record up to EMR_EOF; false (with the reason
+// recorded) when a record runs past the file, the end record is missing or `visit` fails.
+template <class Visit>
+bool forEachRecord(std::span<const uint8_t> content, Visit visit) {
+    const ByteView file(content);
+    std::size_t offset = 0;
+    while (offset < content.size()) {
+        const uint32_t type = file.u32le(offset);
+        const uint32_t size = file.u32le(offset + 4);
+        if (size < 8 || size % 4 != 0 || !file.has(offset, size))
+            return fail(IFL_ERROR_CORRUPT, "the EMF file is truncated or has a damaged record");
+        if (!visit(type, ByteView(content.subspan(offset, size)))) return false;
+        if (type == kEof) return true;
+        offset += size;
+    }
+    return fail(IFL_ERROR_CORRUPT, "the EMF file is truncated");
+}
+
 }  // namespace
 
 bool readEmf(std::span<const uint8_t> content, RgbImage& image) {
@@ -176,43 +205,30 @@ bool readEmf(std::span<const uint8_t> content, RgbImage& image) {
     const uint32_t headerSize = file.u32le(4);
     if (file.u32le(0) != kHeader || headerSize < 88 || !file.has(0, headerSize))
         return fail(IFL_ERROR_CORRUPT, "the EMF file's header is truncated");
-    const int64_t left = file.i32le(8);
-    const int64_t top = file.i32le(12);
-    const int64_t right = file.i32le(16);
-    const int64_t bottom = file.i32le(20);
-    // Bounds are inclusive device pixels.
-    if (!allocateRgbImage(image, right - left + 1, bottom - top + 1)) return false;
-    std::memset(image.pixels.get(), 255, image.rowBytes() * image.height);
-
-    EmfPainter painter(image, left, top);
-    std::size_t offset = 0;
-    bool ended = false;
-    while (!ended && offset < content.size()) {
-        const uint32_t type = file.u32le(offset);
-        const uint32_t size = file.u32le(offset + 4);
-        if (size < 8 || size % 4 != 0 || !file.has(offset, size)) {
-            image = RgbImage{};
-            return fail(IFL_ERROR_CORRUPT, "the EMF file is truncated or has a damaged record");
-        }
-        const ByteView record(content.subspan(offset, size));
-        if (!painter.play(type, record)) {
-            image = RgbImage{};
-            return false;
-        }
-        ended = type == kEof;
-        offset += size;
-    }
-    if (!ended) {
-        image = RgbImage{};
-        return fail(IFL_ERROR_CORRUPT, "the EMF file is truncated");
-    }
-    if (painter.bitmapsDrawn == 0) {
-        image = RgbImage{};
+    // A first pass checks every record before the picture is allocated.
+    int bitmaps = 0;
+    if (!forEachRecord(content, [&](uint32_t type, const ByteView& record) {
+            bitmaps += isBitmapRecord(type, record) ? 1 : 0;
+            return true;
+        }))
+        return false;
+    if (bitmaps == 0)
         return fail(IFL_ERROR_UNSUPPORTED,
                     "this EMF file holds only drawing commands (lines, shapes, text); only "
                     "metafiles that hold bitmaps can be read");
-    }
-    return true;
+
+    const int64_t left = file.i32le(8);
+    const int64_t top = file.i32le(12);
+    // Bounds are inclusive device pixels.
+    if (!allocateRgbImage(image, file.i32le(16) - left + 1, file.i32le(20) - top + 1)) return false;
+    std::memset(image.pixels.get(), 255, image.rowBytes() * image.height);
+    EmfPainter painter(image, left, top);
+    if (forEachRecord(content, [&](uint32_t type, const ByteView& record) {
+            return painter.play(type, record);
+        }))
+        return true;
+    image = RgbImage{};
+    return false;
 }
 
 }  // namespace orvantix::imagelib

@@ -68,6 +68,7 @@ bool decode(jpeg_decompress_struct& info, JpegErrors& errors, std::span<const ui
     if (setjmp(errors.jump) != 0) {
         return fail(IFL_ERROR_CORRUPT, std::string("the JPEG file is damaged: ") + errors.message);
     }
+    jpeg_create_decompress(&info);
     jpeg_mem_src(&info, content.data(), static_cast<unsigned long>(content.size()));
     jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&info, TRUE);
@@ -104,16 +105,20 @@ bool decode(jpeg_decompress_struct& info, JpegErrors& errors, std::span<const ui
 }  // namespace
 
 bool readJpeg(std::span<const uint8_t> content, RgbImage& image) {
-    jpeg_decompress_struct info;
+    jpeg_decompress_struct info{};  // destroying it is safe even before it was created
     JpegErrors errors{};
     info.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = onJpegError;
     errors.manager.emit_message = onJpegMessage;
     errors.manager.output_message = silence;
-    jpeg_create_decompress(&info);
     std::vector<uint8_t> cmykRow;
     int orientation = 1;
-    const bool decoded = decode(info, errors, content, image, cmykRow, orientation);
+    bool decoded = false;
+    try {
+        decoded = decode(info, errors, content, image, cmykRow, orientation);
+    } catch (const std::bad_alloc&) {
+        decoded = fail(IFL_ERROR_MEMORY, "not enough memory to read the JPEG file");
+    }
     jpeg_destroy_decompress(&info);
     if (!decoded) {
         image = RgbImage{};
