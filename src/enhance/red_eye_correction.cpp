@@ -19,12 +19,12 @@ struct Window {
     std::int32_t x1, x2, y1, y2;
 };
 
-// A growth admits a pixel only next to the region, and the search window always holds every
-// neighbour of every region pixel (it starts two pixels around the first one and grows around
-// each admitted pixel). So a pass admits exactly the pixels next to the region that pass their
-// test, whatever order the window scan would take, and the window ends as the bounding box of
-// what was admitted. Only the neighbours of the last pass's additions can change their verdict,
-// so each pass looks at those alone.
+// A growth or widening pass admits a pixel only next to the region, and the search window
+// always holds every neighbour of every region pixel (it starts two pixels around the first one
+// and grows around each admitted pixel). So a pass admits exactly the pixels next to the region
+// that pass their test, whatever order the window scan would take, and the window ends as the
+// bounding box of what was admitted. Only the neighbours of the last additions can change their
+// verdict, so only those are looked at again.
 //
 // The float image of the definition holds the picture's own levels until the recolouring, so
 // everything is read from a copy of the picture's bytes with a one-pixel border, so that
@@ -72,24 +72,34 @@ public:
         m_window = {std::max(1, i - 2), std::min(m_width, i + 2), std::max(1, j - 2), std::min(m_height, j + 2)};
     }
 
-    /// Passes with the 3 x 3 neighbourhood until one admits nothing; `admits(at)` judges a pixel
-    /// outside the region.
+    /// Grows the region with the 3 x 3 neighbourhood until no pixel next to it is admitted;
+    /// `admits(at)` judges a pixel outside the region. Both growths admit more as the region
+    /// grows (the smallest neighbouring excess can only fall, the largest only rise), so the
+    /// passes of the definition end at the smallest region closed under admission, whatever
+    /// order the pixels are judged in: a depth-first flood reaches it with good locality,
+    /// judging again each pixel whose neighbourhood gained a region pixel.
     template <typename Admits>
     void grow(Admits admits) {
         const std::ptrdiff_t stride = m_stride;
         const std::ptrdiff_t offsets[8] = {-stride - 1, -stride, -stride + 1, -1, 1, stride - 1, stride, stride + 1};
-        std::vector<std::size_t> admitted;
-        while (!m_lastJoined.empty()) {
-            admitted.clear();
-            for (const std::size_t from : m_lastJoined)
-                for (const std::ptrdiff_t offset : offsets) {
-                    const std::size_t at = from + offset;
-                    if (m_state[at] != kOutside) continue;
-                    markSeen(at);
-                    if (admits(at)) admitted.push_back(at);
+        std::vector<std::size_t> pending;
+        const auto queueNeighbours = [&](std::size_t from) {
+            for (const std::ptrdiff_t offset : offsets)
+                if (m_state[from + offset] == kOutside) {
+                    m_state[from + offset] = kQueued;
+                    pending.push_back(from + offset);
                 }
-            forgetSeen();
-            join(admitted);
+        };
+        for (const std::size_t member : m_lastJoined) queueNeighbours(member);
+        m_lastJoined.clear();
+        while (!pending.empty()) {
+            const std::size_t at = pending.back();
+            pending.pop_back();
+            m_state[at] = kOutside;
+            if (!admits(at)) continue;
+            growWindowAround(at);
+            m_state[at] = kInRegion;
+            queueNeighbours(at);
         }
     }
 
@@ -149,8 +159,10 @@ private:
     static constexpr std::uint8_t kOutside = 0;
     static constexpr std::uint8_t kInRegion = 1;
     static constexpr std::uint8_t kBorder = 2;
-    // Outside the region, already looked at in the current pass.
+    // Outside the region, already looked at in the current widening step.
     static constexpr std::uint8_t kSeen = 3;
+    // Outside the region, waiting in the flood to be judged.
+    static constexpr std::uint8_t kQueued = 4;
 
     void markSeen(std::size_t at) {
         m_state[at] = kSeen;
@@ -161,17 +173,23 @@ private:
         m_seen.clear();
     }
 
-    // The end of a pass: the window grows around every admitted pixel and those with red join.
+    // The window grows to hold every neighbour of an admitted pixel.
+    void growWindowAround(std::size_t at) {
+        const auto i = static_cast<std::int32_t>(at % static_cast<std::size_t>(m_stride));
+        const auto j = static_cast<std::int32_t>(at / static_cast<std::size_t>(m_stride));
+        m_window.x1 = std::max(1, std::min(m_window.x1, i - 1));
+        m_window.x2 = std::min(m_width, std::max(m_window.x2, i + 1));
+        m_window.y1 = std::max(1, std::min(m_window.y1, j - 1));
+        m_window.y2 = std::min(m_height, std::max(m_window.y2, j + 1));
+    }
+
+    // The end of a widening step: the window grows around every admitted pixel and those with
+    // red join.
     void join(const std::vector<std::size_t>& admitted) {
         m_lastJoined.clear();
         m_lastRedless.clear();
         for (const std::size_t at : admitted) {
-            const auto i = static_cast<std::int32_t>(at % static_cast<std::size_t>(m_stride));
-            const auto j = static_cast<std::int32_t>(at / static_cast<std::size_t>(m_stride));
-            m_window.x1 = std::max(1, std::min(m_window.x1, i - 1));
-            m_window.x2 = std::min(m_width, std::max(m_window.x2, i + 1));
-            m_window.y1 = std::max(1, std::min(m_window.y1, j - 1));
-            m_window.y2 = std::min(m_height, std::max(m_window.y2, j + 1));
+            growWindowAround(at);
             if (pixelAt(at)[0] == 0) {
                 m_lastRedless.push_back(at);
                 continue;

@@ -183,6 +183,18 @@ TEST(RedEyeCorrection, FloodMatchesTheWindowScanByteForByte) {
     std::vector<Case> cases;
     for (unsigned seed = 1; seed <= 6; ++seed) cases.push_back({"random " + std::to_string(seed), pupils(90, 70, seed)});
     cases.push_back({"photograph with pupils", pupils(0, 0, 99, elephants())});
+    // Red noise everywhere: every growth decision hangs on the excess of the neighbours.
+    for (unsigned seed = 1; seed <= 2; ++seed) {
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<int> red(40, 255), other(0, 90);
+        Image noise = Image::allocate(60, 50);
+        for (std::size_t i = 0; i < noise.byteCount(); i += 3) {
+            noise.data()[i] = std::uint8_t(red(random));
+            noise.data()[i + 1] = std::uint8_t(other(random));
+            noise.data()[i + 2] = std::uint8_t(other(random));
+        }
+        cases.push_back({"red noise " + std::to_string(seed), std::move(noise)});
+    }
     for (Case& row : cases) {
         SCOPED_TRACE(row.name);
         std::mt19937 random(7);
