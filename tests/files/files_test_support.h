@@ -165,4 +165,15 @@ inline Image gradient(std::int32_t width, std::int32_t height) {
     return image;
 }
 
+/// A picture of pseudo-random pixels: no file type compresses it much.
+inline Image noise(std::int32_t width, std::int32_t height) {
+    Image image = Image::allocate(width, height);
+    std::uint32_t state = 12345;
+    for (std::size_t i = 0; i < image.byteCount(); ++i) {
+        state = state * 1664525u + 1013904223u;
+        image.data()[i] = static_cast<std::uint8_t>(state >> 24);
+    }
+    return image;
+}
+
 }  // namespace orvantix::files::test

@@ -120,7 +120,7 @@ TEST_F(PictureWriterTest, FailuresLeaveTheOldFileAndSayWhy) {
 
 TEST_F(PictureWriterTest, EveryWriterReportsAFullDisk) {
     test::FullDisk disk(m_folder.path() / "disk");
-    const Image big = test::gradient(300, 300);
+    const Image big = test::noise(300, 300);
     disk.fill(1024);
     for (const SaveFilter& filter : saveFilters()) {
         SCOPED_TRACE(filter.description);
