@@ -33,7 +33,9 @@ TEST(ReadMalformed, EveryFormatTruncatedAtSeveralPointsFailsCleanly) {
         for (double fraction : {0.02, 0.25, 0.5, 0.8}) {
             SCOPED_TRACE(std::string(reader.name) + " cut to " + std::to_string(fraction));
             std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * fraction));
+            testing::internal::CaptureStderr();
             const ReadOutcome read = readBytes(cut);
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "libraries must stay quiet";
             if (read.ok) {
                 // Only a file whose lost part was a spare copy (a PSD's merged picture after
                 // its layers) may still read, and then it must be the whole, right picture.

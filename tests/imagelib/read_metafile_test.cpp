@@ -206,6 +206,14 @@ TEST(ReadWmf, OtherDrawingsAreRenderedAndBrokenFilesRefused) {
     EXPECT_GT(right.r, 200);
     EXPECT_LT(right.g, 60);
 
+    // Sound records, impossible drawing: the renderer refuses it, and says so only to us.
+    const auto badObject = wmf({wmfRecord(0x020C, {30, 40}), wmfRecord(0x012D, {7}),
+                                wmfRecord(0x041B, {30, 40, 0, 20})});
+    testing::internal::CaptureStderr();
+    const ReadOutcome refused = readBytes(badObject);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(refused.error, IFL_ERROR_CORRUPT) << refused.message;
+
     std::vector<uint8_t> truncated = wmfWithOneBitmap(blockPattern(8, 6));
     truncated.resize(truncated.size() - 20);
     std::vector<uint8_t> recordTooShort = wmfWithOneBitmap(blockPattern(8, 6));

@@ -1,10 +1,11 @@
 // WMF: a metafile that is one bitmap record filling its frame (what bitmap-to-metafile
 // writers produce) is decoded here, pixel for pixel; any other drawing goes to MagickCore,
 // which renders it through libwmf. Every record is checked here first, so a broken file is
-// refused before libwmf (which reports on stderr) sees it.
+// refused before libwmf sees it.
 #include "core/error.h"
 #include "read/byte_view.h"
 #include "read/dib.h"
+#include "read/quiet_stderr.h"
 #include "read/format_readers.h"
 #include "read/stretch_blit.h"
 #include "read/wmf_bitmap_frame.h"
@@ -165,6 +166,8 @@ bool readWmf(std::span<const uint8_t> content, RgbImage& image) {
     case WmfBitmapFrame::renderElsewhere:
         break;
     }
+    // libwmf reports every odd record on stderr, and MagickCore offers no switch for it.
+    const QuietStderr quiet;
     return readWithMagick(content, "WMF", image);
 }
 
