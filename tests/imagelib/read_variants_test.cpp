@@ -106,6 +106,10 @@ std::vector<Variant> variants() {
         {"tiff lzw tiled", "pnmtotiff -lzw colour.ppm > strips.tif && tiffcp -t -w 16 -l 16 strips.tif out",
          colour},
         {"tiff first page", im + "colour.ppm second.ppm TIFF:out", colour},
+        {"tiff mirrored (orientation 2)", "pamflip -lr colour.ppm | pnmtotiff > flipped.tif && "
+         "tiffset -s 274 2 flipped.tif && mv flipped.tif out", colour},
+        {"tiff stored turned (orientation 6)", "pamflip -ccw colour.ppm | pnmtotiff > turned.tif && "
+         "tiffset -s 274 6 turned.tif && mv turned.tif out", colour},
         {"psd grey", im + "grey.pgm -type Grayscale PSD:out", grey},
         {"psd cmyk", im + "colour.ppm -colorspace CMYK PSD:out", colour, 1},
         {"bmp palette", im + "colour.ppm -type Palette BMP3:out", colour},

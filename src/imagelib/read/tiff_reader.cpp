@@ -1,7 +1,10 @@
 // TIFF through libtiff's RGBA interface, which covers every photometric interpretation,
 // bit depth and compression it knows: the first page, upright, alpha composited on white.
+// libtiff turns the four mirrored orientations upright itself but treats the four transposed
+// ones as mirrors, so those are read as stored and turned here (the codes are Exif's).
 #include "core/error.h"
 #include "read/format_readers.h"
+#include "read/orientation.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -106,11 +109,16 @@ bool readTiff(std::span<const uint8_t> content, RgbImage& image) {
     if (!TIFFRGBAImageOK(tiff.get(), why))
         return fail(IFL_ERROR_UNSUPPORTED, std::string("this kind of TIFF file cannot be read: ") + why);
 
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_ORIENTATION, &orientation);
+    const bool transposed = orientation >= ORIENTATION_LEFTTOP && orientation <= ORIENTATION_LEFTBOT;
+    const int requested = transposed ? orientation : ORIENTATION_TOPLEFT;
+
     const std::size_t pixels = static_cast<std::size_t>(width) * height;
     auto* block = static_cast<uint8_t*>(std::malloc(pixels * 4));
     if (block == nullptr) return fail(IFL_ERROR_MEMORY, "not enough memory for the TIFF picture");
     if (!TIFFReadRGBAImageOriented(tiff.get(), width, height, reinterpret_cast<uint32_t*>(block),
-                                   ORIENTATION_TOPLEFT, 1)) {
+                                   requested, 1)) {
         std::free(block);
         return fail(IFL_ERROR_CORRUPT, "the TIFF file is damaged: " + reasonOf(input));
     }
@@ -119,7 +127,7 @@ bool readTiff(std::span<const uint8_t> content, RgbImage& image) {
     image.pixels.reset(shrunk != nullptr ? shrunk : block);
     image.width = static_cast<int32_t>(width);
     image.height = static_cast<int32_t>(height);
-    return true;
+    return !transposed || applyOrientation(image, orientation);
 }
 
 }  // namespace orvantix::imagelib
