@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace orvantix::enhance {
 namespace {
 
@@ -69,7 +71,7 @@ TEST(ManualBalance, OneSliderFromZeroGivesTheWorkedResults) {
     for (const Implementation& implementation : kImplementations) {
         for (const Case& c : cases) {
             SCOPED_TRACE(implementation.name);
-            SCOPED_TRACE(testing::pixelAt(testing::rowOf({c.pixel}), 0)[0]);
+            SCOPED_TRACE("case " + std::to_string(&c - cases));
             const Image base = testing::rowOf({c.pixel});
             Image working;
             NullProgress progress;
