@@ -1,4 +1,5 @@
-// Noise reduction on real photographs, fast paths beside the plain transcriptions.
+// Noise reduction on real photographs, fast paths beside the plain transcriptions. "CPU" is the
+// processor time of the whole process (all threads).
 // Usage: bench_enhance_noise_bench [benchmark flags] picture.ppm...  (binary PPM, maxval 255;
 // bench/scripts/noise_bench.sh makes them).
 
@@ -92,13 +93,13 @@ int main(int argc, char** argv) {
         const Image* picture = pictures.back().get();
         const std::string size = std::to_string(picture->width()) + "x" + std::to_string(picture->height());
         benchmark::RegisterBenchmark(("AutoNoise/fast/" + size).c_str(), autoNoise, picture)
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+            ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2.0);
         benchmark::RegisterBenchmark(("AutoNoise/plain/" + size).c_str(), autoNoiseReference, picture)
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+            ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(1);
         benchmark::RegisterBenchmark(("ManualNoise/precompute/" + size).c_str(), manualPrecompute, picture)
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+            ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2.0);
         benchmark::RegisterBenchmark(("ManualNoise/slider_change/" + size).c_str(), manualSliderChange, picture)
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+            ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2.0);
     }
     if (pictures.empty()) {
         std::cerr << "usage: " << argv[0] << " [benchmark flags] picture.ppm...\n";

@@ -40,12 +40,14 @@ BENCHMARK_TEMPLATE(clickInTheMiddle, correctRedEye)
     ->Args({2000, 1500})
     ->Args({400, 300})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 BENCHMARK_TEMPLATE(clickInTheMiddle, correctRedEyeReference)
     ->Name("RedEye/plain/all_red")
     ->Args({2000, 1500})
     ->Args({400, 300})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Iterations(1);
 

@@ -23,7 +23,8 @@ for size in 2000x1500 5640x3172; do
     if [ "$size" = 2000x1500 ]; then filter='.'; else filter='fast|precompute|slider'; fi
     "$build/bin/bench_enhance_noise_bench" --benchmark_filter="$filter" "$picture"
     /usr/bin/python3 "$root/bench/scripts/noise_opencv_bilateral.py" "$picture"
-    hyperfine --warmup 1 --runs 5 --export-markdown "$work/selective_blur_$size.md" \
+    # ImageMagick runs on one core for tens of seconds: few runs.
+    hyperfine --warmup 0 --runs 2 --export-markdown "$work/selective_blur_$size.md" \
         "convert $picture -selective-blur 7x2+10% $work/selective_blur.ppm"
 done
 echo "== red eye, a click in the middle of a picture that is red all over"
