@@ -65,7 +65,7 @@ void djpegToDevNull(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(djpegToDevNull)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(readIntoWorkingImage)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(djpegToDevNull)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(readIntoWorkingImage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();
