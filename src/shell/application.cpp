@@ -127,11 +127,6 @@ std::string Application::toolbarTooltip(int number) const {
     return buttonTooltip(number);
 }
 
-void Application::setMagnifierArea(int width, int height) {
-    m_magnifierAreaWidth = width;
-    m_magnifierAreaHeight = height;
-}
-
 bool Application::closeRequested() {
     if (saveChangesPrompt() == PromptResult::Stop) return false;
     m_flags.pictureModified = false;

@@ -14,6 +14,7 @@
 #include "shell/platform.h"
 #include "shell/progress_window.h"
 #include "shell/status_texts.h"
+#include "shell/view_paint.h"
 
 #include <filesystem>
 #include <functional>
@@ -74,10 +75,16 @@ public:
     /// The tooltip of the toolbar button `number`.
     std::string toolbarTooltip(int number) const;
 
-    /// After each paint in fit mode: the size in screen pixels of the rectangle the picture is
-    /// displayed in. The magnifying glass rule compares the picture with it at the next
-    /// toolbar rebuild.
-    void setMagnifierArea(int width, int height);
+    /// A paint of the picture area, with the main window's frame as it is now: updates the view
+    /// geometry (paintState()) and returns what to draw.
+    /// Original size: a scroll position whose picture extent (W or H) is smaller than the
+    /// previous paint's display rectangle goes back to 0, its bar with it; then the drawing
+    /// origin, the display rectangle with its margins and centring, the whole window as the
+    /// magnifier rectangle, and a scale of 1.
+    /// Fit mode: the display rectangle from the previous paint's scale, copied to the magnifier
+    /// rectangle (the magnifier rule reads it at the next toolbar rebuild), then the scale
+    /// recomputed for the next paint.
+    ViewDrawing paint(const geometry::WindowFrame& frame);
 
     /// A scroll bar of the original-size view was used; `thumbPosition` is read for
     /// ThumbReleased only. Scrolls the view through the platform when the position changes.
@@ -106,6 +113,9 @@ public:
     int verticalScroll() const { return m_verticalScroll; }
 
     const InterfaceFlags& flags() const { return m_flags; }
+    /// The view geometry of the last paint.
+    const ViewPaintState& paintState() const { return m_paintState; }
+
     const History& history() const { return m_history; }
     const PictureBuffers& buffers() const { return m_buffers; }
     const std::string& currentFilePath() const { return m_filePath; }
@@ -195,8 +205,7 @@ private:
     geometry::ScrollRange m_verticalRange;
     /// Switched off at original size; the magnifier rule decides otherwise.
     bool m_magnifierButtonOn = true;
-    int m_magnifierAreaWidth = 0;
-    int m_magnifierAreaHeight = 0;
+    ViewPaintState m_paintState;
 
     std::string m_filePath;
     std::string m_fileTitle;

@@ -60,9 +60,8 @@ bool Application::buttonEnabled(int number) {
             }
             if (m_viewMode != ViewMode::FitToWindow) return !m_flags.magnifierGrey;
             const Image& picture = m_buffers.working();
-            m_flags.magnifierGrey =
-                geometry::magnifierUnavailable(picture.width(), picture.height(),
-                                               {0, 0, m_magnifierAreaWidth, m_magnifierAreaHeight});
+            m_flags.magnifierGrey = geometry::magnifierUnavailable(
+                picture.width(), picture.height(), m_paintState.magnifierRectangle);
             return !m_flags.magnifierGrey;
         }
     }

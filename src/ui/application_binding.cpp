@@ -47,57 +47,27 @@ ApplicationBinding::ApplicationBinding(MainWindow& window, shell::Application& a
     };
     m_window.setHandlers(std::move(handlers));
 
-    ClientArea* area = m_window.clientArea();
-    area->setDrawingSource([this] { return drawing(); });
-    area->setOverlayPainter([this](QPainter&) {
-        if (!m_closed && m_application.viewMode() == geometry::ViewMode::FitToWindow) {
-            afterFittedPaint();
-        }
-    });
+    m_window.clientArea()->setDrawingSource([this] { return paint(); });
 }
 
 ApplicationBinding::~ApplicationBinding() {
     m_window.setHandlers({});
     m_window.clientArea()->setDrawingSource({});
-    m_window.clientArea()->setOverlayPainter({});
 }
 
-PictureDrawing ApplicationBinding::drawing() const {
+PictureDrawing ApplicationBinding::paint() {
     PictureDrawing drawing;
-    const Image& picture = m_application.picture();
-    const int clientRight = m_application.viewWidth();
-    const int viewHeight = m_application.viewHeight();
-    if (m_closed || picture.empty() || clientRight <= 0 || viewHeight <= 0) {
+    if (m_closed) {
         return drawing;
     }
-    const int band = m_application.toolbarBottom();
-    drawing.picture = &picture;
-    drawing.mode = m_application.viewMode();
-    if (drawing.mode == geometry::ViewMode::FitToWindow) {
-        drawing.fitted = geometry::fittedDrawTarget(clientRight, viewHeight, picture.width(),
-                                                    picture.height(), band);
-    } else {
-        drawing.origin = geometry::originalSizeDrawingOrigin(
-            clientRight, viewHeight, picture.width(), picture.height(),
-            m_application.horizontalScroll(), m_application.verticalScroll(), band);
+    const shell::ViewDrawing view = m_application.paint(m_window.windowFrame());
+    if (view.drawPicture) {
+        drawing.picture = &m_application.picture();
+        drawing.mode = view.mode;
+        drawing.fitted = view.fitted;
+        drawing.origin = view.origin;
     }
     return drawing;
-}
-
-void ApplicationBinding::afterFittedPaint() {
-    const Image& picture = m_application.picture();
-    const int clientRight = m_application.viewWidth();
-    const int viewHeight = m_application.viewHeight();
-    if (picture.empty() || clientRight <= 0 || viewHeight <= 0) {
-        return;
-    }
-    const int band = m_application.toolbarBottom();
-    const geometry::Rect display =
-        geometry::fitDisplayRectangle(m_window.windowFrame(), clientRight, viewHeight,
-                                      picture.width(), picture.height(), m_lastScale, band);
-    m_application.setMagnifierArea(display.width(), display.height());
-    m_lastScale = geometry::fitScale(clientRight, viewHeight, picture.width(), picture.height(),
-                                     band);
 }
 
 }  // namespace orvantix::ui

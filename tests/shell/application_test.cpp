@@ -179,18 +179,6 @@ TEST_F(ApplicationTest, SmallPictureHasNothingToScroll) {
     EXPECT_FALSE(platform.button(kMagnifyingGlass)->enabled);
 }
 
-TEST_F(ApplicationTest, MagnifierButtonFollowsTheDisplayedSize) {
-    openThroughDialog(addPicture("m.ppm", 300, 200));
-    app->setMagnifierArea(150, 100);  // shown reduced
-    app->layout(800, 600);
-    EXPECT_TRUE(platform.button(kMagnifyingGlass)->enabled);
-    EXPECT_TRUE(menuEnabled(kMagnifyingGlass));
-    app->setMagnifierArea(600, 400);  // shown enlarged
-    app->layout(800, 600);
-    EXPECT_FALSE(platform.button(kMagnifyingGlass)->enabled);
-    EXPECT_FALSE(menuEnabled(kMagnifyingGlass));
-}
-
 TEST_F(ApplicationTest, CloseRequestStoresThePlacementAndShutsDown) {
     platform.placement = {3, 10, 20, 610, 420};
     EXPECT_TRUE(app->closeRequested());

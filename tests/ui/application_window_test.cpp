@@ -132,6 +132,30 @@ TEST_F(ApplicationWindowTest, OpenedPictureIsDrawnFittedWithItsCaptionAndStatusT
     EXPECT_TRUE(m_window.toolbarActions()[0]->isEnabled());
 }
 
+TEST_F(ApplicationWindowTest, PaintsKeepTheApplicationsViewGeometryAndTheMagnifierRule) {
+    m_window.openPath = writePicture("split.png");
+    m_application->command(30003);
+    m_window.clientArea()->grab();
+    m_window.clientArea()->grab();
+    const geometry::FitScale scale =
+        geometry::fitScale(m_application->viewWidth(), m_application->viewHeight(), 64, 48);
+    EXPECT_EQ(m_application->paintState().scale, scale);
+    EXPECT_EQ(m_application->paintState().displayRectangle,
+              geometry::fitDisplayRectangle(m_window.windowFrame(), m_application->viewWidth(),
+                                            m_application->viewHeight(), 64, 48, scale));
+    // The small picture is shown enlarged: no magnifying glass at the next toolbar rebuild.
+    m_application->layout(m_window.clientArea()->width(), m_window.clientArea()->height());
+    EXPECT_FALSE(m_window.toolbarActions()[18]->isEnabled());
+
+    m_application->command(30016);
+    QTest::qWait(20);
+    m_window.clientArea()->grab();
+    EXPECT_TRUE(m_application->paintState().centredX);
+    EXPECT_TRUE(m_application->paintState().centredY);
+    EXPECT_EQ(m_application->paintState().displayRectangle.width(), 64);
+    EXPECT_EQ(m_application->paintState().displayRectangle.height(), 48);
+}
+
 TEST_F(ApplicationWindowTest, OriginalSizeHidesTheStatusBarAndShowsScrollBars) {
     m_window.openPath = writePicture("split.png");
     m_application->command(30003);

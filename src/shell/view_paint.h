@@ -1,0 +1,40 @@
+#pragma once
+
+#include "geometry/view_geometry.h"
+
+#include <cstdint>
+
+namespace orvantix::shell {
+
+/// What one paint of the picture area draws, in client pixels.
+struct ViewDrawing {
+    /// False when there is nothing to draw: no picture, no room, or neither view mode.
+    bool drawPicture = false;
+    geometry::ViewMode mode = geometry::ViewMode::FitToWindow;
+    /// Fit mode: where the picture is stretched to.
+    geometry::DrawTarget fitted;
+    /// Original size: the client pixel of the picture's top-left pixel (the drawing origin).
+    geometry::Point origin;
+};
+
+/// The view geometry each paint leaves behind, read by the selection, the print frame and the
+/// magnifying glass until the next paint.
+struct ViewPaintState {
+    /// The screen rectangle the picture is shown in.
+    geometry::Rect displayRectangle;
+    /// Fit mode: a copy of the display rectangle; original size: the whole window rectangle.
+    /// The magnifier rule compares the picture with it.
+    geometry::Rect magnifierRectangle;
+    /// Original size: the client pixel of the picture's top-left pixel.
+    geometry::Point drawingOrigin;
+    /// Original size: Mx and My, the margins beside a picture smaller than the visible area
+    /// (My with the toolbar band folded in), and whether it is centred on each axis.
+    std::int32_t marginX = 0;
+    std::int32_t marginY = 0;
+    bool centredX = false;
+    bool centredY = false;
+    /// sx, sy and s: recomputed after every fitted paint for the next one; 1 at original size.
+    geometry::FitScale scale;
+};
+
+}  // namespace orvantix::shell
