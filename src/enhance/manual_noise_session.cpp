@@ -53,14 +53,15 @@ ManualNoiseSession::~ManualNoiseSession() = default;
 
 void ManualNoiseSession::precompute(ProgressSink& progress) {
     if (m_precomputed) return;
-    m_precomputed = true;
     const std::int32_t width = m_image.width();
     const std::int32_t height = m_image.height();
-    progress.open(manualNoisePrecomputeStep(height));
     const std::int32_t interiorWidth = std::max(0, width - 2 * kFilterRadius);
     const std::int32_t interiorHeight = std::max(0, height - 2 * kFilterRadius);
     m_planeValues = 3 * static_cast<std::size_t>(interiorWidth);
+    // Marked done only once the memory is there: a failed allocation leaves the session as it was.
     m_ringSums.reset(new float[kPlanesPerRow * m_planeValues * static_cast<std::size_t>(interiorHeight) + 1]);
+    m_precomputed = true;
+    progress.open(manualNoisePrecomputeStep(height));
     // Every neighbour is still one of the 256 levels of the unchanged picture.
     const kernel::LevelPairTable table = kernel::levelPairTable(kManualRangeScale);
     const auto rowBytes = static_cast<std::ptrdiff_t>(m_picture.rowBytes());
