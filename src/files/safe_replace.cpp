@@ -12,6 +12,10 @@
 namespace orvantix::files {
 namespace {
 
+// The sibling's name keeps this much of the target's name, so that with its dot, tag and
+// ending it stays within the 255 bytes a file name may have.
+constexpr std::size_t kKeptNameBytes = 200;
+
 std::string systemReason(const std::string& what, int error) {
     return what + ": " + std::strerror(error);
 }
@@ -73,7 +77,8 @@ TemporarySibling TemporarySibling::create(const std::filesystem::path& target,
         char tag[17];
         std::snprintf(tag, sizeof tag, "%016llx", static_cast<unsigned long long>(random()));
         std::string name(1, '.');
-        name.append(target.filename().string()).append(1, '.').append(tag).append(".part");
+        name.append(target.filename().string(), 0, kKeptNameBytes);
+        name.append(1, '.').append(tag).append(".part");
         std::filesystem::path sibling = folder / name;
         // O_EXCL: never reuse a name another writer holds; mode 0666 lets the umask decide.
         const int descriptor =

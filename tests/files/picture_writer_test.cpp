@@ -74,6 +74,13 @@ TEST_F(PictureWriterTest, SaveAsWritesTheChosenTypeUnderItsExtension) {
     EXPECT_EQ(test::folderEntries(m_folder.path()), std::vector<std::string>{"out.png"});
 }
 
+TEST_F(PictureWriterTest, TheLongestFileNamesCanBeWritten) {
+    const std::string name = std::string(251, 'n') + ".bmp";  // 255 bytes, the most there is
+    ASSERT_TRUE(writePicture(m_library, test::gradient(3, 3), IFL_TYPE_BMP,
+                             m_folder.path() / name, 95).ok());
+    EXPECT_EQ(test::folderEntries(m_folder.path()), std::vector<std::string>{name});
+}
+
 TEST_F(PictureWriterTest, ReplacingAFileKeepsItsPermissions) {
     const fs::path target = m_folder.path() / "keep.bmp";
     ASSERT_TRUE(writePicture(m_library, test::gradient(4, 4), IFL_TYPE_BMP, target, 95).ok());
