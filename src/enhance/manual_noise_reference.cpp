@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "enhance/manual_noise_progress.h"
+#include "enhance/manual_noise_parameters.h"
 #include "enhance/noise_constants.h"
 
 namespace orvantix::enhance {
@@ -56,21 +56,16 @@ void ManualNoiseReference::precompute() {
 void ManualNoiseReference::compute(int position) {
     const std::int32_t width = m_image.width();
     const std::int32_t height = m_image.height();
-    const double spatialScale = manualNoiseSpatialScale(position);
     scaleValues(m_image, kManualRangeScale);
-    float ringWeights[4] = {1.0f, 0.0f, 0.0f, 0.0f};
-    for (int ring = 1; ring < 4; ++ring) {
-        const double relative = ring / spatialScale;
-        ringWeights[ring] = static_cast<float>(std::exp(-0.5 * (relative * relative)));
-    }
+    const std::array<double, 4> ringWeights = manualNoiseRingWeights(position);
     for (std::int32_t y = kFilterRadius; y < height - kFilterRadius; ++y) {
         for (std::int32_t x = kFilterRadius; x < width - kFilterRadius; ++x) {
             for (int channel = 0; channel < 3; ++channel) {
                 double numerator = plane(channel, 1, x, y);
                 double denominator = plane(channel, 0, x, y);
                 for (int ring = 1; ring < 4; ++ring) {
-                    numerator += static_cast<double>(ringWeights[ring]) * plane(channel, 2 * ring + 1, x, y);
-                    denominator += static_cast<double>(ringWeights[ring]) * plane(channel, 2 * ring, x, y);
+                    numerator += ringWeights[static_cast<std::size_t>(ring)] * plane(channel, 2 * ring + 1, x, y);
+                    denominator += ringWeights[static_cast<std::size_t>(ring)] * plane(channel, 2 * ring, x, y);
                 }
                 m_image.at(channel, x, y) = static_cast<float>(numerator / denominator);
             }

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "enhance/manual_noise_progress.h"
+#include "enhance/manual_noise_parameters.h"
 #include "enhance/manual_noise_rows.h"
 #include "enhance/noise_constants.h"
 #include "enhance/parallel_rows.h"
@@ -104,12 +104,7 @@ void ManualNoiseSession::compute(int position, ProgressSink& progress) {
     const std::int32_t height = m_image.height();
     progress.open(manualNoiseComputeStep(height));
 
-    const double spatialScale = manualNoiseSpatialScale(position);
-    double ringWeights[4] = {1.0, 0.0, 0.0, 0.0};
-    for (int ring = 1; ring < 4; ++ring) {
-        const double relative = ring / spatialScale;
-        ringWeights[ring] = static_cast<float>(std::exp(-0.5 * (relative * relative)));
-    }
+    const std::array<double, 4> ringWeights = manualNoiseRingWeights(position);
 
     // One pass brings the frame to the filter's scale (it keeps the float image's values),
     // filters the interior from the ring sums and finds the range for the stretch.
@@ -127,7 +122,7 @@ void ManualNoiseSession::compute(int position, ProgressSink& progress) {
         } else {
             manual_noise::scaleToFilter(values, frameValues, rowRange);
             manual_noise::filterFromRingSums(ringSumsOfRow(y), m_planeValues, m_backup.row(y) + frameValues,
-                                             m_planeValues, ringWeights, values + frameValues, rowRange);
+                                             m_planeValues, ringWeights.data(), values + frameValues, rowRange);
             manual_noise::scaleToFilter(values + frameValues + m_planeValues, frameValues, rowRange);
         }
         const std::lock_guard<std::mutex> lock(combine);
