@@ -40,8 +40,17 @@ __attribute__((target_clones("avx2", "default"))) void ringSumsOfRow(const std::
     }
 }
 
+CentreValues centreValues() {
+    CentreValues centres;
+    for (int level = 0; level < 256; ++level)
+        centres.byLevel[level] = toFilterScale(static_cast<float>(level / 255.0));
+    return centres;
+}
+
 __attribute__((target_clones("avx2", "default"))) void filterFromRingSums(const float* planes, std::size_t planeValues,
-                                                                          const float* centres, std::size_t count,
+                                                                          const std::uint8_t* levels,
+                                                                          const CentreValues& centres,
+                                                                          std::size_t count,
                                                                           const double ringWeights[4], float* out,
                                                                           ValueRange& range) {
     const float* w1 = planes;
@@ -51,12 +60,12 @@ __attribute__((target_clones("avx2", "default"))) void filterFromRingSums(const 
     const float* w3 = planes + 4 * planeValues;
     const float* v3 = planes + 5 * planeValues;
     const Double4 g1 = splat(ringWeights[1]), g2 = splat(ringWeights[2]), g3 = splat(ringWeights[3]);
-    const Double4 scale = splat(kManualRangeScale);
+    const double* v0 = centres.byLevel;
     Float4 smallest = {range.smallest, range.smallest, range.smallest, range.smallest};
     Float4 largest = {range.largest, range.largest, range.largest, range.largest};
     std::size_t i = 0;
     for (; i + 4 <= count; i += 4) {
-        Double4 numerator = kernel::roundToSingle(load4(centres + i) * scale);
+        Double4 numerator = {v0[levels[i]], v0[levels[i + 1]], v0[levels[i + 2]], v0[levels[i + 3]]};
         Double4 denominator = splat(1.0);
         numerator += g1 * load4(v1 + i);
         denominator += g1 * load4(w1 + i);
@@ -74,7 +83,7 @@ __attribute__((target_clones("avx2", "default"))) void filterFromRingSums(const 
         widen(range, largest[lane]);
     }
     for (; i < count; ++i) {
-        double numerator = toFilterScale(centres[i]);
+        double numerator = v0[levels[i]];
         double denominator = 1.0;
         numerator += ringWeights[1] * v1[i];
         denominator += ringWeights[1] * w1[i];

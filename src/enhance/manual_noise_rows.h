@@ -27,11 +27,18 @@ inline void widen(ValueRange& range, float value) {
 void ringSumsOfRow(const std::uint8_t* row, std::ptrdiff_t rowBytes, const kernel::LevelPairTable& table,
                    std::int32_t firstColumn, std::int32_t endColumn, float* planes, std::size_t planeValues);
 
+/// V0 of every unfiltered byte level: v / 255 in single precision, brought to the filter's scale.
+struct CentreValues {
+    double byLevel[256];
+};
+CentreValues centreValues();
+
 /// Filters `count` interior values of a row: (V0 + g1 V1 + g2 V2 + g3 V3) / (1 + g1 W1 + g2 W2 +
-/// g3 W3) with V0 the unfiltered value (`centres`, on the v / 255 scale) brought to the filter's
-/// scale. Writes single-precision results to `out` and widens `range` by them.
-void filterFromRingSums(const float* planes, std::size_t planeValues, const float* centres, std::size_t count,
-                        const double ringWeights[4], float* out, ValueRange& range);
+/// g3 W3) with V0 the unfiltered value of the original byte level (`levels`). Writes
+/// single-precision results to `out` and widens `range` by them.
+void filterFromRingSums(const float* planes, std::size_t planeValues, const std::uint8_t* levels,
+                        const CentreValues& centres, std::size_t count, const double ringWeights[4], float* out,
+                        ValueRange& range);
 
 /// Brings `count` values to the filter's scale in place and widens `range` by them.
 void scaleToFilter(float* values, std::size_t count, ValueRange& range);

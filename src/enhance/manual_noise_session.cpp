@@ -47,7 +47,7 @@ void forRowsWithProgress(std::int32_t firstRow, std::int32_t endRow, std::int32_
 }  // namespace
 
 ManualNoiseSession::ManualNoiseSession(Image& picture)
-    : m_picture(picture), m_image(unitFloatImage(picture)), m_backup(m_image.copy()) {}
+    : m_picture(picture), m_image(unitFloatImage(picture)), m_original(picture.copy()) {}
 
 ManualNoiseSession::~ManualNoiseSession() = default;
 
@@ -105,6 +105,7 @@ void ManualNoiseSession::compute(int position, ProgressSink& progress) {
     progress.open(manualNoiseComputeStep(height));
 
     const std::array<double, 4> ringWeights = manualNoiseRingWeights(position);
+    const manual_noise::CentreValues centres = manual_noise::centreValues();
 
     // One pass brings the frame to the filter's scale (it keeps the float image's values),
     // filters the interior from the ring sums and finds the range for the stretch.
@@ -121,8 +122,9 @@ void ManualNoiseSession::compute(int position, ProgressSink& progress) {
             manual_noise::scaleToFilter(values, rowValues, rowRange);
         } else {
             manual_noise::scaleToFilter(values, frameValues, rowRange);
-            manual_noise::filterFromRingSums(ringSumsOfRow(y), m_planeValues, m_backup.row(y) + frameValues,
-                                             m_planeValues, ringWeights.data(), values + frameValues, rowRange);
+            manual_noise::filterFromRingSums(ringSumsOfRow(y), m_planeValues, m_original.row(y) + frameValues,
+                                             centres, m_planeValues, ringWeights.data(), values + frameValues,
+                                             rowRange);
             manual_noise::scaleToFilter(values + frameValues + m_planeValues, frameValues, rowRange);
         }
         const std::lock_guard<std::mutex> lock(combine);
@@ -167,7 +169,7 @@ float* ManualNoiseSession::ringSumsOfRow(std::int32_t y) {
 }
 
 void ManualNoiseSession::cancel() {
-    m_image.assign(m_backup);
+    m_image = unitFloatImage(m_original);
     writeUnitFloatImage(m_image, m_picture);
 }
 

@@ -19,8 +19,9 @@ namespace orvantix::enhance {
 /// writes it into the picture. Cancel puts the picture back as it was.
 ///
 /// The picture is borrowed: it must outlive the session and keep its size; the session rewrites
-/// it at each computation and at `cancel`. Memory: 24 bytes per pixel for the float image and
-/// its backup, 72 more per interior pixel once precomputed. Single-threaded use (the session
+/// it at each computation and at `cancel`. Memory: 12 bytes per pixel for the float image, 3 for
+/// a copy of the picture as it came (the float backup is v / 255 of it, so it is rebuilt from
+/// those bytes, exactly, whenever it is needed), 72 more per interior pixel once precomputed. Single-threaded use (the session
 /// itself runs its loops on every core).
 class ManualNoiseSession {
 public:
@@ -58,13 +59,14 @@ private:
     /// computation starts from, while its interior keeps the unstretched filter result: only
     /// the picture needs the interior stretched.
     FloatImage m_image;
-    FloatImage m_backup;
+    /// The picture as the session found it: the unfiltered levels.
+    Image m_original;
     /// The ring sums of interior row y: six planes W1, V1, W2, V2, W3, V3 of `m_planeValues`
     /// values (three channels per interior pixel).
     float* ringSumsOfRow(std::int32_t y);
 
     /// Per interior pixel and channel: W1, V1, W2, V2, W3, V3 (72 bytes per pixel). The centre's
-    /// own sums (weight 1, value c) are recomputed from the backup.
+    /// own sums (weight 1, value c) follow from the original level.
     std::unique_ptr<float[]> m_ringSums;
     std::size_t m_planeValues = 0;
     bool m_precomputed = false;
