@@ -24,12 +24,6 @@ FloatImage FloatImage::copy() const {
     return result;
 }
 
-void FloatImage::assign(const FloatImage& source) {
-    if (source.m_width != m_width || source.m_height != m_height)
-        throw std::invalid_argument("float images differ in size");
-    if (valueCount() > 0) std::memcpy(data(), source.data(), valueCount() * sizeof(float));
-}
-
 namespace {
 
 template <typename Convert>

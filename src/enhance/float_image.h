@@ -37,8 +37,6 @@ public:
     }
 
     FloatImage copy() const;
-    /// Copies the values of `source`, which must have the same dimensions.
-    void assign(const FloatImage& source);
 
 private:
     std::unique_ptr<float[]> m_values;
