@@ -1,6 +1,8 @@
 #include "ui/display_copy.h"
 
 #include <cstring>
+#include <functional>
+#include <future>
 
 namespace orvantix::ui {
 
@@ -42,25 +44,66 @@ std::uint64_t pictureFingerprint(const Image& picture) {
 
 namespace {
 
+/// The rounded mean of four samples.
+inline int mean4(int a, int b, int c, int d) { return (a + b + c + d + 2) / 4; }
+
+void halveRgb888Row(const uchar* top, const uchar* bottom, QRgb* out, int width) {
+    for (int x = 0; x < width; ++x) {
+        const uchar* t = top + 6 * x;
+        const uchar* b = bottom + 6 * x;
+        out[x] = qRgb(mean4(t[0], t[3], b[0], b[3]), mean4(t[1], t[4], b[1], b[4]),
+                      mean4(t[2], t[5], b[2], b[5]));
+    }
+}
+
+void halveRgb32Row(const QRgb* top, const QRgb* bottom, QRgb* out, int width) {
+    for (int x = 0; x < width; ++x) {
+        const QRgb t0 = top[2 * x];
+        const QRgb t1 = top[2 * x + 1];
+        const QRgb b0 = bottom[2 * x];
+        const QRgb b1 = bottom[2 * x + 1];
+        out[x] = qRgb(mean4(qRed(t0), qRed(t1), qRed(b0), qRed(b1)),
+                      mean4(qGreen(t0), qGreen(t1), qGreen(b0), qGreen(b1)),
+                      mean4(qBlue(t0), qBlue(t1), qBlue(b0), qBlue(b1)));
+    }
+}
+
+/// Output rows [firstRow, endRow) of the halved picture into `out` (rows of `stride` bytes).
+void halveRows(const QImage& source, uchar* out, qsizetype stride, int width, int firstRow,
+               int endRow) {
+    const bool packed = source.format() == QImage::Format_RGB888;
+    for (int y = firstRow; y < endRow; ++y) {
+        const uchar* top = source.constScanLine(2 * y);
+        const uchar* bottom = source.constScanLine(2 * y + 1);
+        QRgb* row = reinterpret_cast<QRgb*>(out + stride * y);
+        if (packed) {
+            halveRgb888Row(top, bottom, row, width);
+        } else {
+            halveRgb32Row(reinterpret_cast<const QRgb*>(top),
+                          reinterpret_cast<const QRgb*>(bottom), row, width);
+        }
+    }
+}
+
 // Area-averaging a huge picture straight down to a window is slow and, for large factors,
 // no better than first halving it with a plain box filter. Halve while the picture is at least
-// four times the target on both axes, then let Qt's smooth scaling do the last step.
+// four times the target on both axes, then let Qt's smooth scaling do the last step. The
+// halves are made in Qt's 32-bit RGB, which its smooth scaling would convert them to anyway;
+// the lower half of the rows is done on a second thread.
 QImage boxHalved(const QImage& source) {
     const int width = source.width() / 2;
     const int height = source.height() / 2;
-    QImage result(width, height, QImage::Format_RGB888);
-    for (int y = 0; y < height; ++y) {
-        const uchar* top = source.constScanLine(2 * y);
-        const uchar* bottom = source.constScanLine(2 * y + 1);
-        uchar* out = result.scanLine(y);
-        for (int x = 0; x < width; ++x) {
-            for (int c = 0; c < 3; ++c) {
-                const int sum = top[6 * x + c] + top[6 * x + 3 + c] + bottom[6 * x + c] +
-                                bottom[6 * x + 3 + c];
-                out[3 * x + c] = static_cast<uchar>((sum + 2) / 4);
-            }
-        }
+    QImage result(width, height, QImage::Format_RGB32);
+    if (result.isNull()) {
+        return result;  // out of memory: nothing is drawn rather than a crash
     }
+    uchar* out = result.bits();
+    const qsizetype stride = result.bytesPerLine();
+    const int middle = height / 2;
+    std::future<void> lower = std::async(std::launch::async | std::launch::deferred, halveRows,
+                                         std::cref(source), out, stride, width, middle, height);
+    halveRows(source, out, stride, width, 0, middle);
+    lower.get();
     return result;
 }
 
@@ -78,13 +121,18 @@ const QImage& DisplayCopy::scaled(const Image& picture, QSize size) {
     if (!m_copy.isNull() && m_copy.size() == size) {
         return m_copy;
     }
+    // The fingerprint reads the whole picture once more; it runs beside the scaling (and falls
+    // back to running at get() when no thread can be started).
+    std::future<std::uint64_t> fingerprint =
+        std::async(std::launch::async | std::launch::deferred, pictureFingerprint,
+                   std::cref(picture));
     QImage source = wrapPicture(picture);
     while (source.width() >= 4 * size.width() && source.height() >= 4 * size.height()) {
         source = boxHalved(source);
     }
     m_copy = source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                  .convertToFormat(QImage::Format_RGB32);
-    m_fingerprint = pictureFingerprint(picture);
+    m_fingerprint = fingerprint.get();
     m_source = picture.data();
     m_sourceSize = sourceSize;
     return m_copy;

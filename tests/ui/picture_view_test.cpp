@@ -155,6 +155,45 @@ TEST(DisplayCopyTest, LargeReductionsAverageInsteadOfSampling) {
     }
 }
 
+/// The rounded 2 x 2 box mean of every channel, written the plain way.
+QImage referenceHalved(const QImage& source) {
+    QImage result(source.width() / 2, source.height() / 2, QImage::Format_RGB888);
+    for (int y = 0; y < result.height(); ++y) {
+        for (int x = 0; x < result.width(); ++x) {
+            const QRgb a = source.pixel(2 * x, 2 * y);
+            const QRgb b = source.pixel(2 * x + 1, 2 * y);
+            const QRgb c = source.pixel(2 * x, 2 * y + 1);
+            const QRgb d = source.pixel(2 * x + 1, 2 * y + 1);
+            const auto mean = [](int p, int q, int r, int s) { return (p + q + r + s + 2) / 4; };
+            result.setPixel(x, y, qRgb(mean(qRed(a), qRed(b), qRed(c), qRed(d)),
+                                       mean(qGreen(a), qGreen(b), qGreen(c), qGreen(d)),
+                                       mean(qBlue(a), qBlue(b), qBlue(c), qBlue(d))));
+        }
+    }
+    return result;
+}
+
+TEST(DisplayCopyTest, HalvingThenSmoothScalingMatchesThePlainBoxMeanInEveryPixel) {
+    // Odd sizes; 1203 x 805 to 150 x 100 is halved twice, to 300 x 100 once, to 400 x 300 never.
+    Image picture = Image::allocate(1203, 805);
+    std::uint32_t state = 12345;
+    for (std::size_t i = 0; i < picture.byteCount(); ++i) {
+        state = state * 1664525u + 1013904223u;
+        picture.data()[i] = static_cast<std::uint8_t>(state >> 24);
+    }
+    for (const QSize size : {QSize(150, 100), QSize(300, 100), QSize(400, 300)}) {
+        SCOPED_TRACE(size.width());
+        QImage expected = wrapPicture(picture);
+        while (expected.width() >= 4 * size.width() && expected.height() >= 4 * size.height()) {
+            expected = referenceHalved(expected);
+        }
+        expected = expected.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                       .convertToFormat(QImage::Format_RGB32);
+        DisplayCopy copy;
+        EXPECT_TRUE(copy.scaled(picture, size) == expected);
+    }
+}
+
 TEST(ProgressIndicatorTest, SitsInStatusPartTwoOrCentredOverThePicture) {
     ClientArea area;
     area.resize(400, 300);
