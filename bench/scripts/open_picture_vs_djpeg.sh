@@ -24,7 +24,7 @@ count=$(ls "$work/folder" | wc -l)
 first=$(ls "$work/folder" | head -n 1)
 export QT_QPA_PLATFORM=offscreen
 
-median_of() { python3 -c "import json,sys; print(json.load(open(sys.argv[1]))['results'][0]['median']*1000)" "$1"; }
+median_of() { python3 -c "import json,sys; print('%.2f' % (json.load(open(sys.argv[1]))['results'][0]['median']*1000))" "$1"; }
 ratio() { python3 -c "import sys; print('%.2f' % (float(sys.argv[1]) / float(sys.argv[2])))" "$1" "$2"; }
 
 for round in $(seq 1 "$rounds"); do
@@ -38,7 +38,7 @@ for round in $(seq 1 "$rounds"); do
 
     hyperfine --style none --warmup 1 --runs 5 --export-json "$work/djpeg_folder.json" \
         "for f in '$work'/folder/*.jpg; do djpeg -outfile /dev/null \"\$f\"; done" > /dev/null
-    djpeg_each=$(python3 -c "import sys; print(float(sys.argv[1]) / int(sys.argv[2]))" \
+    djpeg_each=$(python3 -c "import sys; print('%.2f' % (float(sys.argv[1]) / int(sys.argv[2])))" \
         "$(median_of "$work/djpeg_folder.json")" "$count")
     next_ms=$(cd "$work/run" && "$program" next "$work/folder/$first" "$count" | awk '/^mean/ {print $2}')
     echo "next through $count photos: editor $next_ms ms per picture, djpeg $djpeg_each ms per" \

@@ -76,9 +76,19 @@ QRect roundedRect(const geometry::DrawTarget& target) {
 
 }  // namespace
 
+QRect ClientArea::pictureBand() const {
+    const int bottom = m_statusBar->isVisibleTo(this) ? m_statusBar->y() : height();
+    return QRect(0, kToolbarWindowHeight, width(), bottom - kToolbarWindowHeight);
+}
+
 void ClientArea::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(event->rect(), palette().color(QPalette::Base));
+    // A repaint behind the toolbar or status bar alone (the progress bar's at-once repaint,
+    // which comes in the middle of a command) is no paint of the view.
+    if (!event->region().intersects(pictureBand())) {
+        return;
+    }
     const PictureDrawing drawing = m_drawingSource ? m_drawingSource() : PictureDrawing{};
     if (drawing.picture != nullptr && !drawing.picture->empty()) {
         const Image& picture = *drawing.picture;

@@ -40,7 +40,8 @@ public:
     QToolBar* toolbar() const { return m_toolbar; }
     StatusBar* statusBar() const { return m_statusBar; }
 
-    /// Asked at every paint for what to draw; until set, nothing is drawn.
+    /// Asked at every paint that reaches the picture band for what to draw; until set, nothing
+    /// is drawn.
     void setDrawingSource(std::function<PictureDrawing()> source);
     /// Mouse move, left press and left release in client pixels.
     void setMouseHandlers(std::function<void(QPoint)> moved, std::function<void(QPoint)> pressed,
@@ -67,6 +68,9 @@ protected:
 
 private:
     void layoutBars();
+    /// The band between the toolbar and the status bar (the window's bottom while the status
+    /// bar is hidden), where the picture is drawn.
+    QRect pictureBand() const;
 
     QToolBar* m_toolbar = nullptr;
     StatusBar* m_statusBar = nullptr;

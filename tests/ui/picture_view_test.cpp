@@ -117,6 +117,26 @@ TEST_F(PictureViewTest, OriginalSizeDrawsEveryPixelOneToOneAtTheOrigin) {
     }
 }
 
+TEST(ClientAreaTest, RepaintsBehindTheBarsAloneAreNoPaintOfTheView) {
+    ClientArea area;
+    area.resize(240, 180);
+    area.show();
+    int asked = 0;
+    area.setDrawingSource([&] {
+        ++asked;
+        return PictureDrawing{};
+    });
+    const int statusTop = area.statusBar()->y();
+    area.grab(QRect(0, statusTop, 240, 180 - statusTop));  // the progress bar's repaint
+    area.grab(QRect(0, 0, 240, ClientArea::kToolbarWindowHeight));
+    EXPECT_EQ(asked, 0);
+    area.grab(QRect(0, statusTop - 1, 240, 2));  // one row of the picture band
+    EXPECT_EQ(asked, 1);
+    area.statusBar()->hide();  // original size: the band reaches the bottom
+    area.grab(QRect(0, statusTop, 240, 180 - statusTop));
+    EXPECT_EQ(asked, 2);
+}
+
 TEST(DisplayCopyTest, KeepsTheScaledCopyUntilThePictureOrSizeChanges) {
     Image picture = solidPicture(400, 300, qRgb(10, 120, 240));
     DisplayCopy copy;
