@@ -3,6 +3,7 @@
 # sanitizers) in build-fuzz/ and runs each in turn for the given number of seconds (default
 # 60). Seeds come from fuzz/corpus/<target>; new inputs go to build-fuzz/corpus/<target>;
 # crashes land in build-fuzz/artifacts/. Usage: scripts/fuzz.sh [seconds] [target...]
+# Extra libFuzzer flags may come in FUZZ_FLAGS (for example FUZZ_FLAGS=-max_len=65536).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,6 +28,6 @@ for target in "${targets[@]}"; do
   echo "== $target: ${seconds}s"
   # One process at a time: the machine's cores are shared.
   build-fuzz/bin/fuzz_"$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
-    -print_final_stats=1 -artifact_prefix=build-fuzz/artifacts/"$target"- \
+    -print_final_stats=1 -artifact_prefix=build-fuzz/artifacts/"$target"- ${FUZZ_FLAGS:-} \
     "$corpus" fuzz/corpus/"$target" 2>&1 | grep -E '^(#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units|stat::peak_rss_mb|==[0-9]+==ERROR|SUMMARY|artifact_prefix|Test unit written)' || true
 done
