@@ -1,12 +1,12 @@
 // The long tail (BMP, PCX, PSD, TGA, netpbm, WBMP, PCD) through MagickCore.
 // Every file is pinged first, so its size passes checkDimensions() before MagickCore
-// allocates pixels, and MagickCore runs within resource limits of its own.
+// allocates pixels; MagickCore's own memory, disk, width and height limits (the system
+// policy) stay in force, and a picture list is kept short.
 #include "read/magick_reader.h"
 
 #include "core/error.h"
 #include "read/format_readers.h"
 
-#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -20,9 +20,9 @@ namespace {
 std::mutex g_magickMutex;
 bool g_limitsSet = false;  // for the current instantiation
 
-// Bounds for MagickCore's own bookkeeping; the pixel bounds come from checkDimensions().
+// A bound for MagickCore's own bookkeeping; the pixel bounds come from checkDimensions().
+// (No time limit: MagickCore counts it from its start, which would fail a long session.)
 constexpr MagickSizeType kMaxFramesInList = 64;
-constexpr MagickSizeType kMaxSecondsPerFile = 120;
 
 struct ImageInfoDeleter {
     void operator()(ImageInfo* info) const { DestroyImageInfo(info); }
@@ -55,9 +55,7 @@ bool magickFailure(const ExceptionInfo& exception, const char* coder) {
 }
 
 void limitResources() {
-    SetMagickResourceLimit(AreaResource, static_cast<MagickSizeType>(maxPixels()));
     SetMagickResourceLimit(ListLengthResource, kMaxFramesInList);
-    SetMagickResourceLimit(TimeResource, kMaxSecondsPerFile);
 }
 
 // Fills `image` from the first picture of a MagickCore list, composited on white.

@@ -18,7 +18,7 @@ bool looksLikeEmf(std::span<const uint8_t> content);
 bool looksLikeWmf(std::span<const uint8_t> content);
 bool looksLikePcd(std::span<const uint8_t> content);
 bool looksLikePcx(std::span<const uint8_t> content);
-/// `digit` is the second character of the netpbm magic: '1'/'4' PBM, '2'/'5' PGM, '3'/'6' PPM.
+/// The netpbm magic "P" + plainDigit (text) or rawDigit (binary): 1/4 PBM, 2/5 PGM, 3/6 PPM.
 bool looksLikeNetpbm(std::span<const uint8_t> content, char plainDigit, char rawDigit);
 bool looksLikeWbmp(std::span<const uint8_t> content);
 bool looksLikeTga(std::span<const uint8_t> content);
