@@ -43,7 +43,8 @@ ViewDrawing Application::paint(const geometry::WindowFrame& frame) {
                                             m_horizontalScroll, m_verticalScroll, m_toolbarBottom);
     drawing.origin = m_paintState.drawingOrigin;
 
-    const geometry::OriginalSizeDisplay display = geometry::originalSizeDisplay(frame, width, height);
+    const geometry::OriginalSizeDisplay display =
+        geometry::originalSizeDisplay(frame, width, height);
     m_paintState.displayRectangle = display.display;
     m_paintState.magnifierRectangle = frame.window;
     m_paintState.marginX = display.marginX;
