@@ -201,10 +201,12 @@ TEST(ReadWmf, OtherDrawingsAreRenderedAndBrokenFilesRefused) {
     const ReadOutcome rendered = readBytes(drawing);
     EXPECT_EQ(rendered.type, IFL_TYPE_WMF);
     ASSERT_TRUE(rendered.ok) << rendered.message;
-    ASSERT_GT(rendered.picture.width, 4);
-    const Rgb right = rendered.picture.at(rendered.picture.width * 3 / 4, rendered.picture.height / 2);
-    EXPECT_GT(right.r, 200);
-    EXPECT_LT(right.g, 60);
+    // 96 units per inch: one unit to one pixel.
+    ASSERT_EQ(rendered.picture.width, 40);
+    ASSERT_EQ(rendered.picture.height, 30);
+    const Rgb inside = rendered.picture.at(30, 15);
+    EXPECT_GT(inside.r, 200);
+    EXPECT_LT(inside.g, 60);
 
     // Sound records, impossible drawing: the renderer refuses it, and says so only to us.
     const auto badObject = wmf({wmfRecord(0x020C, {30, 40}), wmfRecord(0x012D, {7}),

@@ -116,6 +116,9 @@ bool readWithMagick(std::span<const uint8_t> content, const char* coder, RgbImag
         info->scene = 0;
         info->number_scenes = 1;
     }
+    // Metafile drawings at the screen resolution they were made for: a placeable WMF of 96
+    // units per inch renders one unit to one pixel.
+    if (std::strcmp(coder, "WMF") == 0) CloneString(&info->density, "96x96");
 
     ImageList pinged(PingBlob(info.get(), content.data(), content.size(), exception.get()));
     if (pinged == nullptr || exception->severity >= ErrorException)
