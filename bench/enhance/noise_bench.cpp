@@ -14,6 +14,7 @@
 
 #include "enhance/auto_noise_reduction.h"
 #include "enhance/auto_noise_reference.h"
+#include "enhance/auto_noise_span.h"
 #include "enhance/manual_noise_session.h"
 
 namespace {
@@ -41,6 +42,18 @@ void autoNoise(benchmark::State& state, const Image* original) {
         Image picture = original->copy();
         state.ResumeTiming();
         autoNoiseReduction(picture, progress);
+        benchmark::DoNotOptimize(picture.data());
+    }
+}
+
+// The plain vector pixel loop that processors without AVX2 run.
+void autoNoiseBaseline(benchmark::State& state, const Image* original) {
+    NullProgress progress;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Image picture = original->copy();
+        state.ResumeTiming();
+        auto_noise::autoNoiseReductionWith(picture, progress, auto_noise::filterSpanBaseline);
         benchmark::DoNotOptimize(picture.data());
     }
 }
@@ -93,6 +106,8 @@ int main(int argc, char** argv) {
         const Image* picture = pictures.back().get();
         const std::string size = std::to_string(picture->width()) + "x" + std::to_string(picture->height());
         benchmark::RegisterBenchmark(("AutoNoise/fast/" + size).c_str(), autoNoise, picture)
+            ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2.0);
+        benchmark::RegisterBenchmark(("AutoNoise/baseline/" + size).c_str(), autoNoiseBaseline, picture)
             ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2.0);
         benchmark::RegisterBenchmark(("AutoNoise/plain/" + size).c_str(), autoNoiseReference, picture)
             ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(1);

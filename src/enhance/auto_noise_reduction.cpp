@@ -1,6 +1,7 @@
 #include "enhance/auto_noise_reduction.h"
 
 #include "enhance/auto_noise_progress.h"
+#include "enhance/auto_noise_span.h"
 #include "enhance/float_image.h"
 #include "enhance/noise_constants.h"
 #include "enhance/range_filter_kernel.h"
@@ -8,39 +9,7 @@
 
 namespace orvantix::enhance {
 
-namespace {
-
-using kernel::Double4;
-
-// One call per span keeps the vector width choice out of the pixel loop; the AVX2 and baseline
-// clones give identical results.
-__attribute__((target_clones("avx2", "default"))) void filterSpan(float* rowStart, std::ptrdiff_t rowValues,
-                                                                  const std::uint8_t* rowBytes,
-                                                                  std::ptrdiff_t bytesPerRow,
-                                                                  const kernel::LevelPairTable& table,
-                                                                  std::int32_t firstColumn, std::int32_t endColumn) {
-    Double4 ringWeights[4];
-    for (int ring = 0; ring < 4; ++ring) {
-        const double weight = kAutoRingWeights[ring];
-        ringWeights[ring] = Double4{weight, weight, weight, weight};
-    }
-    for (std::int32_t x = firstColumn; x < endColumn; ++x) {
-        float* centre = rowStart + 3 * static_cast<std::ptrdiff_t>(x);
-        const kernel::RingSums sums = kernel::ringSumsInPlace(
-            centre, rowValues, rowBytes + 3 * static_cast<std::ptrdiff_t>(x), bytesPerRow, table);
-        Double4 numerator = {0.0, 0.0, 0.0, 0.0};
-        Double4 denominator = {0.0, 0.0, 0.0, 0.0};
-        for (int ring = 0; ring < 4; ++ring) {
-            numerator += ringWeights[ring] * sums.values[ring];
-            denominator += ringWeights[ring] * sums.weights[ring];
-        }
-        kernel::storePixel(centre, numerator / denominator);
-    }
-}
-
-}  // namespace
-
-void autoNoiseReduction(Image& picture, ProgressSink& progress) {
+void auto_noise::autoNoiseReductionWith(Image& picture, ProgressSink& progress, FilterSpan span) {
     const std::int32_t width = picture.width();
     const std::int32_t height = picture.height();
     progress.open(autoNoiseProgressStep(height));
@@ -60,13 +29,19 @@ void autoNoiseReduction(Image& picture, ProgressSink& progress) {
     runRowWavefront(
         kFilterRadius, height - kFilterRadius, kFilterRadius, width - kFilterRadius, kFilterRadius + 1,
         [&](std::int32_t y, std::int32_t firstColumn, std::int32_t endColumn) {
-            filterSpan(image.row(y), rowValues, picture.row(y), bytesPerRow, table, firstColumn, endColumn);
+            span(image.row(y), rowValues, picture.row(y), bytesPerRow, table, firstColumn, endColumn);
         },
         [&] { progress.advance(); });
     const bool stretched = normaliseRange(image);
     progress.advance();
     if (stretched) writeUnitFloatImage(image, picture);
     progress.close();
+}
+
+void autoNoiseReduction(Image& picture, ProgressSink& progress) {
+    auto_noise::autoNoiseReductionWith(picture, progress,
+                                       auto_noise::hasAvx2Span() ? auto_noise::filterSpanAvx2
+                                                                 : auto_noise::filterSpanBaseline);
 }
 
 }  // namespace orvantix::enhance

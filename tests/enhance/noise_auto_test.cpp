@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "enhance/auto_noise_reduction.h"
 #include "enhance/auto_noise_reference.h"
+#include "enhance/auto_noise_span.h"
 #include "noise_test_pictures.h"
 
 namespace orvantix::enhance {
@@ -77,16 +80,30 @@ TEST(AutoNoiseReduction, FastPathMatchesThePlainDefinitionByteForByte) {
         {"random 301x9", randomPicture(301, 9, 5)},
         {"photograph 256x144", elephants()},
     };
+    struct Loop {
+        const char* name;
+        auto_noise::FilterSpan span;
+    };
+    std::vector<Loop> loops = {{"baseline", auto_noise::filterSpanBaseline}};
+    if (auto_noise::hasAvx2Span()) loops.push_back({"avx2", auto_noise::filterSpanAvx2});
     for (Case& row : cases) {
         SCOPED_TRACE(row.name);
         Image fast = row.picture.copy();
         ProgressCounter fastProgress;
         ProgressCounter referenceProgress;
         autoNoiseReduction(fast, fastProgress);
+        const Image original = row.picture.copy();
         autoNoiseReductionReference(row.picture, referenceProgress);
         EXPECT_EQ(fast, row.picture);
         EXPECT_EQ(fastProgress.advances(), referenceProgress.advances());
         EXPECT_EQ(fastProgress.advances(), row.picture.height() - 1);
+        for (const Loop& loop : loops) {
+            SCOPED_TRACE(loop.name);
+            Image withLoop = original.copy();
+            NullProgress progress;
+            auto_noise::autoNoiseReductionWith(withLoop, progress, loop.span);
+            EXPECT_EQ(withLoop, row.picture);
+        }
     }
 }
 
