@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "enhance/manual_noise_rows_avx2.h"
 #include "enhance/nearest_level.h"
 #include "enhance/noise_constants.h"
 #include "enhance/range_filter_kernel.h"
@@ -47,12 +48,9 @@ CentreValues centreValues() {
     return centres;
 }
 
-__attribute__((target_clones("avx2", "default"))) void filterFromRingSums(const float* planes, std::size_t planeValues,
-                                                                          const std::uint8_t* levels,
-                                                                          const CentreValues& centres,
-                                                                          std::size_t count,
-                                                                          const double ringWeights[4], float* out,
-                                                                          ValueRange& range) {
+void filterFromRingSumsBaseline(const float* planes, std::size_t planeValues, const std::uint8_t* levels,
+                                const CentreValues& centres, std::size_t count, const double ringWeights[4], float* out,
+                                ValueRange& range) {
     const float* w1 = planes;
     const float* v1 = planes + planeValues;
     const float* w2 = planes + 2 * planeValues;
@@ -136,9 +134,25 @@ __attribute__((target_clones("avx2", "default"))) void stretchToBytes(float* val
     stretch<true>(values, values, bytes, count, low, span);
 }
 
-__attribute__((target_clones("avx2", "default"))) void stretchOnlyToBytes(const float* values, std::uint8_t* bytes,
-                                                                          std::size_t count, double low, double span) {
+void stretchOnlyToBytesBaseline(const float* values, std::uint8_t* bytes, std::size_t count, double low,
+                                double span) {
     stretch<false>(values, nullptr, bytes, count, low, span);
+}
+
+void filterFromRingSums(const float* planes, std::size_t planeValues, const std::uint8_t* levels,
+                        const CentreValues& centres, std::size_t count, const double ringWeights[4], float* out,
+                        ValueRange& range) {
+    if (hasAvx2Rows())
+        filterFromRingSumsAvx2(planes, planeValues, levels, centres, count, ringWeights, out, range);
+    else
+        filterFromRingSumsBaseline(planes, planeValues, levels, centres, count, ringWeights, out, range);
+}
+
+void stretchOnlyToBytes(const float* values, std::uint8_t* bytes, std::size_t count, double low, double span) {
+    if (hasAvx2Rows())
+        stretchOnlyToBytesAvx2(values, bytes, count, low, span);
+    else
+        stretchOnlyToBytesBaseline(values, bytes, count, low, span);
 }
 
 }  // namespace orvantix::enhance::manual_noise

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "enhance/manual_noise_rows_avx2.h"
+
+namespace orvantix::enhance::manual_noise {
+namespace {
+
+// Row lengths around the vector widths (4 values per step for the filter, 16 for the stretch),
+// so that every tail length occurs.
+constexpr std::size_t kCounts[] = {0, 1, 3, 4, 5, 15, 16, 17, 31, 33, 64, 67};
+
+TEST(ManualNoiseRows, Avx2FilterMatchesTheBaselineBitForBit) {
+    if (!hasAvx2Rows()) GTEST_SKIP() << "no AVX2 on this processor";
+    std::mt19937 random(21);
+    std::uniform_real_distribution<float> weight(0.0f, 8.0f);
+    std::uniform_real_distribution<float> value(0.0f, 180.0f);
+    std::uniform_int_distribution<int> level(0, 255);
+    const CentreValues centres = centreValues();
+    const double ringWeights[4] = {1.0, 0.9600055, 0.8493658, 0.6925693};
+    for (const std::size_t count : kCounts) {
+        SCOPED_TRACE(count);
+        std::vector<float> planes(6 * count + 1);
+        for (std::size_t plane = 0; plane < 6; ++plane)
+            for (std::size_t i = 0; i < count; ++i)
+                planes[plane * count + i] = plane % 2 == 0 ? weight(random) : value(random);
+        std::vector<std::uint8_t> levels(count + 4);
+        for (std::uint8_t& byte : levels) byte = static_cast<std::uint8_t>(level(random));
+        std::vector<float> baseline(count + 1, -1.0f), avx2(count + 1, -1.0f);
+        ValueRange baselineRange{5.0f, 6.0f}, avx2Range{5.0f, 6.0f};
+        filterFromRingSumsBaseline(planes.data(), count, levels.data(), centres, count, ringWeights, baseline.data(),
+                                   baselineRange);
+        filterFromRingSumsAvx2(planes.data(), count, levels.data(), centres, count, ringWeights, avx2.data(),
+                               avx2Range);
+        EXPECT_EQ(avx2, baseline);
+        EXPECT_EQ(avx2Range.smallest, baselineRange.smallest);
+        EXPECT_EQ(avx2Range.largest, baselineRange.largest);
+    }
+}
+
+TEST(ManualNoiseRows, Avx2StretchMatchesTheBaselineByteForByte) {
+    if (!hasAvx2Rows()) GTEST_SKIP() << "no AVX2 on this processor";
+    std::mt19937 random(22);
+    // The range is narrower than the values, so that both limits clip, and every whole and half
+    // level of the stretch occurs exactly.
+    const double low = 10.0;
+    const double span = 255.0;
+    std::vector<float> values;
+    for (int half = -20; half <= 530; ++half) values.push_back(static_cast<float>(low + half * 0.5));
+    std::uniform_real_distribution<float> anywhere(0.0f, 280.0f);
+    for (int i = 0; i < 2000; ++i) values.push_back(anywhere(random));
+    for (const std::size_t count : kCounts) {
+        SCOPED_TRACE(count);
+        for (const std::size_t start : {std::size_t{0}, std::size_t{7}}) {
+            std::vector<std::uint8_t> baseline(count, 7), avx2(count, 7);
+            stretchOnlyToBytesBaseline(values.data() + start, baseline.data(), count, low, span);
+            stretchOnlyToBytesAvx2(values.data() + start, avx2.data(), count, low, span);
+            EXPECT_EQ(avx2, baseline);
+        }
+    }
+    std::vector<std::uint8_t> baseline(values.size()), avx2(values.size());
+    stretchOnlyToBytesBaseline(values.data(), baseline.data(), values.size(), low, span);
+    stretchOnlyToBytesAvx2(values.data(), avx2.data(), values.size(), low, span);
+    EXPECT_EQ(avx2, baseline);
+    EXPECT_EQ(avx2.front(), 0);
+    EXPECT_EQ(avx2[550], 255);
+}
+
+}  // namespace
+}  // namespace orvantix::enhance::manual_noise
