@@ -46,7 +46,8 @@ void autoNoise(benchmark::State& state, const Image* original) {
     }
 }
 
-// The plain vector pixel loop that processors without AVX2 run.
+// The plain vector pixel loop (here its AVX2 build; processors without AVX2 run its baseline
+// build): the yardstick for the intrinsics loop.
 void autoNoiseBaseline(benchmark::State& state, const Image* original) {
     NullProgress progress;
     for (auto _ : state) {

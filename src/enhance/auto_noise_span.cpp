@@ -6,9 +6,11 @@ namespace orvantix::enhance::auto_noise {
 
 using kernel::Double4;
 
-void filterSpanBaseline(float* rowStart, std::ptrdiff_t rowValues, const std::uint8_t* rowBytes,
-                        std::ptrdiff_t bytesPerRow, const kernel::LevelPairTable& table, std::int32_t firstColumn,
-                        std::int32_t endColumn) {
+// Built for AVX2 as well, so that the benchmark can weigh the intrinsics loop against the plain
+// one on the same vector width.
+__attribute__((target_clones("avx2", "default"))) void filterSpanBaseline(
+    float* rowStart, std::ptrdiff_t rowValues, const std::uint8_t* rowBytes, std::ptrdiff_t bytesPerRow,
+    const kernel::LevelPairTable& table, std::int32_t firstColumn, std::int32_t endColumn) {
     Double4 ringWeights[4];
     for (int ring = 0; ring < 4; ++ring) {
         const double weight = kAutoRingWeights[ring];

@@ -5,10 +5,11 @@
 // builds each table pair from three scalar loads. Here a widening is one instruction, the three
 // channels' table entries come in one gather, and the three pixels filtered just before stay in
 // registers instead of being reloaded from stores that have not yet left the core. On the
-// 2000 x 1500 photograph (2 shared cores, load 4 to 5) the median processor time of six
-// interleaved runs fell from about 760 ms to about 590 ms. Replacing the division for the rows
-// above by a Newton-refined reciprocal estimate with an exactness check measured slower: the
-// extra instructions cost more than the divider time they free.
+// 2000 x 1500 photograph (2 shared cores, load 2.5 to 3.2) the median processor time of six
+// runs interleaved with the plain vector loop's AVX2 build fell from about 575 ms to about
+// 470 ms. Replacing the division for the rows above by a Newton-refined reciprocal estimate with
+// an exactness check measured slower: the extra instructions cost more than the divider time
+// they free.
 
 #include <immintrin.h>
 
