@@ -8,7 +8,7 @@ packages=(
   # build
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   # codecs behind libOrvantix
-  libjpeg62-turbo-dev libpng-dev libtiff-dev libgif-dev libmagickcore-6.q16-dev libwmf-dev
+  libjpeg62-turbo-dev libpng-dev libtiff-dev libgif-dev libmagickcore-6.q16-dev libwmf-dev libnetpbm-dev
   # the editor
   qt6-base-dev libqt6opengl6-dev qt6-image-formats-plugins libgl-dev xvfb xauth
   # tests and benchmarks

@@ -19,6 +19,10 @@ bool readEmf(std::span<const uint8_t> content, RgbImage& image);
 /// Decodes a WMF made of one bitmap record filling its frame itself (pixel for pixel); any
 /// other drawing is rendered by MagickCore through libwmf.
 bool readWmf(std::span<const uint8_t> content, RgbImage& image);
+/// PBM, PGM and PPM (plain or raw, any maxval up to 65535) through libnetpbm; `kind` ("PBM",
+/// "PGM" or "PPM") names the format in error messages. Samples scale to bytes as
+/// round(v * 255 / maxval), bilevel 1 is black, grey goes to all three channels.
+bool readNetpbm(std::span<const uint8_t> content, const char* kind, RgbImage& image);
 /// The long tail through MagickCore; `coder` names its coder ("BMP", "PCX", "PSD", ...) so
 /// the format found by our sniffing is the one decoded.
 bool readWithMagick(std::span<const uint8_t> content, const char* coder, RgbImage& image);
