@@ -11,7 +11,7 @@
 // an exactness check measured slower: the extra instructions cost more than the divider time
 // they free.
 
-#include <immintrin.h>
+#include "enhance/vector_intrinsics.h"
 
 #include <cstring>
 

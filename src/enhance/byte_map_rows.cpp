@@ -1,6 +1,6 @@
 #include "enhance/byte_map_rows.h"
 
-#include <immintrin.h>
+#include "enhance/vector_intrinsics.h"
 
 namespace orvantix::enhance {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "enhance/manual_noise_rows_avx2.h"
 
-#include <immintrin.h>
+#include "enhance/vector_intrinsics.h"
 
 #include <cstring>
 

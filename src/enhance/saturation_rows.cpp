@@ -2,7 +2,7 @@
 
 #include "enhance/round_half_away.h"
 
-#include <immintrin.h>
+#include "enhance/vector_intrinsics.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -2,12 +2,7 @@
 
 #include "enhance/histogram.h"
 
-// GCC 12's own _mm512_permutexvar_epi8 starts from an undefined register and then warns that
-// it may be used uninitialised; the warning is about the compiler's header, not this file.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <immintrin.h>
-#pragma GCC diagnostic pop
+#include "enhance/vector_intrinsics.h"
 
 #include <array>
 
