@@ -152,6 +152,7 @@ private:
     void originalSize();
     void viewOriginalImage();
     void viewModifiedImage();
+    void showComparedPicture(PictureTextForm form);
     void revert();
     void undo();
     void redo();

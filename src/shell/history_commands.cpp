@@ -2,27 +2,19 @@
 
 namespace orvantix::shell {
 
-void Application::viewOriginalImage() {
-    if (!hasPicture()) return;
-    withWaitCursor([this] {
-        m_buffers.loadOriginalDataIntoStructure();
-        writePictureText(PictureTextForm::Original);
-        m_flags.toolsEnabled = true;
-        m_flags.compareEnabled = true;
-        m_flags.drawing = true;
-        m_flags.redEyePick = false;
-        clearSelectionStatus();
-        rebuildToolbar();
-        resetSelectionAndFrame();
-        refreshViewMode();
-    });
-}
+void Application::viewOriginalImage() { showComparedPicture(PictureTextForm::Original); }
 
-void Application::viewModifiedImage() {
+void Application::viewModifiedImage() { showComparedPicture(PictureTextForm::Modified); }
+
+// The two compare commands differ only in the picture they bring up and the form of the text.
+void Application::showComparedPicture(PictureTextForm form) {
     if (!hasPicture()) return;
-    withWaitCursor([this] {
-        m_buffers.loadCurrentDataIntoStructure(m_flags);
-        writePictureText(PictureTextForm::Modified);
+    withWaitCursor([this, form] {
+        if (form == PictureTextForm::Original)
+            m_buffers.loadOriginalDataIntoStructure();
+        else
+            m_buffers.loadCurrentDataIntoStructure(m_flags);
+        writePictureText(form);
         m_flags.toolsEnabled = true;
         m_flags.compareEnabled = true;
         m_flags.drawing = true;
