@@ -5,12 +5,5 @@
 set -eu
 build=${1:?build directory}
 shift
-photos=${ORVANTIX_BENCH_PHOTOS:-/tmp/orvantix-bench-photos}
-source_dir=/usr/share/backgrounds/mate/abstract
-mkdir -p "$photos"
-big="$photos/elephants-5640x3172.ppm"
-small="$photos/elephants-2000x1500.ppm"
-[ -f "$big" ] || convert "$source_dir/Elephants_5640x3172.jpg" -depth 8 "$big"
-[ -f "$small" ] || convert "$source_dir/Elephants_3840x2160.jpg" -resize 2000x1500^ -gravity center \
-    -extent 2000x1500 -depth 8 "$small"
+. "$(dirname "$0")/bench_photos.sh"
 exec "$build/bin/bench_enhance_balance_kernels" --photo="$big" --photo="$small" "$@"

@@ -6,14 +6,7 @@
 # Usage: bench/scripts/cli_corrections_vs_gm.sh [BUILD_BIN_DIR]
 set -eu
 bin=$(cd "${1:-"$(dirname "$0")/../../build/bin"}" && pwd)
-photos=${ORVANTIX_BENCH_PHOTOS:-/tmp/orvantix-bench-photos}
-source_dir=/usr/share/backgrounds/mate/abstract
-mkdir -p "$photos"
-big="$photos/elephants-5640x3172.ppm"
-small="$photos/elephants-2000x1500.ppm"
-[ -f "$big" ] || convert "$source_dir/Elephants_5640x3172.jpg" -depth 8 "$big"
-[ -f "$small" ] || convert "$source_dir/Elephants_3840x2160.jpg" -resize 2000x1500^ -gravity center \
-    -extent 2000x1500 -depth 8 "$small"
+. "$(dirname "$0")/bench_photos.sh"
 out=$(mktemp -d /var/tmp/orvantix-cli-bench.XXXXXX)
 trap 'rm -rf "$out"' EXIT
 
