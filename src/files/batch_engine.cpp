@@ -4,6 +4,7 @@
 #include "files/batch_naming.h"
 #include "files/picture_writer.h"
 #include "files/save_filters.h"
+#include "geometry/picture_transform.h"
 #include "geometry/resize_target.h"
 
 #include <new>
@@ -17,30 +18,6 @@ using Status = BatchFileResult::Status;
 geometry::SizeChoice sizeChoiceOf(const BatchValues& values) {
     return {values.sizeMode, values.rectangleChoice, values.customWidth, values.customHeight,
             values.percent};
-}
-
-// Replaces `picture` by its resized copy; the reason on failure.
-std::string resize(const ImageLibrary& library, Image& picture, geometry::PictureSize target,
-                   int method) {
-    if (target.width <= 0 || target.height <= 0)
-        return "the new size " + std::to_string(target.width) + "x" +
-               std::to_string(target.height) + " has no pixels";
-    Image resized;
-    try {
-        resized = Image::allocate(target.width, target.height);
-    } catch (const std::exception&) {
-        return "not enough memory for a " + std::to_string(target.width) + "x" +
-               std::to_string(target.height) + " picture";
-    }
-    if (library.resizeImage(picture.data(), picture.width(), picture.height(),
-                            static_cast<int>(picture.rowBytes()), resized.data(), target.width,
-                            target.height, static_cast<int>(resized.rowBytes()), 3,
-                            geometry::resizeMethodCode(method), 0) != 0) {
-        const std::string reason = library.lastErrorMessage();
-        return "cannot resize: " + (reason.empty() ? std::string("the library failed") : reason);
-    }
-    picture = std::move(resized);
-    return {};
 }
 
 std::string createSubfolder(const std::filesystem::path& folder) {
@@ -66,7 +43,9 @@ BatchFileResult processFile(const ImageLibrary& library, const std::filesystem::
     const geometry::PictureSize current{picture.width(), picture.height()};
     const geometry::PictureSize target = geometry::resizeTarget(current, sizeChoiceOf(values));
     if (target != current) {
-        if (std::string reason = resize(library, picture, target, values.method); !reason.empty()) {
+        if (std::string reason = resizePicture(library, picture, target.width, target.height,
+                                               geometry::resizeMethodCode(values.method));
+            !reason.empty()) {
             result.reason = input.string() + ": " + reason;
             return result;
         }

@@ -59,14 +59,13 @@ std::string rotatePicture(const ImageLibrary& library, Image& image, TurnDirecti
     return {};
 }
 
-int resizeMethodCode(int resizeMethod) {
-    return resizeMethod == 1 ? IFL_RESIZE_FAST : IFL_RESIZE_BETTER;
-}
-
 std::string resizePicture(const ImageLibrary& library, Image& image, std::int32_t targetWidth,
                           std::int32_t targetHeight, int methodCode) {
     if (image.empty()) return "there is no picture";
     if (targetWidth == image.width() && targetHeight == image.height()) return {};
+    if (targetWidth <= 0 || targetHeight <= 0)
+        return "the new size " + std::to_string(targetWidth) + "x" + std::to_string(targetHeight) +
+               " has no pixels";
     return guarded([&]() -> std::string {
         Image resized = Image::allocate(targetWidth, targetHeight);
         if (library.resizeImage(image.data(), image.width(), image.height(),

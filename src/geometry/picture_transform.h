@@ -31,12 +31,8 @@ enum class TurnDirection { Left = 1, Right = 2 };
 /// height. Returns "" or the reason it failed; on failure the picture is unchanged.
 std::string rotatePicture(const ImageLibrary& library, Image& image, TurnDirection direction);
 
-/// The library's resize method code for the dialog's method value: 1 Fast, anything else
-/// Better Quality.
-int resizeMethodCode(int resizeMethod);
-
 /// Scales `image` to exactly targetWidth x targetHeight with the library's method code (17 or
-/// 18). Nothing happens when the target equals the current size. Returns "" or the reason.
+/// 18; geometry::resizeMethodCode gives it for the dialog's method). Nothing happens when the target equals the current size. Returns "" or the reason.
 std::string resizePicture(const ImageLibrary& library, Image& image, std::int32_t targetWidth,
                           std::int32_t targetHeight, int methodCode);
 
