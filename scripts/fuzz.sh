@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(emf_reader wmf_bitmap_records dib exif_orientation content_sniffing)
+[ ${#targets[@]} -eq 0 ] && targets=(emf_reader wmf_bitmap_records dib exif_orientation content_sniffing netpbm_raw)
 
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
