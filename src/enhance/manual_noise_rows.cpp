@@ -155,4 +155,19 @@ void stretchOnlyToBytes(const float* values, std::uint8_t* bytes, std::size_t co
         stretchOnlyToBytesBaseline(values, bytes, count, low, span);
 }
 
+void stretchOnlyToBytesByTableBaseline(const float* values, std::uint8_t* bytes, std::size_t count,
+                                       const StretchLevels& levels) {
+    for (std::size_t i = 0; i < count; ++i) bytes[i] = levels.levelOf(values[i]);
+}
+
+void stretchOnlyToBytes(const float* values, std::uint8_t* bytes, std::size_t count, double low, double span,
+                        const StretchLevels& levels) {
+    if (!levels.isExact())
+        stretchOnlyToBytes(values, bytes, count, low, span);
+    else if (hasAvx2Rows())
+        stretchOnlyToBytesByTableAvx2(values, bytes, count, levels);
+    else
+        stretchOnlyToBytesByTableBaseline(values, bytes, count, levels);
+}
+
 }  // namespace orvantix::enhance::manual_noise

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "enhance/range_filter_kernel.h"
+#include "enhance/stretch_levels.h"
 
 namespace orvantix::enhance::manual_noise {
 
@@ -48,5 +49,9 @@ void scaleToFilter(float* values, std::size_t count, ValueRange& range);
 void stretchToBytes(float* values, std::uint8_t* bytes, std::size_t count, double low, double span);
 /// The same bytes as `stretchToBytes`, leaving the values as they are.
 void stretchOnlyToBytes(const float* values, std::uint8_t* bytes, std::size_t count, double low, double span);
+/// The same bytes again, from `levels` (the tables of the same `low` and `span`) when they are
+/// exact, by the division otherwise.
+void stretchOnlyToBytes(const float* values, std::uint8_t* bytes, std::size_t count, double low, double span,
+                        const StretchLevels& levels);
 
 }  // namespace orvantix::enhance::manual_noise

@@ -119,4 +119,38 @@ namespace {
     }
 }
 
+namespace {
+
+// The levels of eight values from the stretch's tables, as 32-bit lanes (see `StretchLevels`).
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i tableLevels(const float* values,
+                                                                       const StretchLevels& levels) {
+    const __m256 value = _mm256_loadu_ps(values);
+    __m256 scaled = _mm256_mul_ps(_mm256_sub_ps(value, _mm256_set1_ps(levels.lowest())), _mm256_set1_ps(levels.scale()));
+    // maxps returns its second operand when the first is NaN: a NaN goes to bucket 0, as in `bucketOf`.
+    scaled = _mm256_max_ps(scaled, _mm256_setzero_ps());
+    scaled = _mm256_min_ps(scaled, _mm256_set1_ps(levels.lastBucket()));
+    const __m256i bucket = _mm256_cvttps_epi32(scaled);
+    const __m256i below = _mm256_i32gather_epi32(levels.levelBelow(), bucket, 4);
+    const __m256 inner = _mm256_i32gather_ps(levels.innerThreshold(), bucket, 4);
+    // A true comparison is all ones, -1: subtracting it adds the bucket's own threshold.
+    return _mm256_sub_epi32(below, _mm256_castps_si256(_mm256_cmp_ps(value, inner, _CMP_GE_OQ)));
+}
+
+[[gnu::target("avx2"), gnu::always_inline]] inline __m128i packedWords(__m256i lanes) {
+    return _mm_packus_epi32(_mm256_castsi256_si128(lanes), _mm256_extracti128_si256(lanes, 1));
+}
+
+}  // namespace
+
+[[gnu::target("avx2")]] void stretchOnlyToBytesByTableAvx2(const float* values, std::uint8_t* bytes,
+                                                           std::size_t count, const StretchLevels& levels) {
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m128i first = packedWords(tableLevels(values + i, levels));
+        const __m128i second = packedWords(tableLevels(values + i + 8, levels));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + i), _mm_packus_epi16(first, second));
+    }
+    for (; i < count; ++i) bytes[i] = levels.levelOf(values[i]);
+}
+
 }  // namespace orvantix::enhance::manual_noise

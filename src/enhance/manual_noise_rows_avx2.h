@@ -25,4 +25,10 @@ void stretchOnlyToBytesBaseline(const float* values, std::uint8_t* bytes, std::s
                                 double span);
 void stretchOnlyToBytesAvx2(const float* values, std::uint8_t* bytes, std::size_t count, double low, double span);
 
+/// Only for tables that are exact (`StretchLevels::isExact`).
+void stretchOnlyToBytesByTableBaseline(const float* values, std::uint8_t* bytes, std::size_t count,
+                                       const StretchLevels& levels);
+void stretchOnlyToBytesByTableAvx2(const float* values, std::uint8_t* bytes, std::size_t count,
+                                   const StretchLevels& levels);
+
 }  // namespace orvantix::enhance::manual_noise

@@ -142,6 +142,7 @@ void ManualNoiseSession::compute(int position, ProgressSink& progress) {
     }
     const double low = range.smallest;
     const double span = static_cast<double>(range.largest) - low;
+    const manual_noise::StretchLevels levels(low, span);
     // Only the frame's stretched values live on (the next computation starts the frame from
     // them); the interior is filtered afresh from the ring sums each time and goes back to its
     // unfiltered values at Cancel, so its stretched values are needed as bytes only.
@@ -154,7 +155,8 @@ void ManualNoiseSession::compute(int position, ProgressSink& progress) {
                 continue;
             }
             manual_noise::stretchToBytes(values, bytes, frameValues, low, span);
-            manual_noise::stretchOnlyToBytes(values + frameValues, bytes + frameValues, m_planeValues, low, span);
+            manual_noise::stretchOnlyToBytes(values + frameValues, bytes + frameValues, m_planeValues, low, span,
+                                             levels);
             const std::size_t rightFrame = frameValues + m_planeValues;
             manual_noise::stretchToBytes(values + rightFrame, bytes + rightFrame, frameValues, low, span);
         }
