@@ -6,6 +6,7 @@
 #include "write/jpeg_writer.h"
 #include "write/magick_writer.h"
 #include "write/metafile_writer.h"
+#include "write/netpbm_writer.h"
 #include "write/png_writer.h"
 #include "write/tiff_writer.h"
 
@@ -195,10 +196,10 @@ IFL_API int IFL_WritePNM(IflDest* dest, const uint8_t* pixels, int32_t width, in
                                                    std::to_string(bitsPerPixel) + "-bit"));
     if (!checkImageArguments(pixels, width, height, rowBytes, bytesPerPixel, "pixel"))
         return finish(dest, false);
-    const ImageView image = view(pixels, width, height, rowBytes, bytesPerPixel);
-    if (bitsPerPixel == 1)
-        return finish(dest, writeBlackAndWhite(*dest, image, 0, MagickType::Pbm));
-    return finish(dest, writeWithMagick(*dest, image, bitsPerPixel == 8 ? MagickType::Pgm : MagickType::Ppm));
+    const NetpbmType type = bitsPerPixel == 24  ? NetpbmType::Ppm
+                            : bitsPerPixel == 8 ? NetpbmType::Pgm
+                                                : NetpbmType::Pbm;
+    return finish(dest, writeNetpbm(*dest, view(pixels, width, height, rowBytes, bytesPerPixel), type));
 }
 
 IFL_API int IFL_WritePCX(IflDest* dest, const uint8_t* pixels, int32_t width, int32_t height,

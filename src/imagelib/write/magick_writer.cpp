@@ -25,9 +25,6 @@ TypeInfo typeInfo(MagickType type) {
     case MagickType::Pcx: return {"PCX", "PCX", 3};
     case MagickType::Psd: return {"PSD", "PSD", 3};
     case MagickType::Tga: return {"TGA", "TGA", 3};
-    case MagickType::Ppm: return {"PPM", "PPM", 3};
-    case MagickType::Pgm: return {"PGM", "PGM", 1};
-    case MagickType::Pbm: return {"PBM", "PBM", 1};
     case MagickType::Wbmp: return {"WBMP", "WBMP", 1};
     }
     return {"", "", 0};

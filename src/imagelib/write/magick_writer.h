@@ -6,12 +6,11 @@
 namespace orvantix::imagelib {
 
 /// The long-tail types MagickCore writes for us.
-enum class MagickType { Bmp, Pcx, Psd, Tga, Ppm, Pgm, Pbm, Wbmp };
+enum class MagickType { Bmp, Pcx, Psd, Tga, Wbmp };
 
-/// Writes `pixels` through MagickCore in `type`. Bmp, Pcx, Psd, Tga and Ppm take RGB (24-bit
-/// true colour out, never a palette); Pgm takes one grey byte per pixel (8-bit raw PGM); Pbm
-/// and Wbmp take one byte per pixel, 0 for black and 255 for white (raw PBM, WBMP type 0).
-/// Returns false with the reason recorded.
+/// Writes `pixels` through MagickCore in `type`. Bmp, Pcx, Psd and Tga take RGB (24-bit true
+/// colour out, never a palette); Wbmp takes one byte per pixel, 0 for black and 255 for white
+/// (WBMP type 0). Returns false with the reason recorded.
 bool writeWithMagick(IflDest& dest, const ImageView& pixels, MagickType type);
 
 }  // namespace orvantix::imagelib
