@@ -1,5 +1,6 @@
 #include "enhance/histogram.h"
 
+#include "enhance/brightness_rows.h"
 #include "enhance/parallel_rows.h"
 
 #include <algorithm>
@@ -27,34 +28,45 @@ std::int64_t pixelCountOf(const Image& image) {
     return static_cast<std::int64_t>(image.width()) * image.height();
 }
 
-// Each thread counts into its own arrays, taking short runs of rows as it comes free, and adds
-// its arrays to the total once at the end. Four neighbouring pixels count into four separate
-// arrays: neighbours often share a value, and two increments of one counter in a row would wait
-// for each other.
-template <std::size_t Distributions, typename CountPixel>
-std::array<ValueCounts, Distributions> countInBands(const Image& image, CountPixel countPixel) {
-    constexpr std::size_t kInterleave = 4;
+constexpr std::size_t kInterleave = 4;
+
+template <std::size_t Distributions>
+using ThreadCounts = std::array<std::array<std::uint32_t, 256>, Distributions>;
+
+template <std::size_t Distributions>
+using InterleavedCounts = std::array<ThreadCounts<Distributions>, kInterleave>;
+
+// Four neighbouring items count into four separate arrays: neighbours often share a value, and
+// two increments of one counter in a row would wait for each other.
+template <std::size_t Distributions, std::size_t Stride, typename CountItem>
+void countInterleaved(InterleavedCounts<Distributions>& counts, const std::uint8_t* item, std::size_t items,
+                      CountItem countItem) {
+    const std::uint8_t* const groupsEnd = item + Stride * kInterleave * (items / kInterleave);
+    for (; item != groupsEnd; item += Stride * kInterleave)
+        for (std::size_t i = 0; i < kInterleave; ++i) countItem(counts[i], item + Stride * i);
+    for (std::size_t i = 0; i < items % kInterleave; ++i) countItem(counts[i], item + Stride * i);
+}
+
+// Each thread counts into its own arrays, taking short runs of rows as it comes free
+// (`countRun(counts, firstPixel, pixels)`), and adds its arrays to the total once at the end.
+template <std::size_t Distributions, typename CountRun>
+std::array<ValueCounts, Distributions> countInBands(const Image& image, CountRun countRun) {
     constexpr std::int32_t kRowsPerRun = 8;
-    using ThreadCounts = std::array<std::array<std::uint32_t, 256>, Distributions>;
     std::array<ValueCounts, Distributions> total{};
     std::mutex totalLock;
     std::atomic<std::int32_t> nextRow{0};
     parallelRows(image.height(), [&](std::int32_t, std::int32_t) {
         // 32-bit counters cannot overflow: a picture holds fewer than 2^31 bytes.
-        std::array<ThreadCounts, kInterleave> counts{};
+        InterleavedCounts<Distributions> counts{};
         for (;;) {
             const std::int32_t first = nextRow.fetch_add(kRowsPerRun, std::memory_order_relaxed);
             if (first >= image.height()) break;
             const std::int32_t end = std::min(image.height(), first + kRowsPerRun);
-            const std::uint8_t* pixel = image.row(first);
-            const std::size_t pixels = static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(end - first);
-            const std::uint8_t* const groupsEnd = pixel + 3 * kInterleave * (pixels / kInterleave);
-            for (; pixel != groupsEnd; pixel += 3 * kInterleave)
-                for (std::size_t i = 0; i < kInterleave; ++i) countPixel(counts[i], pixel + 3 * i);
-            for (std::size_t i = 0; i < pixels % kInterleave; ++i) countPixel(counts[i], pixel + 3 * i);
+            countRun(counts, image.row(first),
+                     static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(end - first));
         }
         const std::lock_guard<std::mutex> lock(totalLock);
-        for (const ThreadCounts& threadCounts : counts)
+        for (const ThreadCounts<Distributions>& threadCounts : counts)
             for (std::size_t d = 0; d < Distributions; ++d)
                 for (std::size_t v = 0; v < 256; ++v) total[d][v] += threadCounts[d][v];
     });
@@ -68,20 +80,33 @@ std::uint8_t brightnessOfSum(int channelSum) {
 }
 
 ValueCounts countBrightness(const Image& image) {
-    const std::uint8_t* brightness = brightnessTable().ofSum.data();
-    return countInBands<1>(image, [brightness](auto& band, const std::uint8_t* p) {
-        ++band[0][brightness[p[0] + p[1] + p[2]]];
+    // The brightness of a block of pixels first (vector steps where the processor has them),
+    // then one byte per pixel to count.
+    const BrightnessPath path = fastestBrightnessPath();
+    return countInBands<1>(image, [path](InterleavedCounts<1>& counts, const std::uint8_t* pixel, std::size_t pixels) {
+        constexpr std::size_t kBlock = 1024;
+        std::uint8_t brightness[kBlock];
+        for (std::size_t done = 0; done < pixels; done += kBlock) {
+            const std::size_t block = std::min(kBlock, pixels - done);
+            brightnessOfPixelsOn(path, pixel + 3 * done, block, brightness);
+            countInterleaved<1, 1>(counts, brightness, block, [](auto& band, const std::uint8_t* level) {
+                ++band[0][*level];
+            });
+        }
     })[0];
 }
 
 DistributionCounts countDistributions(const Image& image) {
     const std::uint8_t* brightness = brightnessTable().ofSum.data();
-    return countInBands<kDistributionCount>(image, [brightness](auto& band, const std::uint8_t* p) {
+    const auto countPixel = [brightness](auto& band, const std::uint8_t* p) {
         ++band[static_cast<std::size_t>(Distribution::Brightness)][brightness[p[0] + p[1] + p[2]]];
         ++band[static_cast<std::size_t>(Distribution::Red)][p[0]];
         ++band[static_cast<std::size_t>(Distribution::Green)][p[1]];
         ++band[static_cast<std::size_t>(Distribution::Blue)][p[2]];
-    });
+    };
+    return countInBands<kDistributionCount>(
+        image, [&countPixel](InterleavedCounts<kDistributionCount>& counts, const std::uint8_t* pixel,
+                             std::size_t pixels) { countInterleaved<kDistributionCount, 3>(counts, pixel, pixels, countPixel); });
 }
 
 std::array<std::int16_t, 256> plotHeights(const ValueCounts& counts) {

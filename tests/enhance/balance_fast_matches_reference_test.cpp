@@ -2,6 +2,7 @@
 // one-pixel-at-a-time transcriptions: same bytes, same cut levels, same progress.
 #include "balance_pictures.h"
 #include "enhance/auto_balance.h"
+#include "enhance/brightness_rows.h"
 #include "enhance/byte_map_rows.h"
 #include "enhance/auto_balance_reference.h"
 #include "enhance/grey_sepia.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <random>
 #include <string>
@@ -185,6 +187,48 @@ TEST(FastMatchesReference, EveryTonePathGivesTheDefinedBytesForEveryChannelSum) 
             toneRowOn(path, effect, toned.data(), 800);
             EXPECT_TRUE(toned == expected);
         }
+    }
+}
+
+TEST(FastMatchesReference, EveryBrightnessPathGivesTheRoundedMeanOfEveryChannelSum) {
+    // Pixel s has channel sum s, for every sum 0..765, then random pixels; every start and
+    // length around the 32-pixel step.
+    Image row = testing::randomPicture(900, 1, 13);
+    for (int s = 0; s < 766; ++s)
+        testing::put(row, s, 0,
+                     {static_cast<std::uint8_t>(std::min(s, 255)), static_cast<std::uint8_t>(std::clamp(s - 255, 0, 255)),
+                      static_cast<std::uint8_t>(std::max(s - 510, 0))});
+    std::vector<std::uint8_t> expected(900);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const std::uint8_t* p = row.data() + 3 * i;
+        expected[i] = static_cast<std::uint8_t>(std::lround((p[0] + p[1] + p[2]) / 3.0));
+    }
+    for (const BrightnessPath path : {BrightnessPath::Table, BrightnessPath::Avx512}) {
+        if (!runsBrightnessPath(path)) continue;
+        SCOPED_TRACE(static_cast<int>(path));
+        std::vector<std::uint8_t> brightness(900 + 1, 7);
+        brightnessOfPixelsOn(path, row.data(), 900, brightness.data());
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), brightness.begin()));
+        EXPECT_EQ(brightness[900], 7);
+        for (const std::size_t start : {std::size_t{0}, std::size_t{5}})
+            for (std::size_t count = 0; count < 70; ++count) {
+                std::vector<std::uint8_t> part(count + 1, 7);
+                brightnessOfPixelsOn(path, row.data() + 3 * start, count, part.data());
+                ASSERT_TRUE(std::equal(part.begin(), part.end() - 1, expected.begin() + static_cast<std::ptrdiff_t>(start)))
+                    << start << " " << count;
+                ASSERT_EQ(part[count], 7) << start << " " << count;
+            }
+    }
+}
+
+TEST(FastMatchesReference, BrightnessCountsArePixelByPixelCounts) {
+    for (const NamedPicture& p : pictures()) {
+        SCOPED_TRACE(p.name);
+        ValueCounts expected{};
+        const std::uint8_t* byte = p.picture.data();
+        for (std::size_t i = 0; i < p.picture.byteCount(); i += 3)
+            ++expected[static_cast<std::size_t>(std::lround((byte[i] + byte[i + 1] + byte[i + 2]) / 3.0))];
+        EXPECT_EQ(countBrightness(p.picture), expected);
     }
 }
 
