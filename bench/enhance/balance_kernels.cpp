@@ -14,14 +14,13 @@
 #include "enhance/grey_sepia_reference.h"
 #include "enhance/histogram.h"
 #include "enhance/manual_balance.h"
+#include "support/ppm_file.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -31,19 +30,6 @@ using orvantix::Image;
 using orvantix::NullProgress;
 using orvantix::ProgressSink;
 namespace enhance = orvantix::enhance;
-
-Image readPpm(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int width = 0, height = 0, maxval = 0;
-    in >> magic >> width >> height >> maxval;
-    in.get();
-    if (!in || magic != "P6" || maxval != 255) throw std::runtime_error("not a binary 8-bit PPM: " + path);
-    Image picture = Image::allocate(width, height);
-    in.read(reinterpret_cast<char*>(picture.data()), static_cast<std::streamsize>(picture.byteCount()));
-    if (!in) throw std::runtime_error("truncated PPM: " + path);
-    return picture;
-}
 
 std::string sizeName(const Image& picture) {
     return std::to_string(picture.width()) + "x" + std::to_string(picture.height());
@@ -128,7 +114,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument.rfind("--photo=", 0) == 0)
-            photos.push_back(readPpm(argument.substr(8)));
+            photos.push_back(orvantix::test::readPpm(argument.substr(8)));
         else
             remaining.push_back(argv[i]);
     }

@@ -5,10 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,24 +14,12 @@
 #include "enhance/auto_noise_reference.h"
 #include "enhance/auto_noise_span.h"
 #include "enhance/manual_noise_session.h"
+#include "support/ppm_file.h"
 
 namespace {
 
 using namespace orvantix;
 using namespace orvantix::enhance;
-
-Image readPpm(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int width = 0, height = 0, maxval = 0;
-    in >> magic >> width >> height >> maxval;
-    in.get();
-    if (!in || magic != "P6" || maxval != 255) throw std::runtime_error("not an 8-bit binary PPM: " + path);
-    Image picture = Image::allocate(width, height);
-    in.read(reinterpret_cast<char*>(picture.data()), static_cast<std::streamsize>(picture.byteCount()));
-    if (!in) throw std::runtime_error("truncated PPM: " + path);
-    return picture;
-}
 
 void autoNoise(benchmark::State& state, const Image* original) {
     NullProgress progress;
@@ -103,7 +89,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     std::vector<std::unique_ptr<Image>> pictures;
     for (int i = 1; i < argc; ++i) {
-        pictures.push_back(std::make_unique<Image>(readPpm(argv[i])));
+        pictures.push_back(std::make_unique<Image>(orvantix::test::readPpm(argv[i])));
         const Image* picture = pictures.back().get();
         const std::string size = std::to_string(picture->width()) + "x" + std::to_string(picture->height());
         benchmark::RegisterBenchmark(("AutoNoise/fast/" + size).c_str(), autoNoise, picture)

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "document/image.h"
+#include "support/ppm_file.h"
 #include "document/progress.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <fstream>
 #include <random>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,22 +55,8 @@ inline Image randomPicture(std::int32_t width, std::int32_t height, unsigned see
     return picture;
 }
 
-/// Reads a binary PPM (P6, maxval 255, no comments) as written by ImageMagick.
-inline Image readPpm(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int width = 0, height = 0, maxval = 0;
-    in >> magic >> width >> height >> maxval;
-    in.get();
-    if (!in || magic != "P6" || maxval != 255) throw std::runtime_error("not a binary 8-bit PPM: " + path);
-    Image picture = Image::allocate(width, height);
-    in.read(reinterpret_cast<char*>(picture.data()), static_cast<std::streamsize>(picture.byteCount()));
-    if (!in) throw std::runtime_error("truncated PPM: " + path);
-    return picture;
-}
-
 /// The real photograph the fast paths are checked on.
-inline Image elephants() { return readPpm(std::string(ORVANTIX_TEST_DATA) + "/enhance/balance-elephants-192x108.ppm"); }
+inline Image elephants() { return orvantix::test::readPpm(std::string(ORVANTIX_TEST_DATA) + "/enhance/balance-elephants-192x108.ppm"); }
 
 /// Counts advances like ProgressCounter and remembers every thread that advanced it and how
 /// often it was opened and closed.

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <initializer_list>
 #include <random>
-#include <stdexcept>
 #include <string>
 
 #include "document/image.h"
+#include "support/ppm_file.h"
 
 namespace orvantix::enhance::testing {
 
@@ -50,21 +49,7 @@ inline Image randomPicture(std::int32_t width, std::int32_t height, unsigned see
     return picture;
 }
 
-/// Reads a binary PPM with maxval 255 (the fixtures are written that way).
-inline Image readPpm(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int width = 0, height = 0, maxval = 0;
-    in >> magic >> width >> height >> maxval;
-    in.get();
-    if (!in || magic != "P6" || maxval != 255) throw std::runtime_error("not a plain 8-bit PPM: " + path);
-    Image picture = Image::allocate(width, height);
-    in.read(reinterpret_cast<char*>(picture.data()), static_cast<std::streamsize>(picture.byteCount()));
-    if (!in) throw std::runtime_error("truncated PPM: " + path);
-    return picture;
-}
-
-inline Image elephants() { return readPpm(std::string(ORVANTIX_TEST_DATA) + "/enhance/noise/elephants_256x144.ppm"); }
+inline Image elephants() { return orvantix::test::readPpm(std::string(ORVANTIX_TEST_DATA) + "/enhance/noise/elephants_256x144.ppm"); }
 
 /// The picture upside down (rows in reverse order).
 inline Image flipped(const Image& picture) {
