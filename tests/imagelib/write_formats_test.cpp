@@ -2,6 +2,8 @@
 // libjpeg's djpeg, libtiff's tiff2rgba, ImageMagick through libwmf, emf2svg) and compared.
 #include <orvantix/ifl.h>
 
+#include "support/command_output.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -57,18 +59,7 @@ bool parsePpm(const std::string& data, Picture& picture) {
     return in.gcount() == std::streamsize(picture.rgb.size());
 }
 
-std::string runCommand(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return output;
-    char buffer[65536];
-    std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, count);
-    pclose(pipe);
-    return output;
-}
+using orvantix::test::runCommand;
 
 class TemporaryFolder {
 public:

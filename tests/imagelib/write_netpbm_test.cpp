@@ -3,6 +3,8 @@
 // bilevel packing where only 0 is black and widths leave a partial last byte.
 #include <orvantix/ifl.h>
 
+#include "support/command_output.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,18 +16,7 @@
 
 namespace {
 
-std::string runCommand(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return output;
-    char buffer[65536];
-    std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, count);
-    pclose(pipe);
-    return output;
-}
+using orvantix::test::runCommand;
 
 struct Decoded {
     std::string magic;
