@@ -1,7 +1,9 @@
 #!/bin/sh
 # Whole-process time of one-click corrections through orvantix-cli against GraphicsMagick on the
 # same PPM, in one run with hyperfine: auto balance against `gm convert -normalize`, and grey and
-# sepia beside it. Runs on an 18-megapixel photo and on a 2000x1500 one.
+# sepia beside it. Runs on an 18-megapixel photo and on a 2000x1500 one. Every run writes a new
+# file: replacing an existing one costs us a flush to disk (so a crash never leaves the old file
+# half overwritten), which gm does not do; set REPLACE=1 to measure that case instead.
 #
 # Usage: bench/scripts/cli_corrections_vs_gm.sh [BUILD_BIN_DIR]
 set -eu
@@ -12,7 +14,9 @@ trap 'rm -rf "$out"' EXIT
 
 for photo in "$big" "$small"; do
     echo "== $(basename "$photo")"
-    hyperfine --warmup 1 --runs "${RUNS:-7}" --style basic \
+    prepare="rm -f '$out'/*.ppm"
+    [ "${REPLACE:-0}" = 1 ] && prepare=true
+    hyperfine --warmup 1 --runs "${RUNS:-7}" --style basic --prepare "$prepare" \
         -n "gm -normalize" "gm convert '$photo' -normalize '$out/gm.ppm'" \
         -n "orvantix --auto-balance" "'$bin/orvantix-cli' convert '$photo' '$out/ab.ppm' --auto-balance" \
         -n "orvantix (read+write only)" "'$bin/orvantix-cli' convert '$photo' '$out/copy.ppm'" \
