@@ -81,15 +81,7 @@ void filterFromRingSumsBaseline(const float* planes, std::size_t planeValues, co
         widen(range, largest[lane]);
     }
     for (; i < count; ++i) {
-        double numerator = v0[levels[i]];
-        double denominator = 1.0;
-        numerator += ringWeights[1] * v1[i];
-        denominator += ringWeights[1] * w1[i];
-        numerator += ringWeights[2] * v2[i];
-        denominator += ringWeights[2] * w2[i];
-        numerator += ringWeights[3] * v3[i];
-        denominator += ringWeights[3] * w3[i];
-        out[i] = static_cast<float>(numerator / denominator);
+        out[i] = filterOneValue(v0[levels[i]], ringWeights, v1[i], w1[i], v2[i], w2[i], v3[i], w3[i]);
         widen(range, out[i]);
     }
 }

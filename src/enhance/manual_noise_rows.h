@@ -34,6 +34,21 @@ struct CentreValues {
 };
 CentreValues centreValues();
 
+/// One filtered value, the scalar form every row kernel uses for its leftover values: the same
+/// double-precision steps, in the same order, as the vector loops.
+inline float filterOneValue(double centre, const double ringWeights[4], float v1, float w1, float v2, float w2,
+                            float v3, float w3) {
+    double numerator = centre;
+    double denominator = 1.0;
+    numerator += ringWeights[1] * v1;
+    denominator += ringWeights[1] * w1;
+    numerator += ringWeights[2] * v2;
+    denominator += ringWeights[2] * w2;
+    numerator += ringWeights[3] * v3;
+    denominator += ringWeights[3] * w3;
+    return static_cast<float>(numerator / denominator);
+}
+
 /// Filters `count` interior values of a row: (V0 + g1 V1 + g2 V2 + g3 V3) / (1 + g1 W1 + g2 W2 +
 /// g3 W3) with V0 the unfiltered value of the original byte level (`levels`). Writes
 /// single-precision results to `out` and widens `range` by them.

@@ -29,6 +29,7 @@ typedef std::int32_t Int4 __attribute__((vector_size(16)));
 
 /// Sums per ring (0 = the centre alone, 1..3 the square rings around it), three channels per
 /// vector.
+/// Per ring 0..3, the sums of weights and of weighted values; `RingSums sums{}` starts at zero.
 struct RingSums {
     Double4 weights[4];
     Double4 values[4];
@@ -84,11 +85,7 @@ LevelPairTable levelPairTable(float scale);
 /// `ringSums` on the float image that holds those levels.
 [[gnu::always_inline]] inline RingSums ringSumsOfLevels(const std::uint8_t* centre, std::ptrdiff_t rowBytes,
                                                         const LevelPairTable& table) {
-    RingSums sums;
-    for (int ring = 0; ring < 4; ++ring) {
-        sums.weights[ring] = Double4{0.0, 0.0, 0.0, 0.0};
-        sums.values[ring] = Double4{0.0, 0.0, 0.0, 0.0};
-    }
+    RingSums sums{};
 #pragma GCC unroll 7
     for (int dy = -kFilterRadius; dy <= kFilterRadius; ++dy) {
 #pragma GCC unroll 7
@@ -108,11 +105,7 @@ LevelPairTable levelPairTable(float scale);
                                                        const LevelPairTable& table) {
     const Double4 one = {1.0, 1.0, 1.0, 1.0};
     const Double4 c = loadPixel(centre);
-    RingSums sums;
-    for (int ring = 0; ring < 4; ++ring) {
-        sums.weights[ring] = Double4{0.0, 0.0, 0.0, 0.0};
-        sums.values[ring] = Double4{0.0, 0.0, 0.0, 0.0};
-    }
+    RingSums sums{};
 #pragma GCC unroll 7
     for (int dy = -kFilterRadius; dy <= kFilterRadius; ++dy) {
 #pragma GCC unroll 7
