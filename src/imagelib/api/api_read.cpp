@@ -48,11 +48,12 @@ IFL_API int IFL_GuessFileType(IflSource* source) {
         return IFL_TYPE_UNKNOWN;
     }
     try {
-        std::span<const uint8_t> bytes;
-        if (!sourceBytes(*source, bytes)) return IFL_TYPE_UNKNOWN;
-        if (const FormatReader* reader = findFormatReader(bytes)) return reader->type;
-        fail(IFL_ERROR_FORMAT, bytes.empty() ? source->path + " is empty"
-                                             : source->path + " is not a picture of a supported type");
+        const FormatReader* reader = nullptr;
+        if (!findSourceReader(*source, reader)) return IFL_TYPE_UNKNOWN;
+        if (reader != nullptr) return reader->type;
+        fail(IFL_ERROR_FORMAT, sourceRemaining(*source) == 0
+                                   ? source->path + " is empty"
+                                   : source->path + " is not a picture of a supported type");
     } catch (const std::exception&) {
         fail(IFL_ERROR_MEMORY, "not enough memory to read " + source->path);
     }
@@ -79,9 +80,8 @@ IFL_API uint8_t* IFL_ReadImage(IflSource* source, int32_t* width, int32_t* heigh
         return nullptr;
     }
     try {
-        std::span<const uint8_t> bytes;
         RgbImage image;
-        if (!sourceBytes(*source, bytes) || !readAnyFormat(bytes, image)) return nullptr;
+        if (!readSource(*source, image)) return nullptr;
         *width = image.width;
         *height = image.height;
         return image.pixels.release();

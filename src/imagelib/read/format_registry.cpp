@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "read/format_readers.h"
+#include "read/netpbm_raw.h"
 #include "read/sniffers.h"
 
 #include <array>
@@ -11,32 +12,51 @@ namespace {
 
 using Bytes = std::span<const uint8_t>;
 
+StreamedRead streamed(RawNetpbm raw) {
+    switch (raw) {
+    case RawNetpbm::decoded: return StreamedRead::decoded;
+    case RawNetpbm::failed: return StreamedRead::failed;
+    case RawNetpbm::otherVariant: break;
+    }
+    return StreamedRead::needsContent;
+}
+
+// Sniff lengths: the furthest byte each test reads (BMP's header size at 14, EMF's signature
+// at 40, PCD's at 2048, PCX's 128-byte header, TGA's 18); WBMP compares its size with the file's.
 const std::array kReaders{
-    FormatReader{IFL_TYPE_PNG, "PNG", looksLikePng, readPng},
-    FormatReader{IFL_TYPE_JPEG, "JPEG", looksLikeJpeg, readJpeg},
-    FormatReader{IFL_TYPE_GIF, "GIF", looksLikeGif, readGif},
-    FormatReader{IFL_TYPE_TIFF, "TIFF", looksLikeTiff, readTiff},
-    FormatReader{IFL_TYPE_BMP, "BMP", looksLikeBmp,
-                 [](Bytes c, RgbImage& i) { return readWithMagick(c, "BMP", i); }},
-    FormatReader{IFL_TYPE_PSD, "PSD", looksLikePsd,
-                 [](Bytes c, RgbImage& i) { return readWithMagick(c, "PSD", i); }},
-    FormatReader{IFL_TYPE_EMF, "EMF", looksLikeEmf, readEmf},
-    FormatReader{IFL_TYPE_WMF, "WMF", looksLikeWmf, readWmf},
-    FormatReader{IFL_TYPE_PCD, "PCD", looksLikePcd,
-                 [](Bytes c, RgbImage& i) { return readWithMagick(c, "PCD", i); }},
-    FormatReader{IFL_TYPE_PCX, "PCX", looksLikePcx,
-                 [](Bytes c, RgbImage& i) { return readWithMagick(c, "PCX", i); }},
-    FormatReader{IFL_TYPE_PBM, "PBM", [](Bytes c) { return looksLikeNetpbm(c, '1', '4'); },
-                 [](Bytes c, RgbImage& i) { return readNetpbm(c, "PBM", i); }},
-    FormatReader{IFL_TYPE_PGM, "PGM", [](Bytes c) { return looksLikeNetpbm(c, '2', '5'); },
-                 [](Bytes c, RgbImage& i) { return readNetpbm(c, "PGM", i); }},
-    FormatReader{IFL_TYPE_PPM, "PPM", [](Bytes c) { return looksLikeNetpbm(c, '3', '6'); },
-                 [](Bytes c, RgbImage& i) { return readNetpbm(c, "PPM", i); }},
-    FormatReader{IFL_TYPE_WBMP, "WBMP", looksLikeWbmp,
-                 [](Bytes c, RgbImage& i) { return readWithMagick(c, "WBMP", i); }},
-    FormatReader{IFL_TYPE_TGA, "TGA", looksLikeTga,
-                 [](Bytes c, RgbImage& i) { return readWithMagick(c, "TGA", i); }},
+    FormatReader{IFL_TYPE_PNG, "PNG", looksLikePng, 8, readPng, nullptr},
+    FormatReader{IFL_TYPE_JPEG, "JPEG", looksLikeJpeg, 3, readJpeg, nullptr},
+    FormatReader{IFL_TYPE_GIF, "GIF", looksLikeGif, 6, readGif, nullptr},
+    FormatReader{IFL_TYPE_TIFF, "TIFF", looksLikeTiff, 4, readTiff, nullptr},
+    FormatReader{IFL_TYPE_BMP, "BMP", looksLikeBmp, 18,
+                 [](Bytes c, RgbImage& i) { return readWithMagick(c, "BMP", i); }, nullptr},
+    FormatReader{IFL_TYPE_PSD, "PSD", looksLikePsd, 6,
+                 [](Bytes c, RgbImage& i) { return readWithMagick(c, "PSD", i); }, nullptr},
+    FormatReader{IFL_TYPE_EMF, "EMF", looksLikeEmf, 44, readEmf, nullptr},
+    FormatReader{IFL_TYPE_WMF, "WMF", looksLikeWmf, 18, readWmf, nullptr},
+    FormatReader{IFL_TYPE_PCD, "PCD", looksLikePcd, 2055,
+                 [](Bytes c, RgbImage& i) { return readWithMagick(c, "PCD", i); }, nullptr},
+    FormatReader{IFL_TYPE_PCX, "PCX", looksLikePcx, 128,
+                 [](Bytes c, RgbImage& i) { return readWithMagick(c, "PCX", i); }, nullptr},
+    FormatReader{IFL_TYPE_PBM, "PBM", [](Bytes c) { return looksLikeNetpbm(c, '1', '4'); }, 3,
+                 [](Bytes c, RgbImage& i) { return readNetpbm(c, "PBM", i); },
+                 [](IflSource& s, RgbImage& i) { return streamed(readRawNetpbm(s, "PBM", i)); }},
+    FormatReader{IFL_TYPE_PGM, "PGM", [](Bytes c) { return looksLikeNetpbm(c, '2', '5'); }, 3,
+                 [](Bytes c, RgbImage& i) { return readNetpbm(c, "PGM", i); },
+                 [](IflSource& s, RgbImage& i) { return streamed(readRawNetpbm(s, "PGM", i)); }},
+    FormatReader{IFL_TYPE_PPM, "PPM", [](Bytes c) { return looksLikeNetpbm(c, '3', '6'); }, 3,
+                 [](Bytes c, RgbImage& i) { return readNetpbm(c, "PPM", i); },
+                 [](IflSource& s, RgbImage& i) { return streamed(readRawNetpbm(s, "PPM", i)); }},
+    FormatReader{IFL_TYPE_WBMP, "WBMP", looksLikeWbmp, 0,
+                 [](Bytes c, RgbImage& i) { return readWithMagick(c, "WBMP", i); }, nullptr},
+    FormatReader{IFL_TYPE_TGA, "TGA", looksLikeTga, 18,
+                 [](Bytes c, RgbImage& i) { return readWithMagick(c, "TGA", i); }, nullptr},
 };
+
+bool failUnrecognised(bool empty) {
+    return fail(IFL_ERROR_FORMAT,
+                empty ? "the file is empty" : "the file is not a picture of a supported type");
+}
 
 }  // namespace
 
@@ -50,11 +70,40 @@ const FormatReader* findFormatReader(std::span<const uint8_t> content) {
 
 bool readAnyFormat(std::span<const uint8_t> content, RgbImage& image) {
     const FormatReader* reader = findFormatReader(content);
-    if (reader == nullptr)
-        return fail(IFL_ERROR_FORMAT, content.empty()
-                                          ? "the file is empty"
-                                          : "the file is not a picture of a supported type");
+    if (reader == nullptr) return failUnrecognised(content.empty());
     return reader->read(content, image);
+}
+
+bool findSourceReader(IflSource& source, const FormatReader*& reader) {
+    reader = nullptr;
+    Bytes head;
+    if (!sourceHead(source, head)) return false;
+    const bool wholeContent = static_cast<int64_t>(head.size()) == sourceRemaining(source);
+    for (const FormatReader& candidate : kReaders) {
+        if (!wholeContent && (candidate.sniffBytes == 0 || candidate.sniffBytes > head.size())) {
+            Bytes content;
+            if (!sourceBytes(source, content)) return false;
+            reader = findFormatReader(content);
+            return true;
+        }
+        if (candidate.sniff(head)) {
+            reader = &candidate;
+            return true;
+        }
+    }
+    return true;
+}
+
+bool readSource(IflSource& source, RgbImage& image) {
+    const FormatReader* reader = nullptr;
+    if (!findSourceReader(source, reader)) return false;
+    if (reader == nullptr) return failUnrecognised(sourceRemaining(source) == 0);
+    if (reader->readStreamed != nullptr) {
+        const StreamedRead streamed = reader->readStreamed(source, image);
+        if (streamed != StreamedRead::needsContent) return streamed == StreamedRead::decoded;
+    }
+    Bytes content;
+    return sourceBytes(source, content) && reader->read(content, image);
 }
 
 }  // namespace orvantix::imagelib

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -88,45 +89,94 @@ void expandGrey(const uint8_t* raster, RgbImage& image) {
     for (std::size_t i = 0; i < count; ++i, out += 3) out[0] = out[1] = out[2] = raster[i];
 }
 
-}  // namespace
+// A raw 8-bit header read to the end, with the raster's place and size.
+struct RawHeader {
+    char variant;  // '4', '5' or '6'
+    int64_t width;
+    int64_t height;
+    std::size_t rasterOffset;
 
-RawNetpbm readRawNetpbm(std::span<const uint8_t> content, const char* kind, RgbImage& image) {
-    if (content.size() < 3 || content[0] != 'P' || content[1] < '4' || content[1] > '6')
-        return RawNetpbm::otherVariant;
-    const char variant = static_cast<char>(content[1]);
-    HeaderCursor cursor(content);
+    std::size_t rasterBytes() const {
+        const auto columns = static_cast<std::size_t>(width);
+        const auto rows = static_cast<std::size_t>(height);
+        return variant == '4' ? (columns + 7) / 8 * rows : variant == '5' ? columns * rows : columns * rows * 3;
+    }
+};
+
+// Nothing when the bytes do not hold a whole raw 8-bit header with a plain layout. Parsing
+// stops at the first byte that does not fit, so a header parsed from the first bytes of a
+// file is the header of the whole file.
+std::optional<RawHeader> parseRawHeader(std::span<const uint8_t> bytes) {
+    if (bytes.size() < 3 || bytes[0] != 'P' || bytes[1] < '4' || bytes[1] > '6')
+        return std::nullopt;
+    const char variant = static_cast<char>(bytes[1]);
+    HeaderCursor cursor(bytes);
     const std::optional<int64_t> width = cursor.separatedNumber();
     const std::optional<int64_t> height = cursor.separatedNumber();
-    if (!width || !height) return RawNetpbm::otherVariant;
+    if (!width || !height) return std::nullopt;
     if (variant != '4') {
         const std::optional<int64_t> maxval = cursor.separatedNumber();
-        if (!maxval || *maxval != 255) return RawNetpbm::otherVariant;
+        if (!maxval || *maxval != 255) return std::nullopt;
     }
-    if (!cursor.endOfHeader()) return RawNetpbm::otherVariant;
+    if (!cursor.endOfHeader()) return std::nullopt;
+    return RawHeader{variant, *width, *height, cursor.offset()};
+}
 
-    if (!checkDimensions(*width, *height)) return RawNetpbm::failed;
-    const auto columns = static_cast<std::size_t>(*width);
-    const auto rows = static_cast<std::size_t>(*height);
-    const std::size_t rasterBytes = variant == '4'   ? (columns + 7) / 8 * rows
-                                    : variant == '5' ? columns * rows
-                                                     : columns * rows * 3;
-    const std::size_t present = content.size() - cursor.offset();
-    if (present < rasterBytes) {
-        fail(IFL_ERROR_CORRUPT, std::string("the ") + kind + " file is damaged: its pixels end early (" +
-                                    std::to_string(present) + " of " +
-                                    std::to_string(rasterBytes) + " bytes)");
-        return RawNetpbm::failed;
-    }
-    if (!allocateRgbImage(image, *width, *height)) return RawNetpbm::failed;
+// Checks the size and that `present` bytes after the header hold the whole raster, then
+// allocates the picture.
+bool allocateForRaster(const RawHeader& header, std::size_t present, const char* kind, RgbImage& image) {
+    if (!checkDimensions(header.width, header.height)) return false;
+    const std::size_t rasterBytes = header.rasterBytes();
+    if (present < rasterBytes)
+        return fail(IFL_ERROR_CORRUPT, std::string("the ") + kind + " file is damaged: its pixels end early (" +
+                                           std::to_string(present) + " of " + std::to_string(rasterBytes) +
+                                           " bytes)");
+    return allocateRgbImage(image, header.width, header.height);
+}
 
-    const uint8_t* raster = content.data() + cursor.offset();
-    if (variant == '6')
-        std::memcpy(image.pixels.get(), raster, rasterBytes);
-    else if (variant == '5')
+void expandRaster(char variant, const uint8_t* raster, RgbImage& image) {
+    if (variant == '5')
         expandGrey(raster, image);
     else
         expandBilevel(raster, image);
+}
+
+}  // namespace
+
+RawNetpbm readRawNetpbm(std::span<const uint8_t> content, const char* kind, RgbImage& image) {
+    const std::optional<RawHeader> header = parseRawHeader(content);
+    if (!header) return RawNetpbm::otherVariant;
+    if (!allocateForRaster(*header, content.size() - header->rasterOffset, kind, image))
+        return RawNetpbm::failed;
+    const uint8_t* raster = content.data() + header->rasterOffset;
+    if (header->variant == '6')
+        std::memcpy(image.pixels.get(), raster, header->rasterBytes());
+    else
+        expandRaster(header->variant, raster, image);
     return RawNetpbm::decoded;
+}
+
+RawNetpbm readRawNetpbm(IflSource& source, const char* kind, RgbImage& image) {
+    std::span<const uint8_t> head;
+    if (!sourceHead(source, head)) return RawNetpbm::failed;
+    const std::optional<RawHeader> header = parseRawHeader(head);
+    if (!header) return RawNetpbm::otherVariant;
+    const auto present = static_cast<std::size_t>(sourceRemaining(source)) - header->rasterOffset;
+    if (!allocateForRaster(*header, present, kind, image)) return RawNetpbm::failed;
+    const auto offset = static_cast<int64_t>(header->rasterOffset);
+    const std::size_t rasterBytes = header->rasterBytes();
+    if (header->variant == '6') {
+        if (readSourceRange(source, offset, image.pixels.get(), rasterBytes)) return RawNetpbm::decoded;
+    } else {
+        // Grey and bilevel rasters are a third and a twenty-fourth of the picture.
+        const std::unique_ptr<uint8_t[]> raster(new uint8_t[rasterBytes]);
+        if (readSourceRange(source, offset, raster.get(), rasterBytes)) {
+            expandRaster(header->variant, raster.get(), image);
+            return RawNetpbm::decoded;
+        }
+    }
+    image = RgbImage{};
+    return RawNetpbm::failed;
 }
 
 }  // namespace orvantix::imagelib

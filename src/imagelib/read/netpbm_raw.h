@@ -1,5 +1,6 @@
 #pragma once
 
+#include "read/file_source.h"
 #include "read/rgb_image.h"
 
 #include <cstdint>
@@ -22,5 +23,12 @@ enum class RawNetpbm {
 /// anything unusual in the header) is left to the full reader. `kind` names the format in
 /// error messages.
 RawNetpbm readRawNetpbm(std::span<const uint8_t> content, const char* kind, RgbImage& image);
+
+/// The same decisions for the file after the source's position, without its whole content in
+/// memory: the header comes from the source's head and the raster straight from the file
+/// into the picture (a raw PPM's raster is the picture's bytes). A header that does not end
+/// within the head is left to the in-memory reader (otherVariant); a file that became
+/// shorter since it was opened fails as IFL_ERROR_READ.
+RawNetpbm readRawNetpbm(IflSource& source, const char* kind, RgbImage& image);
 
 }  // namespace orvantix::imagelib
