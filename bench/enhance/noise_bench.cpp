@@ -32,6 +32,18 @@ void autoNoise(benchmark::State& state, const Image* original) {
     }
 }
 
+// One row at a time with the AVX2 pixel loop: the yardstick for the two-row loop.
+void autoNoiseRows(benchmark::State& state, const Image* original) {
+    NullProgress progress;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Image picture = original->copy();
+        state.ResumeTiming();
+        auto_noise::autoNoiseReductionWith(picture, progress, auto_noise::filterSpanAvx2);
+        benchmark::DoNotOptimize(picture.data());
+    }
+}
+
 // The plain vector pixel loop (here its AVX2 build; processors without AVX2 run its baseline
 // build): the yardstick for the intrinsics loop.
 void autoNoiseBaseline(benchmark::State& state, const Image* original) {
@@ -93,6 +105,8 @@ int main(int argc, char** argv) {
         const Image* picture = pictures.back().get();
         const std::string size = std::to_string(picture->width()) + "x" + std::to_string(picture->height());
         benchmark::RegisterBenchmark(("AutoNoise/fast/" + size).c_str(), autoNoise, picture)
+            ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2.0);
+        benchmark::RegisterBenchmark(("AutoNoise/rows_avx2/" + size).c_str(), autoNoiseRows, picture)
             ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2.0);
         benchmark::RegisterBenchmark(("AutoNoise/baseline/" + size).c_str(), autoNoiseBaseline, picture)
             ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2.0);

@@ -32,7 +32,12 @@ void filterSpanAvx2(float* rowStart, std::ptrdiff_t rowValues, const std::uint8_
 /// Whether this processor runs `filterSpanAvx2`.
 bool hasAvx2Span();
 
-/// `autoNoiseReduction` with the given span function (the tests run each one the processor has).
+/// `autoNoiseReduction` one row at a time with the given span function (the tests run each one
+/// the processor has).
 void autoNoiseReductionWith(Image& picture, ProgressSink& progress, FilterSpan span);
+
+/// `autoNoiseReduction` two rows at a time (`filterRowPairAvx512`). Only for a processor that
+/// has it (`hasAvx512Pairs`).
+void autoNoiseReductionInRowPairs(Image& picture, ProgressSink& progress);
 
 }  // namespace orvantix::enhance::auto_noise

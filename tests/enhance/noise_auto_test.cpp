@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <vector>
 
+#include "enhance/auto_noise_pair.h"
 #include "enhance/auto_noise_reduction.h"
 #include "enhance/auto_noise_reference.h"
 #include "enhance/auto_noise_span.h"
@@ -15,6 +18,14 @@ using testing::flipped;
 using testing::greyPicture;
 using testing::randomPicture;
 using testing::sevenBySeven;
+
+// Black but for one bright pixel near the top: the filter carries ever smaller values down the
+// picture, far below the smallest normal float.
+Image brightDotOnBlack(std::int32_t width, std::int32_t height) {
+    Image picture = greyPicture(width, height, 0);
+    picture.data()[(4 * static_cast<std::size_t>(width) + width / 2) * 3 + 1] = 200;
+    return picture;
+}
 
 TEST(AutoNoiseReduction, SevenBySevenCentreFollowsItsNeighbours) {
     struct Case {
@@ -79,6 +90,9 @@ TEST(AutoNoiseReduction, FastPathMatchesThePlainDefinitionByteForByte) {
         {"random narrow range 150x40", randomPicture(150, 40, 4, 90, 160)},
         {"random 301x9", randomPicture(301, 9, 5)},
         {"photograph 256x144", elephants()},
+        {"narrow 9x20: rows too short to pair", randomPicture(9, 20, 6)},
+        {"12x8: one pair of rows", randomPicture(12, 8, 7)},
+        {"dark 40x200: values fade towards zero", brightDotOnBlack(40, 200)},
     };
     struct Loop {
         const char* name;
@@ -88,6 +102,14 @@ TEST(AutoNoiseReduction, FastPathMatchesThePlainDefinitionByteForByte) {
     if (auto_noise::hasAvx2Span()) loops.push_back({"avx2", auto_noise::filterSpanAvx2});
     for (Case& row : cases) {
         SCOPED_TRACE(row.name);
+        if (auto_noise::hasAvx512Pairs()) {
+            Image inPairs = row.picture.copy();
+            NullProgress progress;
+            auto_noise::autoNoiseReductionInRowPairs(inPairs, progress);
+            Image reference = row.picture.copy();
+            autoNoiseReductionReference(reference, progress);
+            EXPECT_EQ(inPairs, reference) << "row pairs";
+        }
         Image fast = row.picture.copy();
         ProgressCounter fastProgress;
         ProgressCounter referenceProgress;
@@ -104,6 +126,33 @@ TEST(AutoNoiseReduction, FastPathMatchesThePlainDefinitionByteForByte) {
             auto_noise::autoNoiseReductionWith(withLoop, progress, loop.span);
             EXPECT_EQ(withLoop, row.picture);
         }
+    }
+}
+
+// The pair kernel's range weights skip the division unless the estimate lies too close to a
+// point halfway between two floats. Divisors whose reciprocals sit right at such points force
+// the division; random ones take the estimate.
+TEST(AutoNoiseReduction, RangeWeightsWithoutDivisionRoundLikeTheDivision) {
+    if (!auto_noise::hasAvx512Pairs()) GTEST_SKIP() << "no AVX-512";
+    std::vector<double> divisors;
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> anywhere(1.0, 1504.0);
+    for (int i = 0; i < 100000; ++i) divisors.push_back(anywhere(random));
+    std::uniform_int_distribution<std::uint32_t> mantissa(1u << 23, (1u << 24) - 1);
+    for (int i = 0; i < 2000; ++i) {
+        // Halfway between two neighbouring floats in [2^-11, 1), and its reciprocal.
+        const double halfway = std::ldexp(2.0 * mantissa(random) + 1.0, -25 - static_cast<int>(random() % 11));
+        divisors.push_back(1.0 / halfway);
+        divisors.push_back(std::nextafter(1.0 / halfway, 2.0));
+    }
+    for (double exact : {1.0, 2.0, 1024.0, 1.5, 3.0}) divisors.push_back(exact);
+    divisors.push_back(1.0 + 1500.0 * (5.0 / 255.0) * (5.0 / 255.0));
+    std::vector<float> results(divisors.size());
+    auto_noise::singleReciprocalsAvx512(divisors.data(), results.data(), divisors.size() - 3);
+    auto_noise::singleReciprocalsAvx512(divisors.data() + divisors.size() - 3, results.data() + divisors.size() - 3, 3);
+    for (std::size_t i = 0; i < divisors.size(); ++i) {
+        const float expected = static_cast<float>(1.0 / divisors[i]);
+        if (results[i] != expected) ADD_FAILURE() << "1 / " << divisors[i] << ": " << results[i] << " != " << expected;
     }
 }
 
