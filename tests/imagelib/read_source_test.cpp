@@ -25,6 +25,10 @@ std::vector<uint8_t> concatenated(std::vector<uint8_t> a, const std::vector<uint
 
 std::vector<uint8_t> text(const std::string& s) { return {s.begin(), s.end()}; }
 
+std::vector<uint8_t> firstBytes(const std::vector<uint8_t>& bytes, std::size_t count) {
+    return {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(count)};
+}
+
 ReadOutcome readBytes(const std::vector<uint8_t>& bytes) {
     TempFolder folder;
     writeBytes(folder / "picture", bytes);
@@ -46,7 +50,7 @@ TEST(ReadSource, EverySniffDecidesWithinItsDeclaredLength) {
         ASSERT_TRUE(reader.sniff(whole));
         if (reader.sniffBytes == 0 || whole.size() < reader.sniffBytes) continue;
         // The declared length alone, then with other bytes after it: the same answer.
-        const std::vector<uint8_t> first(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(reader.sniffBytes));
+        const std::vector<uint8_t> first = firstBytes(whole, reader.sniffBytes);
         EXPECT_TRUE(reader.sniff(first));
         EXPECT_TRUE(reader.sniff(concatenated(first, randomBytes(5000, 7))));
     }
@@ -63,7 +67,7 @@ TEST(ReadSource, TheTypeFromTheFirstBytesIsTheTypeOfTheWholeFile) {
             std::vector<uint8_t> bytes;
         } variants[] = {
             {"as made", whole},
-            {"cut to two thirds", {whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * 2 / 3)}},
+            {"cut to two thirds", firstBytes(whole, whole.size() * 2 / 3)},
             // Longer than the part sniffed first: a WBMP stops being one, the rest stay.
             {"with 10 KiB of trailing bytes", concatenated(whole, randomBytes(10240, 11))},
         };
@@ -74,7 +78,8 @@ TEST(ReadSource, TheTypeFromTheFirstBytesIsTheTypeOfTheWholeFile) {
     }
     // Order still counts when the first bytes decide: a Photo CD signature wins over the
     // netpbm magic before it.
-    std::vector<uint8_t> ppmWithPcdSignature = concatenated(text("P6 1 1 255\n"), randomBytes(8000, 3));
+    std::vector<uint8_t> ppmWithPcdSignature =
+        concatenated(text("P6 1 1 255\n"), randomBytes(8000, 3));
     std::copy_n("PCD_IPI", 7, ppmWithPcdSignature.begin() + 2048);
     EXPECT_EQ(readBytes(ppmWithPcdSignature).type, IFL_TYPE_PCD);
 }
@@ -88,16 +93,19 @@ TEST(ReadSource, RawNetpbmRastersComeStraightFromTheFile) {
     const std::vector<uint8_t> grey = randomBytes(1500 * 1000, 9);
     std::vector<uint8_t> greyAsRgb;
     for (uint8_t value : grey) greyAsRgb.insert(greyAsRgb.end(), {value, value, value});
-    const std::vector<uint8_t> sixPixels{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
+    const std::vector<uint8_t> sixPixels{1,  2,  3,  4,  5,  6,  7,  8,  9,
+                                         10, 11, 12, 13, 14, 15, 16, 17, 18};
     const struct {
         const char* name;
         std::vector<uint8_t> bytes;
         Picture expected;
     } cases[] = {
         {"P6 of 2000 x 1500", concatenated(text("P6\n2000 1500\n255\n"), large.rgb), large},
-        {"P5 of 1500 x 1000", concatenated(text("P5 1500 1000 255\n"), grey), {1500, 1000, greyAsRgb}},
+        {"P5 of 1500 x 1000", concatenated(text("P5 1500 1000 255\n"), grey),
+         {1500, 1000, greyAsRgb}},
         {"P6 whose header comment runs past the first 4 KiB",
-         concatenated(text("P6 3 2\n#" + std::string(6000, 'c') + "\n255\n"), sixPixels), {3, 2, sixPixels}},
+         concatenated(text("P6 3 2\n#" + std::string(6000, 'c') + "\n255\n"), sixPixels),
+         {3, 2, sixPixels}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,7 +120,8 @@ TEST(ReadSource, RawNetpbmRastersComeStraightFromTheFile) {
 TEST(ReadSource, ReadingStartsAtTheSoughtPosition) {
     TempFolder folder;
     const std::vector<uint8_t> pixels{10, 20, 30, 40, 50, 60};
-    writeBytes(folder / "picture", concatenated(text("junk"), concatenated(text("P6 2 1 255\n"), pixels)));
+    writeBytes(folder / "picture",
+               concatenated(text("junk"), concatenated(text("P6 2 1 255\n"), pixels)));
     const std::string name = (folder / "picture").string();
     IflSource* source = IFL_OpenFileSource(name.c_str(), static_cast<int>(name.size() + 1));
     ASSERT_NE(source, nullptr);
@@ -148,7 +157,8 @@ TEST(ReadSource, AFileThatShrankAfterItsTypeWasFoundFailsAsARead) {
         EXPECT_EQ(IFL_ReadImage(source, &width, &height, 0, 0), nullptr);
         char message[512] = "";
         EXPECT_EQ(IFL_GetLastError(message, sizeof message), IFL_ERROR_READ);
-        EXPECT_NE(std::string(message).find("the file became shorter"), std::string::npos) << message;
+        EXPECT_NE(std::string(message).find("the file became shorter"), std::string::npos)
+            << message;
         EXPECT_EQ(width, 0);
         EXPECT_EQ(height, 0);
         IFL_CloseSource(source);

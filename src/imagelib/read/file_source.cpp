@@ -30,8 +30,9 @@ bool readExactly(const IflSource& source, int64_t at, uint8_t* destination, std:
         const ssize_t count = ::pread(source.descriptor, destination, size, static_cast<off_t>(at));
         if (count < 0 && errno == EINTR) continue;
         if (count <= 0)
-            return fail(IFL_ERROR_READ, "cannot read " + source.path + ": " +
-                                            (count < 0 ? std::strerror(errno) : "the file became shorter"));
+            return fail(IFL_ERROR_READ,
+                        "cannot read " + source.path + ": " +
+                            (count < 0 ? std::strerror(errno) : "the file became shorter"));
         destination += count;
         at += count;
         size -= static_cast<std::size_t>(count);
@@ -115,8 +116,10 @@ bool sourceBytes(IflSource& source, std::span<const uint8_t>& bytes) {
 }
 
 bool readSourceRange(IflSource& source, int64_t offset, uint8_t* destination, std::size_t size) {
-    if (offset < 0 || static_cast<uint64_t>(offset) + size > static_cast<uint64_t>(sourceRemaining(source)))
-        return fail(IFL_ERROR_READ, "cannot read " + source.path + ": the part asked for lies past its end");
+    if (offset < 0 ||
+        static_cast<uint64_t>(offset) + size > static_cast<uint64_t>(sourceRemaining(source)))
+        return fail(IFL_ERROR_READ,
+                    "cannot read " + source.path + ": the part asked for lies past its end");
     if (source.loaded) {
         std::memcpy(destination, source.content.get() + source.position + offset, size);
         return true;

@@ -99,7 +99,8 @@ struct RawHeader {
     std::size_t rasterBytes() const {
         const auto columns = static_cast<std::size_t>(width);
         const auto rows = static_cast<std::size_t>(height);
-        return variant == '4' ? (columns + 7) / 8 * rows : variant == '5' ? columns * rows : columns * rows * 3;
+        if (variant == '4') return (columns + 7) / 8 * rows;
+        return variant == '5' ? columns * rows : columns * rows * 3;
     }
 };
 
@@ -124,13 +125,15 @@ std::optional<RawHeader> parseRawHeader(std::span<const uint8_t> bytes) {
 
 // Checks the size and that `present` bytes after the header hold the whole raster, then
 // allocates the picture.
-bool allocateForRaster(const RawHeader& header, std::size_t present, const char* kind, RgbImage& image) {
+bool allocateForRaster(const RawHeader& header, std::size_t present, const char* kind,
+                       RgbImage& image) {
     if (!checkDimensions(header.width, header.height)) return false;
     const std::size_t rasterBytes = header.rasterBytes();
     if (present < rasterBytes)
-        return fail(IFL_ERROR_CORRUPT, std::string("the ") + kind + " file is damaged: its pixels end early (" +
-                                           std::to_string(present) + " of " + std::to_string(rasterBytes) +
-                                           " bytes)");
+        return fail(IFL_ERROR_CORRUPT, std::string("the ") + kind +
+                                           " file is damaged: its pixels end early (" +
+                                           std::to_string(present) + " of " +
+                                           std::to_string(rasterBytes) + " bytes)");
     return allocateRgbImage(image, header.width, header.height);
 }
 
@@ -166,7 +169,8 @@ RawNetpbm readRawNetpbm(IflSource& source, const char* kind, RgbImage& image) {
     const auto offset = static_cast<int64_t>(header->rasterOffset);
     const std::size_t rasterBytes = header->rasterBytes();
     if (header->variant == '6') {
-        if (readSourceRange(source, offset, image.pixels.get(), rasterBytes)) return RawNetpbm::decoded;
+        if (readSourceRange(source, offset, image.pixels.get(), rasterBytes))
+            return RawNetpbm::decoded;
     } else {
         // Grey and bilevel rasters are a third and a twenty-fourth of the picture.
         const std::unique_ptr<uint8_t[]> raster(new uint8_t[rasterBytes]);

@@ -28,7 +28,8 @@ uint8_t* allocatePixels(std::size_t bytes) {
 
 bool allocateRgbImage(RgbImage& image, int64_t width, int64_t height) {
     if (!checkDimensions(width, height)) return false;
-    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
+    const std::size_t bytes =
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
     uint8_t* block = allocatePixels(bytes);
     if (block == nullptr)
         return fail(IFL_ERROR_MEMORY, "not enough memory for a picture of " +
