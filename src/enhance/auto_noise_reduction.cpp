@@ -6,9 +6,12 @@
 #include "enhance/auto_noise_progress.h"
 #include "enhance/auto_noise_span.h"
 #include "enhance/float_image.h"
+#include "enhance/manual_noise_rows.h"
 #include "enhance/noise_constants.h"
+#include "enhance/parallel_rows.h"
 #include "enhance/range_filter_kernel.h"
 #include "enhance/row_wavefront.h"
+#include "enhance/stretch_levels.h"
 
 namespace orvantix::enhance {
 
@@ -80,23 +83,35 @@ void filterInRowPairs(FloatImage& image, const Image& picture, const kernel::Lev
         });
 }
 
+// The normalisation to 0..1 and the write-back to bytes in one step: the float image is not
+// needed afterwards, so only the bytes are made.
+void stretchToPicture(const FloatImage& image, Image& picture, float smallest, float largest) {
+    const double low = smallest;
+    const double span = static_cast<double>(largest) - low;
+    const manual_noise::StretchLevels levels(low, span);
+    const std::size_t rowValues = static_cast<std::size_t>(image.width()) * 3;
+    parallelRows(picture.height(), [&](std::int32_t first, std::int32_t end) {
+        for (std::int32_t y = first; y < end; ++y)
+            manual_noise::stretchOnlyToBytes(image.row(y), picture.row(y), rowValues, low, span, levels);
+    });
+}
+
 // The whole command around a filter pass `filter(image, picture, table, progress)`, which
 // advances the progress once per filtered row.
 template <typename Filter>
 void reduceNoise(Image& picture, ProgressSink& progress, Filter filter) {
     progress.open(autoNoiseProgressStep(picture.height()));
     progress.advance();
-    FloatImage image = unitFloatImage(picture);
+    FloatImage image = scaledUnitFloatImage(picture, kAutoRangeScale);
     progress.advance();  // allocated
     progress.advance();  // filled
     progress.advance();  // the spatial weights are constants
-    scaleValues(image, kAutoRangeScale);
     // The picture keeps its bytes until the write-back, so it tells the unfiltered levels.
     const kernel::LevelPairTable table = kernel::levelPairTable(kAutoRangeScale);
     filter(image, picture, table, progress);
-    const bool stretched = normaliseRange(image);
+    const auto [smallest, largest] = valueRange(image);
     progress.advance();
-    if (stretched) writeUnitFloatImage(image, picture);
+    if (largest != smallest) stretchToPicture(image, picture, smallest, largest);
     progress.close();
 }
 

@@ -73,6 +73,13 @@ FloatImage rawFloatImage(const Image& picture) {
     return convertPicture(picture, [](std::uint8_t v) { return static_cast<float>(v); });
 }
 
+FloatImage scaledUnitFloatImage(const Image& picture, float factor) {
+    float levels[256];
+    for (int level = 0; level < 256; ++level)
+        levels[level] = static_cast<float>(static_cast<double>(static_cast<float>(level / 255.0)) * factor);
+    return convertPicture(picture, [&levels](std::uint8_t v) { return levels[v]; });
+}
+
 void scaleValues(FloatImage& image, float factor) {
     transformValues(image, [factor](float v) { return static_cast<float>(static_cast<double>(v) * factor); });
 }
@@ -81,8 +88,8 @@ void divideValues(FloatImage& image, float divisor) {
     transformValues(image, [divisor](float v) { return static_cast<float>(static_cast<double>(v) / divisor); });
 }
 
-bool normaliseRange(FloatImage& image) {
-    if (image.valueCount() == 0) return false;
+std::pair<float, float> valueRange(const FloatImage& image) {
+    if (image.valueCount() == 0) return {0.0f, 0.0f};
     float smallest = image.data()[0];
     float largest = smallest;
     std::mutex combine;
@@ -94,13 +101,19 @@ bool normaliseRange(FloatImage& image) {
         float bandMax = values[0];
         for (std::size_t i = static_cast<std::size_t>(first) * rowValues; i < static_cast<std::size_t>(end) * rowValues;
              ++i) {
-            if (values[i] < bandMin) bandMin = values[i];
-            if (bandMax < values[i]) bandMax = values[i];
+            bandMin = values[i] < bandMin ? values[i] : bandMin;
+            bandMax = bandMax < values[i] ? values[i] : bandMax;
         }
         const std::lock_guard<std::mutex> lock(combine);
         if (bandMin < smallest) smallest = bandMin;
         if (largest < bandMax) largest = bandMax;
     });
+    return {smallest, largest};
+}
+
+bool normaliseRange(FloatImage& image) {
+    if (image.valueCount() == 0) return false;
+    const auto [smallest, largest] = valueRange(image);
     if (largest == smallest) return false;
     const double low = smallest;
     const double range = static_cast<double>(largest) - low;

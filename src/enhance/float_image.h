@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "document/image.h"
 
@@ -49,10 +50,16 @@ FloatImage unitFloatImage(const Image& picture);
 /// Every channel value v becomes the single-precision number v.
 FloatImage rawFloatImage(const Image& picture);
 
+/// `unitFloatImage` followed by `scaleValues(factor)`, in one pass: a byte has only 256 values.
+FloatImage scaledUnitFloatImage(const Image& picture, float factor);
+
 /// Multiplies every value by `factor`, each product stored in single precision.
 void scaleValues(FloatImage& image, float factor);
 /// Divides every value by `divisor`, each quotient stored in single precision.
 void divideValues(FloatImage& image, float divisor);
+
+/// The smallest and the largest value of the whole float image (both 0 when it is empty).
+std::pair<float, float> valueRange(const FloatImage& image);
 
 /// Stretches the whole float image, all three channels together, so that its smallest value
 /// becomes 0.0 and its largest 1.0: v becomes (v - min) / (max - min), computed in double,
