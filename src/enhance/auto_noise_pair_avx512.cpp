@@ -9,7 +9,7 @@
 //   Newton's method, which lands within a few units in the last place of the double quotient.
 //   Both ends of a slightly wider bracket around it are rounded to single precision; when they
 //   agree, the correctly rounded double quotient (inside the bracket) rounds to that same float.
-//   When they do not (about once in a million vectors) the division is done. Part of the
+//   When they do not (a few times in a million vectors) the division is done. Part of the
 //   neighbours keep the divider, which runs beside the other units.
 // - The weighted value float(a x w) is a single-precision product: a and w are floats, so their
 //   product is exact in double and rounding it to single is what the float multiply does.
