@@ -14,6 +14,7 @@
 #include "enhance/grey_sepia_reference.h"
 #include "enhance/histogram.h"
 #include "enhance/manual_balance.h"
+#include "enhance/manual_balance_session.h"
 #include "support/ppm_file.h"
 
 #include <benchmark/benchmark.h>
@@ -22,6 +23,7 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -58,14 +60,31 @@ void memcpyFloor(benchmark::State& state, const Image& photo) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(photo.byteCount()));
 }
 
-// One slider release in the dialog: the working picture rebuilt from the base, then the
-// histogram analysis the plot shows.
+// One slider release in the dialog, as ManualBalanceSession does it: the working picture rebuilt
+// from the base and analysed again. The sliders before the last non-zero one are only tracked;
+// that one is released, at its value and one below in turn, so that every release recomputes.
 void sliderRelease(benchmark::State& state, const Image& photo, enhance::BalanceSliders sliders) {
+    using enhance::BalanceSlider;
+    const std::pair<BalanceSlider, int> positions[] = {{BalanceSlider::Brightness, sliders.brightness},
+                                                       {BalanceSlider::Saturation, sliders.saturation},
+                                                       {BalanceSlider::Contrast, sliders.contrast},
+                                                       {BalanceSlider::DarkArea, sliders.darkArea}};
     Image working = photo.copy();
+    enhance::ManualBalanceSession session(working);
+    BalanceSlider released = BalanceSlider::Brightness;
+    int value = 0;
+    for (const auto& [slider, position] : positions) {
+        if (position == 0) continue;
+        if (value != 0) session.track(released, value);
+        released = slider;
+        value = position;
+    }
     NullProgress progress;
+    bool lower = false;
     for (auto _ : state) {
-        enhance::rebalance(photo, working, sliders, progress);
-        benchmark::DoNotOptimize(enhance::analyseHistogram(working));
+        session.release(released, lower ? value - 1 : value, progress);
+        lower = !lower;
+        benchmark::DoNotOptimize(session.analysis());
     }
 }
 

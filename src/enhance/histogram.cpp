@@ -96,17 +96,60 @@ ValueCounts countBrightness(const Image& image) {
     })[0];
 }
 
+DistributionTally::DistributionTally() = default;
+
+void DistributionTally::addPixels(const std::uint8_t* rgb, std::size_t pixels) {
+    const BrightnessPath path = fastestBrightnessPath();
+    constexpr std::size_t kBlock = 1024;
+    std::uint8_t brightness[kBlock];
+    for (std::size_t done = 0; done < pixels; done += kBlock) {
+        const std::size_t block = std::min(kBlock, pixels - done);
+        const std::uint8_t* pixel = rgb + 3 * done;
+        brightnessOfPixelsOn(path, pixel, block, brightness);
+        // One copy of the counters is enough where stores to a counter just written are
+        // forwarded; the four distributions already spread neighbouring increments.
+        for (std::size_t i = 0; i < block; ++i, pixel += 3) {
+            ++m_counts[static_cast<std::size_t>(Distribution::Brightness)][brightness[i]];
+            ++m_counts[static_cast<std::size_t>(Distribution::Red)][pixel[0]];
+            ++m_counts[static_cast<std::size_t>(Distribution::Green)][pixel[1]];
+            ++m_counts[static_cast<std::size_t>(Distribution::Blue)][pixel[2]];
+        }
+    }
+}
+
+void DistributionTally::addBrightness(const std::uint8_t* rgb, std::size_t pixels) {
+    const BrightnessPath path = fastestBrightnessPath();
+    constexpr std::size_t kBlock = 1024;
+    std::uint8_t brightness[kBlock];
+    for (std::size_t done = 0; done < pixels; done += kBlock) {
+        const std::size_t block = std::min(kBlock, pixels - done);
+        brightnessOfPixelsOn(path, rgb + 3 * done, block, brightness);
+        for (std::size_t i = 0; i < block; ++i) ++m_counts[static_cast<std::size_t>(Distribution::Brightness)][brightness[i]];
+    }
+}
+
+void DistributionTally::addTo(DistributionCounts& total) const {
+    for (std::size_t d = 0; d < kDistributionCount; ++d)
+        for (std::size_t v = 0; v < 256; ++v) total[d][v] += m_counts[d][v];
+}
+
 DistributionCounts countDistributions(const Image& image) {
-    const std::uint8_t* brightness = brightnessTable().ofSum.data();
-    const auto countPixel = [brightness](auto& band, const std::uint8_t* p) {
-        ++band[static_cast<std::size_t>(Distribution::Brightness)][brightness[p[0] + p[1] + p[2]]];
-        ++band[static_cast<std::size_t>(Distribution::Red)][p[0]];
-        ++band[static_cast<std::size_t>(Distribution::Green)][p[1]];
-        ++band[static_cast<std::size_t>(Distribution::Blue)][p[2]];
-    };
-    return countInBands<kDistributionCount>(
-        image, [&countPixel](InterleavedCounts<kDistributionCount>& counts, const std::uint8_t* pixel,
-                             std::size_t pixels) { countInterleaved<kDistributionCount, 3>(counts, pixel, pixels, countPixel); });
+    constexpr std::int32_t kRowsPerRun = 8;
+    DistributionCounts total{};
+    std::mutex totalLock;
+    std::atomic<std::int32_t> nextRow{0};
+    parallelRows(image.height(), [&](std::int32_t, std::int32_t) {
+        DistributionTally tally;
+        for (;;) {
+            const std::int32_t first = nextRow.fetch_add(kRowsPerRun, std::memory_order_relaxed);
+            if (first >= image.height()) break;
+            const std::int32_t end = std::min(image.height(), first + kRowsPerRun);
+            tally.addPixels(image.row(first), static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(end - first));
+        }
+        const std::lock_guard<std::mutex> lock(totalLock);
+        tally.addTo(total);
+    });
+    return total;
 }
 
 std::array<std::int16_t, 256> plotHeights(const ValueCounts& counts) {
@@ -121,18 +164,22 @@ std::array<std::int16_t, 256> plotHeights(const ValueCounts& counts) {
     return heights;
 }
 
-HistogramAnalysis analyseHistogram(const Image& image) {
+HistogramAnalysis analysisOfCounts(const DistributionCounts& counts, std::int64_t pixelCount) {
     HistogramAnalysis analysis;
+    for (std::size_t d = 0; d < kDistributionCount; ++d) {
+        analysis.heights[d] = plotHeights(counts[d]);
+        analysis.cutLevels[d] = cutLevelsOfCounts(counts[d], pixelCount);
+    }
+    return analysis;
+}
+
+HistogramAnalysis analyseHistogram(const Image& image) {
     if (image.empty()) {
+        HistogramAnalysis analysis;
         analysis.cutLevels.fill(CutLevels{255, 0});
         return analysis;
     }
-    const DistributionCounts counts = countDistributions(image);
-    for (std::size_t d = 0; d < kDistributionCount; ++d) {
-        analysis.heights[d] = plotHeights(counts[d]);
-        analysis.cutLevels[d] = cutLevelsOfCounts(counts[d], pixelCountOf(image));
-    }
-    return analysis;
+    return analysisOfCounts(countDistributions(image), pixelCountOf(image));
 }
 
 }  // namespace orvantix::enhance

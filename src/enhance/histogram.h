@@ -25,6 +25,23 @@ ValueCounts countBrightness(const Image& image);
 /// Counts all four distributions in one pass over all cores.
 DistributionCounts countDistributions(const Image& image);
 
+/// The counts one thread gathers while it walks its share of a picture, kept apart from other
+/// threads' until addTo(). 4 KB: keep one per thread, not per row.
+class DistributionTally {
+public:
+    DistributionTally();
+    /// Counts all four distributions of `pixels` RGB pixels.
+    void addPixels(const std::uint8_t* rgb, std::size_t pixels);
+    /// Counts only the brightness of `pixels` RGB pixels.
+    void addBrightness(const std::uint8_t* rgb, std::size_t pixels);
+    /// Adds everything counted so far to `total`.
+    void addTo(DistributionCounts& total) const;
+
+private:
+    // 32-bit counters cannot overflow: a picture holds fewer than 2^31 bytes.
+    std::array<std::array<std::uint32_t, 256>, kDistributionCount> m_counts{};
+};
+
 /// What the Manual Balance plot shows: per distribution, 256 heights 0..127 (the fullest value
 /// at 127) and the cut levels Auto Balance would use on that distribution.
 struct HistogramAnalysis {
@@ -37,6 +54,10 @@ struct HistogramAnalysis {
     CutLevels& cutLevelsOf(Distribution d) { return cutLevels[static_cast<std::size_t>(d)]; }
     const CutLevels& cutLevelsOf(Distribution d) const { return cutLevels[static_cast<std::size_t>(d)]; }
 };
+
+/// Plot heights and cut levels from the distribution counts of a picture of `pixelCount` pixels
+/// (at least 1).
+HistogramAnalysis analysisOfCounts(const DistributionCounts& counts, std::int64_t pixelCount);
 
 /// Plot heights and cut levels of the picture as it is. Counts are exact integers, so the
 /// heights stay right for pictures with more than 2^24 pixels at one value. An empty picture

@@ -2,9 +2,9 @@
 
 #include "enhance/auto_balance.h"
 #include "enhance/byte_map_rows.h"
+#include "enhance/manual_balance_curves.h"
 #include "enhance/round_half_away.h"
 #include "enhance/row_progress.h"
-#include "enhance/saturation_rows.h"
 
 #include <cmath>
 #include <cstring>
@@ -12,35 +12,8 @@
 namespace orvantix::enhance {
 namespace {
 
-// A channel leaves the adjustment truncated into a byte.
-std::uint8_t storeChannel(double value) {
-    if (value <= 0.0) return 0;
-    if (value > 255.0) return 255;
-    return static_cast<std::uint8_t>(value);
-}
-
-// Everything that depends on one channel value alone, built once per recomputation.
-struct ChannelCurves {
-    SaturationCurves saturation;
-    ByteMap final{};  // the stored byte when saturation is neutral
-};
-
-ChannelCurves channelCurves(const BalanceParameters& parameters) {
-    const bool hasGain = parameters.contrastAmount != 0 || parameters.darkAreaAmount != 0;
-    const GainTable gains = combinedGains(parameters);
-    ChannelCurves curves;
-    curves.saturation.factor = parameters.saturationFactor;
-    for (int c = 0; c < 256; ++c) {
-        const auto v = static_cast<std::size_t>(c);
-        const double gained = hasGain ? c * static_cast<double>(gains[v]) : c;
-        curves.saturation.gained[v] = gained;
-        curves.final[v] = storeChannel(gained + parameters.brightnessOffset);
-    }
-    return curves;
-}
-
 void adjustRows(const Image& base, Image& working, const BalanceParameters& parameters, ProgressSink& progress) {
-    const ChannelCurves curves = channelCurves(parameters);
+    const BalanceCurves curves = balanceCurves(parameters);
     const std::size_t rowBytes = base.rowBytes();
     if (parameters.saturationFactor == 1.0f) {
         forEachRow(base.height(), progress,

@@ -1,5 +1,7 @@
 #include "enhance/manual_balance_session.h"
 
+#include "enhance/manual_balance_release.h"
+
 #include <algorithm>
 
 namespace orvantix::enhance {
@@ -23,10 +25,17 @@ constexpr int kLastDragPosition = 256;
 // The two cut levels stay more than this apart while dragged.
 constexpr int kCutSeparation = 10;
 
+
+std::int64_t pixelCountOf(const Image& picture) { return static_cast<std::int64_t>(picture.width()) * picture.height(); }
+
 }  // namespace
 
 ManualBalanceSession::ManualBalanceSession(Image& working, Distribution selected)
-    : m_working(working), m_base(working.copy()), m_selected(selected), m_analysis(analyseHistogram(working)) {}
+    : m_working(working),
+      m_base(working.copy()),
+      m_selected(selected),
+      m_baseCounts(countDistributions(working)),
+      m_analysis(analysisOfCounts(m_baseCounts, pixelCountOf(working))) {}
 
 int ManualBalanceSession::minimum(BalanceSlider slider) { return slider == BalanceSlider::DarkArea ? 0 : -50; }
 
@@ -51,8 +60,7 @@ bool ManualBalanceSession::release(BalanceSlider slider, int position, ProgressS
 }
 
 void ManualBalanceSession::recompute(ProgressSink& progress) {
-    rebalance(m_base, m_working, m_current, progress);
-    m_analysis = analyseHistogram(m_working);
+    m_analysis = rebalanceAndAnalyse(m_base, m_baseCounts, m_working, m_current, progress);
 }
 
 void ManualBalanceSession::adjustHistogram(ProgressSink& progress) {
@@ -61,7 +69,8 @@ void ManualBalanceSession::adjustHistogram(ProgressSink& progress) {
     m_base = m_working.copy();
     m_current = {};
     m_applied = {};
-    m_analysis = analyseHistogram(m_working);
+    m_baseCounts = countDistributions(m_base);
+    m_analysis = analysisOfCounts(m_baseCounts, pixelCountOf(m_base));
 }
 
 bool ManualBalanceSession::isOnCutLine(int offset) const {

@@ -71,6 +71,7 @@ private:
     BalanceSliders m_current;
     BalanceSliders m_applied;
     Distribution m_selected;
+    DistributionCounts m_baseCounts;  // of m_base, for the releases' analyses
     HistogramAnalysis m_analysis;
     bool m_dragging = false;
     int m_grabbed = 0;

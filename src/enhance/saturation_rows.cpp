@@ -4,6 +4,7 @@
 
 #include "enhance/vector_intrinsics.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -121,83 +122,200 @@ __attribute__((target("avx2"))) void saturateRowAvx2(const std::uint8_t* in, std
     saturateRowScalar(in + 3 * p, out + 3 * p, pixels - p, curves, brightnessOffset);
 }
 
-#define ORVANTIX_AVX512 __attribute__((target("avx512f,avx512vl,avx512bw")))
+#define ORVANTIX_AVX512 __attribute__((target("avx512f,avx512vl,avx512bw,avx512dq,avx512vbmi")))
 
-// The same steps eight pixels at a time, with mask registers instead of blends.
-template <typename Value>
-ORVANTIX_AVX512 inline __m512d lanes8(const Value* table, const std::uint8_t* pixels, int channel) {
-    return _mm512_setr_pd(table[pixels[channel]], table[pixels[channel + 3]], table[pixels[channel + 6]],
-                          table[pixels[channel + 9]], table[pixels[channel + 12]], table[pixels[channel + 15]],
-                          table[pixels[channel + 18]], table[pixels[channel + 21]]);
-}
+// The AVX-512 path takes 16 pixels per step and works out each half of 8 in double lanes. Where
+// it leaves the scalar steps, it does so with results proven equal:
+// - without a gain curve the gained value is the byte, the channel sum an integer, and v x s in
+//   single precision is the double product (8 x 24 bits, exact) rounded once, as the scalar path;
+// - d / 3.0 comes from a multiplication by 1 / 3 corrected once with fused multiply-adds (the
+//   remainder d - 3q is exact), which the tests check for every integer d the step can meet;
+// - the stored byte is floor(c) + offset saturated into 0..255: c + offset is exact in double,
+//   and truncating it or taking floor(c) + offset agree wherever the result is not clamped.
+
+// Round half away from zero as trunc(x + copysign(h, x)) with h the double just below 0.5: the
+// sum rounds up to the next integer exactly when x lies at or beyond a half (at x = +-0.5 the tie
+// goes to the even 1.0), and never beyond it.
+constexpr double kJustBelowHalf = 0.49999999999999994;
 
 ORVANTIX_AVX512 inline __m512d roundHalfAwayLanes8(__m512d x) {
-    const __m512d whole = _mm512_roundscale_pd(x, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-    const __m512d fraction = _mm512_sub_pd(x, whole);
-    const __m512d one = _mm512_set1_pd(1.0);
-    const __mmask8 up = _mm512_cmp_pd_mask(fraction, _mm512_set1_pd(0.5), _CMP_GE_OQ);
-    const __mmask8 down = _mm512_cmp_pd_mask(fraction, _mm512_set1_pd(-0.5), _CMP_LE_OQ);
-    const __m512d raised = _mm512_mask_add_pd(whole, up, whole, one);
-    return _mm512_mask_sub_pd(raised, down, raised, one);
+    // (x & sign bit) | h: h with the sign of x.
+    const __m512i signedHalf = _mm512_ternarylogic_epi64(_mm512_castpd_si512(x), _mm512_set1_epi64(INT64_MIN),
+                                                         _mm512_castpd_si512(_mm512_set1_pd(kJustBelowHalf)), 0xEA);
+    return _mm512_roundscale_pd(_mm512_add_pd(x, _mm512_castsi512_pd(signedHalf)), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
 }
 
-ORVANTIX_AVX512 inline __m512d toSingle8(__m512d x) { return _mm512_cvtps_pd(_mm512_cvtpd_ps(x)); }
-
-ORVANTIX_AVX512 inline __m128i storedBytes8(__m512d x) {
-    const __m512d clamped = _mm512_min_pd(_mm512_max_pd(x, _mm512_setzero_pd()), _mm512_set1_pd(255.0));
-    return _mm256_cvtepi32_epi8(_mm512_cvttpd_epi32(clamped));
+// The same for x >= 0 (or -0).
+ORVANTIX_AVX512 inline __m512d roundHalfUpLanes8(__m512d x) {
+    return _mm512_roundscale_pd(_mm512_add_pd(x, _mm512_set1_pd(kJustBelowHalf)), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
 }
 
+ORVANTIX_AVX512 inline __m512d thirdOf(__m512d d) {
+    const __m512d oneThird = _mm512_set1_pd(1.0 / 3.0);
+    const __m512d quotient = _mm512_mul_pd(d, oneThird);
+    const __m512d remainder = _mm512_fnmadd_pd(quotient, _mm512_set1_pd(3.0), d);
+    return _mm512_fmadd_pd(remainder, oneThird, quotient);
+}
+
+// The channel search for 8 pixels: `channel` holds the scaled channels in single precision on
+// entry (never negative) and the final ones on return; `sum0` the truncated channel sums.
+ORVANTIX_AVX512 inline void restoreChannelSums(__m256 (&channel)[3], __m512d sum0) {
+    const __m512d zero = _mm512_setzero_pd();
+    __m512d c0 = _mm512_cvtps_pd(channel[0]), c1 = _mm512_cvtps_pd(channel[1]), c2 = _mm512_cvtps_pd(channel[2]);
+    __m512d d = _mm512_sub_pd(sum0, roundHalfUpLanes8(_mm512_add_pd(_mm512_add_pd(c0, c1), c2)));
+    __mmask8 active = _mm512_cmp_pd_mask(d, zero, _CMP_NEQ_OQ);
+    while (active != 0) {
+        const __m512d third = thirdOf(d);
+        const __m256 n0 = _mm512_cvtpd_ps(_mm512_add_pd(c0, third));
+        const __m256 n1 = _mm512_cvtpd_ps(_mm512_add_pd(c1, third));
+        const __m256 n2 = _mm512_cvtpd_ps(_mm512_add_pd(c2, third));
+        const __m512d wide0 = _mm512_cvtps_pd(n0), wide1 = _mm512_cvtps_pd(n1), wide2 = _mm512_cvtps_pd(n2);
+        const __m512d next = _mm512_sub_pd(sum0, roundHalfAwayLanes8(_mm512_add_pd(_mm512_add_pd(wide0, wide1), wide2)));
+        const __mmask8 better = _mm512_mask_cmp_pd_mask(active, _mm512_abs_pd(next), _mm512_abs_pd(d), _CMP_LT_OQ);
+        channel[0] = _mm256_mask_mov_ps(channel[0], better, n0);
+        channel[1] = _mm256_mask_mov_ps(channel[1], better, n1);
+        channel[2] = _mm256_mask_mov_ps(channel[2], better, n2);
+        active = _mm512_mask_cmp_pd_mask(better, next, zero, _CMP_NEQ_OQ);
+        // Usually every lane is done after one round; the double copies matter only for another.
+        if (active == 0) break;
+        c0 = _mm512_mask_mov_pd(c0, better, wide0);
+        c1 = _mm512_mask_mov_pd(c1, better, wide1);
+        c2 = _mm512_mask_mov_pd(c2, better, wide2);
+        d = _mm512_mask_mov_pd(d, better, next);
+    }
+}
+
+// Byte shuffles for one step of 16 pixels (48 bytes, channel c of pixel p at 3p + c).
+struct StepShuffles {
+    // Channel c of pixel p to byte 4p of a register: zero-extended dwords in pixel order.
+    std::uint8_t channelDwords[3][64]{};
+    // Channel c of pixel 4L + j to byte 16L + 4c + j: after the look-ups, unpacking the four byte
+    // planes gives dwords in pixel order, one register per channel.
+    std::uint8_t lookUpOrder[64]{};
+    // Packing dwords r, g, b leaves in lane L the bytes r, g, b, b of pixels 4L..4L+3; back to pixels.
+    std::uint8_t pixelOrder[64]{};
+    StepShuffles() {
+        for (int p = 0; p < 16; ++p)
+            for (int c = 0; c < 3; ++c) {
+                channelDwords[c][4 * p] = static_cast<std::uint8_t>(3 * p + c);
+                lookUpOrder[16 * (p / 4) + 4 * c + p % 4] = static_cast<std::uint8_t>(3 * p + c);
+                pixelOrder[3 * p + c] = static_cast<std::uint8_t>(16 * (p / 4) + 4 * c + p % 4);
+            }
+    }
+};
+
+ORVANTIX_AVX512 inline __m512i loadShuffle(const std::uint8_t (&shuffle)[64]) { return _mm512_loadu_si512(shuffle); }
+
+struct GainPlanes {
+    __m512i quarter[4][4];  // byte k of the gains: values 0..63, 64..127, 128..191, 192..255
+};
+
+// The gains of 64 byte values, one register per byte of their single-precision patterns.
+ORVANTIX_AVX512 inline void lookUpGains(const GainPlanes& planes, __m512i values, __m512i (&bytes)[4]) {
+    const __mmask64 upperHalf = _mm512_movepi8_mask(values);
+    for (int k = 0; k < 4; ++k) {
+        const __m512i low = _mm512_permutex2var_epi8(planes.quarter[k][0], values, planes.quarter[k][1]);
+        const __m512i high = _mm512_permutex2var_epi8(planes.quarter[k][2], values, planes.quarter[k][3]);
+        bytes[k] = _mm512_mask_blend_epi8(upperHalf, low, high);
+    }
+}
+
+ORVANTIX_AVX512 inline __m512d lowHalf(__m512i dwords) { return _mm512_cvtepi32_pd(_mm512_castsi512_si256(dwords)); }
+ORVANTIX_AVX512 inline __m512d highHalf(__m512i dwords) {
+    return _mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(dwords, 1));
+}
+ORVANTIX_AVX512 inline __m512d lowHalf(__m512 floats) { return _mm512_cvtps_pd(_mm512_castps512_ps256(floats)); }
+ORVANTIX_AVX512 inline __m512d highHalf(__m512 floats) { return _mm512_cvtps_pd(_mm512_extractf32x8_ps(floats, 1)); }
+
+ORVANTIX_AVX512 inline __m512d truncatedSum(__m512d a, __m512d b, __m512d c) {
+    return _mm512_roundscale_pd(_mm512_add_pd(_mm512_add_pd(a, b), c), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+}
+
+// floor(channel) + offset, 16 pixels.
+ORVANTIX_AVX512 inline __m512i storedLevels(__m256 low, __m256 high, __m512i offset) {
+    const __m512 channel = _mm512_insertf32x8(_mm512_castps256_ps512(low), high, 1);
+    return _mm512_add_epi32(_mm512_cvt_roundps_epi32(channel, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC), offset);
+}
+
+template <bool UnitGain>
 ORVANTIX_AVX512 void saturateRowAvx512(const std::uint8_t* in, std::uint8_t* out, std::size_t pixels,
                                        const SaturationCurves& curves, int brightnessOffset) {
-    const double* gained = curves.gained.data();
+    static const StepShuffles shuffles;
+    const __m512i channelDwords[3] = {loadShuffle(shuffles.channelDwords[0]), loadShuffle(shuffles.channelDwords[1]),
+                                      loadShuffle(shuffles.channelDwords[2])};
+    const __m512i lookUpOrder = loadShuffle(shuffles.lookUpOrder);
+    const __m512i pixelOrder = loadShuffle(shuffles.pixelOrder);
+    const __mmask64 dwordStarts = 0x1111111111111111ULL;
+    GainPlanes planes;
+    for (int k = 0; k < 4; ++k)
+        for (int q = 0; q < 4; ++q) planes.quarter[k][q] = _mm512_loadu_si512(curves.gainBytes[static_cast<std::size_t>(k)].data() + 64 * q);
+    const __m512 factorSingle = _mm512_set1_ps(curves.factor);
     const __m512d factor = _mm512_set1_pd(curves.factor);
-    const __m512d offset = _mm512_set1_pd(brightnessOffset);
-    const __m512d three = _mm512_set1_pd(3.0);
-    const __m512d zero = _mm512_setzero_pd();
-    // Interleaving r0..r7 g0..g7 (first source) and b0..b7 (second) into 24 bytes of pixels.
-    const __m128i head = _mm_setr_epi8(0, 8, -1, 1, 9, -1, 2, 10, -1, 3, 11, -1, 4, 12, -1, 5);
-    const __m128i headBlue = _mm_setr_epi8(-1, -1, 0, -1, -1, 1, -1, -1, 2, -1, -1, 3, -1, -1, 4, -1);
-    const __m128i rest = _mm_setr_epi8(13, -1, 6, 14, -1, 7, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-    const __m128i restBlue = _mm_setr_epi8(-1, 5, -1, -1, 6, -1, -1, 7, -1, -1, -1, -1, -1, -1, -1, -1);
-    std::size_t p = 0;
-    for (; p + 8 <= pixels; p += 8) {
-        const std::uint8_t* q = in + 3 * p;
-        const __m512d g0 = lanes8(gained, q, 0), g1 = lanes8(gained, q, 1), g2 = lanes8(gained, q, 2);
-        const __m512d sum0 =
-            _mm512_roundscale_pd(_mm512_add_pd(_mm512_add_pd(g0, g1), g2), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-        __m512d c0 = toSingle8(_mm512_mul_pd(g0, factor));
-        __m512d c1 = toSingle8(_mm512_mul_pd(g1, factor));
-        __m512d c2 = toSingle8(_mm512_mul_pd(g2, factor));
-        __m512d d = _mm512_sub_pd(sum0, roundHalfAwayLanes8(_mm512_add_pd(_mm512_add_pd(c0, c1), c2)));
-        __mmask8 active = _mm512_cmp_pd_mask(d, zero, _CMP_NEQ_OQ);
-        while (active != 0) {
-            const __m512d third = _mm512_div_pd(d, three);
-            const __m512d n0 = toSingle8(_mm512_add_pd(c0, third));
-            const __m512d n1 = toSingle8(_mm512_add_pd(c1, third));
-            const __m512d n2 = toSingle8(_mm512_add_pd(c2, third));
-            const __m512d next = _mm512_sub_pd(sum0, roundHalfAwayLanes8(_mm512_add_pd(_mm512_add_pd(n0, n1), n2)));
-            const __mmask8 better =
-                active & _mm512_cmp_pd_mask(_mm512_abs_pd(next), _mm512_abs_pd(d), _CMP_LT_OQ);
-            c0 = _mm512_mask_mov_pd(c0, better, n0);
-            c1 = _mm512_mask_mov_pd(c1, better, n1);
-            c2 = _mm512_mask_mov_pd(c2, better, n2);
-            d = _mm512_mask_mov_pd(d, better, next);
-            active = better & _mm512_cmp_pd_mask(d, zero, _CMP_NEQ_OQ);
+    const __m512i offset = _mm512_set1_epi32(brightnessOffset);
+    for (std::size_t p = 0; p < pixels; p += 16) {
+        // A short last step loads zeros beyond the row, which the search leaves at zero.
+        const std::size_t bytes = 3 * std::min<std::size_t>(16, pixels - p);
+        const __mmask64 inRow = bytes == 48 ? 0xFFFFFFFFFFFFULL : (std::uint64_t{1} << bytes) - 1;
+        const __m512i source = _mm512_maskz_loadu_epi8(inRow, in + 3 * p);
+        __m512i value[3];
+        for (int c = 0; c < 3; ++c) value[c] = _mm512_maskz_permutexvar_epi8(dwordStarts, channelDwords[c], source);
+        __m256 channel[2][3];
+        __m512d sum0[2];
+        if constexpr (UnitGain) {
+            const __m512i sum = _mm512_add_epi32(_mm512_add_epi32(value[0], value[1]), value[2]);
+            sum0[0] = lowHalf(sum);
+            sum0[1] = highHalf(sum);
+            for (int c = 0; c < 3; ++c) {
+                const __m512 scaled = _mm512_mul_ps(_mm512_cvtepi32_ps(value[c]), factorSingle);
+                channel[0][c] = _mm512_castps512_ps256(scaled);
+                channel[1][c] = _mm512_extractf32x8_ps(scaled, 1);
+            }
+        } else {
+            __m512i gainBytes[4];
+            lookUpGains(planes, _mm512_permutexvar_epi8(lookUpOrder, source), gainBytes);
+            const __m512i low01 = _mm512_unpacklo_epi8(gainBytes[0], gainBytes[1]);
+            const __m512i high01 = _mm512_unpackhi_epi8(gainBytes[0], gainBytes[1]);
+            const __m512i low23 = _mm512_unpacklo_epi8(gainBytes[2], gainBytes[3]);
+            const __m512i high23 = _mm512_unpackhi_epi8(gainBytes[2], gainBytes[3]);
+            const __m512 gain[3] = {_mm512_castsi512_ps(_mm512_unpacklo_epi16(low01, low23)),
+                                    _mm512_castsi512_ps(_mm512_unpackhi_epi16(low01, low23)),
+                                    _mm512_castsi512_ps(_mm512_unpacklo_epi16(high01, high23))};
+            __m512d gained[2][3];
+            for (int c = 0; c < 3; ++c) {
+                gained[0][c] = _mm512_mul_pd(lowHalf(value[c]), lowHalf(gain[c]));
+                gained[1][c] = _mm512_mul_pd(highHalf(value[c]), highHalf(gain[c]));
+            }
+            for (int h = 0; h < 2; ++h) {
+                sum0[h] = truncatedSum(gained[h][0], gained[h][1], gained[h][2]);
+                for (int c = 0; c < 3; ++c) channel[h][c] = _mm512_cvtpd_ps(_mm512_mul_pd(gained[h][c], factor));
+            }
         }
-        const __m128i redGreen = _mm_unpacklo_epi64(storedBytes8(_mm512_add_pd(c0, offset)),
-                                                    storedBytes8(_mm512_add_pd(c1, offset)));
-        const __m128i blue = storedBytes8(_mm512_add_pd(c2, offset));
-        std::uint8_t* o = out + 3 * p;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(o),
-                         _mm_or_si128(_mm_shuffle_epi8(redGreen, head), _mm_shuffle_epi8(blue, headBlue)));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(o + 16),
-                         _mm_or_si128(_mm_shuffle_epi8(redGreen, rest), _mm_shuffle_epi8(blue, restBlue)));
+        restoreChannelSums(channel[0], sum0[0]);
+        restoreChannelSums(channel[1], sum0[1]);
+        // Signed then unsigned saturation clamps each level into 0..255.
+        const __m512i redGreen = _mm512_packs_epi32(storedLevels(channel[0][0], channel[1][0], offset),
+                                                    storedLevels(channel[0][1], channel[1][1], offset));
+        const __m512i blue = storedLevels(channel[0][2], channel[1][2], offset);
+        const __m512i levels = _mm512_packus_epi16(redGreen, _mm512_packs_epi32(blue, blue));
+        _mm512_mask_storeu_epi8(out + 3 * p, inRow, _mm512_permutexvar_epi8(pixelOrder, levels));
     }
-    saturateRowAvx2(in + 3 * p, out + 3 * p, pixels - p, curves, brightnessOffset);
 }
 
 }  // namespace
+
+SaturationCurves saturationCurves(const std::array<float, 256>& gain, float factor) {
+    SaturationCurves curves;
+    curves.gain = gain;
+    curves.factor = factor;
+    for (std::size_t v = 0; v < 256; ++v) {
+        curves.gained[v] = static_cast<double>(v) * static_cast<double>(gain[v]);
+        curves.unitGain = curves.unitGain && gain[v] == 1.0f;
+        std::uint32_t pattern = 0;
+        std::memcpy(&pattern, &gain[v], sizeof pattern);
+        for (std::size_t k = 0; k < 4; ++k) curves.gainBytes[k][v] = static_cast<std::uint8_t>(pattern >> (8 * k));
+    }
+    return curves;
+}
 
 bool runsSaturationPath(SaturationPath path) {
     switch (path) {
@@ -205,7 +323,8 @@ bool runsSaturationPath(SaturationPath path) {
     case SaturationPath::Avx2: return __builtin_cpu_supports("avx2");
     case SaturationPath::Avx512:
         return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
-               __builtin_cpu_supports("avx512bw");
+               __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq") &&
+               __builtin_cpu_supports("avx512vbmi");
     }
     return false;
 }
@@ -222,7 +341,12 @@ void saturateRowOn(SaturationPath path, const std::uint8_t* in, std::uint8_t* ou
     switch (path) {
     case SaturationPath::Scalar: saturateRowScalar(in, out, pixels, curves, brightnessOffset); return;
     case SaturationPath::Avx2: saturateRowAvx2(in, out, pixels, curves, brightnessOffset); return;
-    case SaturationPath::Avx512: saturateRowAvx512(in, out, pixels, curves, brightnessOffset); return;
+    case SaturationPath::Avx512:
+        if (curves.unitGain)
+            saturateRowAvx512<true>(in, out, pixels, curves, brightnessOffset);
+        else
+            saturateRowAvx512<false>(in, out, pixels, curves, brightnessOffset);
+        return;
     }
 }
 

@@ -6,15 +6,25 @@
 
 namespace orvantix::enhance {
 
-/// What the saturation step starts from: each channel value after the gain curve (unrounded,
-/// built once per recomputation) and the saturation factor.
+/// What the saturation step starts from, built once per recomputation by saturationCurves():
+/// the gain of each channel value, each value after the gain curve (unrounded) and the
+/// saturation factor.
 struct SaturationCurves {
-    std::array<double, 256> gained{};
+    std::array<float, 256> gain{};
+    std::array<double, 256> gained{};  ///< v x gain[v] in double precision (exact)
     float factor = 1.0f;
+    bool unitGain = true;  ///< every gain is 1: the gained value is the byte itself
+    /// Byte k of each gain's single-precision pattern, for 64 look-ups per AVX-512 step.
+    std::array<std::array<std::uint8_t, 256>, 4> gainBytes{};
 };
 
-/// How a row is computed: one pixel at a time, or 4 (AVX2) or 8 (AVX-512) pixels per vector
-/// step. Every path takes the same single- and double-precision steps and gives the same bytes.
+/// The curves for per-value `gain` (1 everywhere when there is no gain curve) and `factor`.
+SaturationCurves saturationCurves(const std::array<float, 256>& gain, float factor);
+
+/// How a row is computed: one pixel at a time, 4 pixels per AVX2 step, or 16 per AVX-512 step
+/// (with VBMI for the byte shuffles and the gain look-ups). Every path gives the same bytes: the
+/// vector paths take the same single- and double-precision steps, with exact replacements
+/// where they are cheaper (see saturation_rows.cpp).
 enum class SaturationPath { Scalar, Avx2, Avx512 };
 
 /// The fastest path this processor runs.

@@ -11,6 +11,7 @@
 #include "enhance/histogram_reference.h"
 #include "enhance/manual_balance.h"
 #include "enhance/manual_balance_reference.h"
+#include "enhance/manual_balance_release.h"
 #include "enhance/saturation_rows.h"
 #include "enhance/tone_rows.h"
 
@@ -92,8 +93,8 @@ TEST(FastMatchesReference, HistogramAnalysis) {
     }
 }
 
-TEST(FastMatchesReference, RebalanceOverTheSliderRanges) {
-    // Every slider alone at several values, then mixed settings.
+// Every slider alone at several values, then mixed settings.
+std::vector<BalanceSliders> sliderSettings() {
     std::vector<BalanceSliders> settings;
     for (int v : {-50, -33, -25, -1, 1, 7, 25, 50}) {
         settings.push_back({v, 0, 0, 0});
@@ -106,10 +107,18 @@ TEST(FastMatchesReference, RebalanceOverTheSliderRanges) {
     settings.push_back({50, 50, 50, 100});
     settings.push_back({-50, -50, -50, 100});
     settings.push_back({0, 0, 0, 0});
+    return settings;
+}
+
+std::string describe(const BalanceSliders& s) {
+    return "sliders " + std::to_string(s.brightness) + " " + std::to_string(s.saturation) + " " +
+           std::to_string(s.contrast) + " " + std::to_string(s.darkArea);
+}
+
+TEST(FastMatchesReference, RebalanceOverTheSliderRanges) {
     for (const NamedPicture& p : pictures()) {
-        for (const BalanceSliders& s : settings) {
-            SCOPED_TRACE(p.name + " sliders " + std::to_string(s.brightness) + " " + std::to_string(s.saturation) +
-                         " " + std::to_string(s.contrast) + " " + std::to_string(s.darkArea));
+        for (const BalanceSliders& s : sliderSettings()) {
+            SCOPED_TRACE(p.name + " " + describe(s));
             const auto fast = [&s](Image& picture, ProgressSink& progress) {
                 Image working;
                 enhance::rebalance(picture, working, s, progress);
@@ -121,6 +130,37 @@ TEST(FastMatchesReference, RebalanceOverTheSliderRanges) {
                 picture = std::move(working);
             };
             expectSame(p.picture, fast, plain);
+        }
+    }
+}
+
+TEST(FastMatchesReference, ReleaseRebuildsAndAnalysesInOneWalk) {
+    // The pictures cover one and two threads (under and over 128 rows) and rows whose length
+    // leaves every remainder of the 16-pixel vector step; the working picture starts at another
+    // size or at the base's.
+    for (const NamedPicture& p : pictures()) {
+        const DistributionCounts baseCounts = countDistributions(p.picture);
+        for (const BalanceSliders& s : sliderSettings()) {
+            SCOPED_TRACE(p.name + " " + describe(s));
+            HistogramAnalysis analysis;
+            const Outcome fast = run(p.picture, [&](Image& picture, ProgressSink& progress) {
+                Image working = s.brightness < 0 ? Image::allocate(3, 2) : picture.copy();
+                analysis = rebalanceAndAnalyse(picture, baseCounts, working, s, progress);
+                picture = std::move(working);
+            });
+            const Outcome plain = run(p.picture, [&s](Image& picture, ProgressSink& progress) {
+                Image working;
+                reference::rebalance(picture, working, s, progress);
+                picture = std::move(working);
+            });
+            EXPECT_TRUE(fast.picture == plain.picture);
+            EXPECT_EQ(fast.advances, plain.advances);
+            EXPECT_EQ(fast.step, plain.step);
+            EXPECT_EQ(fast.opened, 1);
+            EXPECT_EQ(fast.closed, 1);
+            const HistogramAnalysis expected = reference::analyseHistogram(plain.picture);
+            EXPECT_EQ(analysis.heights, expected.heights);
+            EXPECT_EQ(analysis.cutLevels, expected.cutLevels);
         }
     }
 }
@@ -149,9 +189,9 @@ TEST(FastMatchesReference, VectorSaturationRowsMatchScalarOnes) {
     for (const float factor : {0.0f, 0.02f, 0.5f, 0.98f, 1.3f, 1.5f, 2.0f}) {
         for (const int offset : {-150, 0, 33}) {
             SCOPED_TRACE(std::to_string(factor) + " offset " + std::to_string(offset));
-            SaturationCurves curves;
-            curves.factor = factor;
-            for (std::size_t c = 0; c < 256; ++c) curves.gained[c] = static_cast<double>(c) * static_cast<float>(gain(random));
+            std::array<float, 256> gains{};
+            for (float& g : gains) g = static_cast<float>(gain(random));
+            const SaturationCurves curves = saturationCurves(gains, factor);
             Image scalar = row.copy();
             saturateRowOn(SaturationPath::Scalar, row.data(), scalar.data(), 1003, curves, offset);
             for (const SaturationPath path : {SaturationPath::Avx2, SaturationPath::Avx512}) {
