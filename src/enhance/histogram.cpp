@@ -96,25 +96,10 @@ ValueCounts countBrightness(const Image& image) {
     })[0];
 }
 
-DistributionTally::DistributionTally() = default;
+DistributionTally::DistributionTally() : m_brightnessOfSum(brightnessTable().ofSum.data()) {}
 
 void DistributionTally::addPixels(const std::uint8_t* rgb, std::size_t pixels) {
-    const BrightnessPath path = fastestBrightnessPath();
-    constexpr std::size_t kBlock = 1024;
-    std::uint8_t brightness[kBlock];
-    for (std::size_t done = 0; done < pixels; done += kBlock) {
-        const std::size_t block = std::min(kBlock, pixels - done);
-        const std::uint8_t* pixel = rgb + 3 * done;
-        brightnessOfPixelsOn(path, pixel, block, brightness);
-        // One copy of the counters is enough where stores to a counter just written are
-        // forwarded; the four distributions already spread neighbouring increments.
-        for (std::size_t i = 0; i < block; ++i, pixel += 3) {
-            ++m_counts[static_cast<std::size_t>(Distribution::Brightness)][brightness[i]];
-            ++m_counts[static_cast<std::size_t>(Distribution::Red)][pixel[0]];
-            ++m_counts[static_cast<std::size_t>(Distribution::Green)][pixel[1]];
-            ++m_counts[static_cast<std::size_t>(Distribution::Blue)][pixel[2]];
-        }
-    }
+    for (std::size_t i = 0; i < pixels; ++i) addPixel(rgb + 3 * i);
 }
 
 void DistributionTally::addBrightness(const std::uint8_t* rgb, std::size_t pixels) {

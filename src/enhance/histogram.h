@@ -32,12 +32,21 @@ public:
     DistributionTally();
     /// Counts all four distributions of `pixels` RGB pixels.
     void addPixels(const std::uint8_t* rgb, std::size_t pixels);
+    /// Counts all four distributions of one RGB pixel, for loops that interleave the counting
+    /// with other work.
+    void addPixel(const std::uint8_t* rgb) {
+        ++m_counts[static_cast<std::size_t>(Distribution::Brightness)][m_brightnessOfSum[rgb[0] + rgb[1] + rgb[2]]];
+        ++m_counts[static_cast<std::size_t>(Distribution::Red)][rgb[0]];
+        ++m_counts[static_cast<std::size_t>(Distribution::Green)][rgb[1]];
+        ++m_counts[static_cast<std::size_t>(Distribution::Blue)][rgb[2]];
+    }
     /// Counts only the brightness of `pixels` RGB pixels.
     void addBrightness(const std::uint8_t* rgb, std::size_t pixels);
     /// Adds everything counted so far to `total`.
     void addTo(DistributionCounts& total) const;
 
 private:
+    const std::uint8_t* m_brightnessOfSum;  // brightnessOfSum() as a table of 766 entries
     // 32-bit counters cannot overflow: a picture holds fewer than 2^31 bytes.
     std::array<std::array<std::uint32_t, 256>, kDistributionCount> m_counts{};
 };

@@ -92,8 +92,7 @@ HistogramAnalysis rebalanceAndAnalyse(const Image& base, const DistributionCount
         mapChannelCounts(baseCounts, curves.final, counts);
     } else {
         counts = forEachRowCounted(base.height(), progress, [&](std::int32_t y, DistributionTally& tally) {
-            saturateRow(base.row(y), working.row(y), width, curves.saturation, parameters.brightnessOffset);
-            tally.addPixels(working.row(y), width);
+            saturateRow(base.row(y), working.row(y), width, curves.saturation, parameters.brightnessOffset, &tally);
         });
     }
     progress.close();

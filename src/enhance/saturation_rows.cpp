@@ -2,6 +2,7 @@
 
 #include "enhance/round_half_away.h"
 
+#include "enhance/manual_balance_lanes.h"
 #include "enhance/vector_intrinsics.h"
 
 #include <algorithm>
@@ -122,50 +123,23 @@ __attribute__((target("avx2"))) void saturateRowAvx2(const std::uint8_t* in, std
     saturateRowScalar(in + 3 * p, out + 3 * p, pixels - p, curves, brightnessOffset);
 }
 
-#define ORVANTIX_AVX512 __attribute__((target("avx512f,avx512vl,avx512bw,avx512dq,avx512vbmi")))
-
 // The AVX-512 path takes 16 pixels per step and works out each half of 8 in double lanes. Where
-// it leaves the scalar steps, it does so with results proven equal:
+// it leaves the scalar steps, it does so with results proven equal (manual_balance_lanes.h for
+// the rounding and the division):
 // - without a gain curve the gained value is the byte, the channel sum an integer, and v x s in
 //   single precision is the double product (8 x 24 bits, exact) rounded once, as the scalar path;
-// - d / 3.0 comes from a multiplication by 1 / 3 corrected once with fused multiply-adds (the
-//   remainder d - 3q is exact), which the tests check for every integer d the step can meet;
 // - the stored byte is floor(c) + offset saturated into 0..255: c + offset is exact in double,
 //   and truncating it or taking floor(c) + offset agree wherever the result is not clamped.
 
-// Round half away from zero as trunc(x + copysign(h, x)) with h the double just below 0.5: the
-// sum rounds up to the next integer exactly when x lies at or beyond a half (at x = +-0.5 the tie
-// goes to the even 1.0), and never beyond it.
-constexpr double kJustBelowHalf = 0.49999999999999994;
-
-ORVANTIX_AVX512 inline __m512d roundHalfAwayLanes8(__m512d x) {
-    // (x & sign bit) | h: h with the sign of x.
-    const __m512i signedHalf = _mm512_ternarylogic_epi64(_mm512_castpd_si512(x), _mm512_set1_epi64(INT64_MIN),
-                                                         _mm512_castpd_si512(_mm512_set1_pd(kJustBelowHalf)), 0xEA);
-    return _mm512_roundscale_pd(_mm512_add_pd(x, _mm512_castsi512_pd(signedHalf)), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-}
-
-// The same for x >= 0 (or -0).
-ORVANTIX_AVX512 inline __m512d roundHalfUpLanes8(__m512d x) {
-    return _mm512_roundscale_pd(_mm512_add_pd(x, _mm512_set1_pd(kJustBelowHalf)), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-}
-
-ORVANTIX_AVX512 inline __m512d thirdOf(__m512d d) {
-    const __m512d oneThird = _mm512_set1_pd(1.0 / 3.0);
-    const __m512d quotient = _mm512_mul_pd(d, oneThird);
-    const __m512d remainder = _mm512_fnmadd_pd(quotient, _mm512_set1_pd(3.0), d);
-    return _mm512_fmadd_pd(remainder, oneThird, quotient);
-}
-
 // The channel search for 8 pixels: `channel` holds the scaled channels in single precision on
-// entry (never negative) and the final ones on return; `sum0` the truncated channel sums.
-ORVANTIX_AVX512 inline void restoreChannelSums(__m256 (&channel)[3], __m512d sum0) {
+// entry and the final ones on return; `sum0` the truncated channel sums.
+ORVANTIX_BALANCE_AVX512 inline void restoreChannelSums(__m256 (&channel)[3], __m512d sum0) {
     const __m512d zero = _mm512_setzero_pd();
     __m512d c0 = _mm512_cvtps_pd(channel[0]), c1 = _mm512_cvtps_pd(channel[1]), c2 = _mm512_cvtps_pd(channel[2]);
-    __m512d d = _mm512_sub_pd(sum0, roundHalfUpLanes8(_mm512_add_pd(_mm512_add_pd(c0, c1), c2)));
+    __m512d d = _mm512_sub_pd(sum0, roundHalfAwayLanes8(_mm512_add_pd(_mm512_add_pd(c0, c1), c2)));
     __mmask8 active = _mm512_cmp_pd_mask(d, zero, _CMP_NEQ_OQ);
     while (active != 0) {
-        const __m512d third = thirdOf(d);
+        const __m512d third = thirdOfLanes8(d);
         const __m256 n0 = _mm512_cvtpd_ps(_mm512_add_pd(c0, third));
         const __m256 n1 = _mm512_cvtpd_ps(_mm512_add_pd(c1, third));
         const __m256 n2 = _mm512_cvtpd_ps(_mm512_add_pd(c2, third));
@@ -204,14 +178,14 @@ struct StepShuffles {
     }
 };
 
-ORVANTIX_AVX512 inline __m512i loadShuffle(const std::uint8_t (&shuffle)[64]) { return _mm512_loadu_si512(shuffle); }
+ORVANTIX_BALANCE_AVX512 inline __m512i loadShuffle(const std::uint8_t (&shuffle)[64]) { return _mm512_loadu_si512(shuffle); }
 
 struct GainPlanes {
     __m512i quarter[4][4];  // byte k of the gains: values 0..63, 64..127, 128..191, 192..255
 };
 
 // The gains of 64 byte values, one register per byte of their single-precision patterns.
-ORVANTIX_AVX512 inline void lookUpGains(const GainPlanes& planes, __m512i values, __m512i (&bytes)[4]) {
+ORVANTIX_BALANCE_AVX512 inline void lookUpGains(const GainPlanes& planes, __m512i values, __m512i (&bytes)[4]) {
     const __mmask64 upperHalf = _mm512_movepi8_mask(values);
     for (int k = 0; k < 4; ++k) {
         const __m512i low = _mm512_permutex2var_epi8(planes.quarter[k][0], values, planes.quarter[k][1]);
@@ -220,26 +194,26 @@ ORVANTIX_AVX512 inline void lookUpGains(const GainPlanes& planes, __m512i values
     }
 }
 
-ORVANTIX_AVX512 inline __m512d lowHalf(__m512i dwords) { return _mm512_cvtepi32_pd(_mm512_castsi512_si256(dwords)); }
-ORVANTIX_AVX512 inline __m512d highHalf(__m512i dwords) {
+ORVANTIX_BALANCE_AVX512 inline __m512d lowHalf(__m512i dwords) { return _mm512_cvtepi32_pd(_mm512_castsi512_si256(dwords)); }
+ORVANTIX_BALANCE_AVX512 inline __m512d highHalf(__m512i dwords) {
     return _mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(dwords, 1));
 }
-ORVANTIX_AVX512 inline __m512d lowHalf(__m512 floats) { return _mm512_cvtps_pd(_mm512_castps512_ps256(floats)); }
-ORVANTIX_AVX512 inline __m512d highHalf(__m512 floats) { return _mm512_cvtps_pd(_mm512_extractf32x8_ps(floats, 1)); }
+ORVANTIX_BALANCE_AVX512 inline __m512d lowHalf(__m512 floats) { return _mm512_cvtps_pd(_mm512_castps512_ps256(floats)); }
+ORVANTIX_BALANCE_AVX512 inline __m512d highHalf(__m512 floats) { return _mm512_cvtps_pd(_mm512_extractf32x8_ps(floats, 1)); }
 
-ORVANTIX_AVX512 inline __m512d truncatedSum(__m512d a, __m512d b, __m512d c) {
+ORVANTIX_BALANCE_AVX512 inline __m512d truncatedSum(__m512d a, __m512d b, __m512d c) {
     return _mm512_roundscale_pd(_mm512_add_pd(_mm512_add_pd(a, b), c), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
 }
 
 // floor(channel) + offset, 16 pixels.
-ORVANTIX_AVX512 inline __m512i storedLevels(__m256 low, __m256 high, __m512i offset) {
+ORVANTIX_BALANCE_AVX512 inline __m512i storedLevels(__m256 low, __m256 high, __m512i offset) {
     const __m512 channel = _mm512_insertf32x8(_mm512_castps256_ps512(low), high, 1);
     return _mm512_add_epi32(_mm512_cvt_roundps_epi32(channel, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC), offset);
 }
 
 template <bool UnitGain>
-ORVANTIX_AVX512 void saturateRowAvx512(const std::uint8_t* in, std::uint8_t* out, std::size_t pixels,
-                                       const SaturationCurves& curves, int brightnessOffset) {
+ORVANTIX_BALANCE_AVX512 void saturateRowAvx512(const std::uint8_t* in, std::uint8_t* out, std::size_t pixels,
+                                       const SaturationCurves& curves, int brightnessOffset, DistributionTally* tally) {
     static const StepShuffles shuffles;
     const __m512i channelDwords[3] = {loadShuffle(shuffles.channelDwords[0]), loadShuffle(shuffles.channelDwords[1]),
                                       loadShuffle(shuffles.channelDwords[2])};
@@ -260,8 +234,8 @@ ORVANTIX_AVX512 void saturateRowAvx512(const std::uint8_t* in, std::uint8_t* out
         __m512i value[3];
         for (int c = 0; c < 3; ++c) value[c] = _mm512_maskz_permutexvar_epi8(dwordStarts, channelDwords[c], source);
         __m256 channel[2][3];
-        __m512d sum0[2];
         if constexpr (UnitGain) {
+            __m512d sum0[2];
             const __m512i sum = _mm512_add_epi32(_mm512_add_epi32(value[0], value[1]), value[2]);
             sum0[0] = lowHalf(sum);
             sum0[1] = highHalf(sum);
@@ -270,6 +244,8 @@ ORVANTIX_AVX512 void saturateRowAvx512(const std::uint8_t* in, std::uint8_t* out
                 channel[0][c] = _mm512_castps512_ps256(scaled);
                 channel[1][c] = _mm512_extractf32x8_ps(scaled, 1);
             }
+            restoreChannelSums(channel[0], sum0[0]);
+            restoreChannelSums(channel[1], sum0[1]);
         } else {
             __m512i gainBytes[4];
             lookUpGains(planes, _mm512_permutexvar_epi8(lookUpOrder, source), gainBytes);
@@ -280,24 +256,31 @@ ORVANTIX_AVX512 void saturateRowAvx512(const std::uint8_t* in, std::uint8_t* out
             const __m512 gain[3] = {_mm512_castsi512_ps(_mm512_unpacklo_epi16(low01, low23)),
                                     _mm512_castsi512_ps(_mm512_unpackhi_epi16(low01, low23)),
                                     _mm512_castsi512_ps(_mm512_unpacklo_epi16(high01, high23))};
-            __m512d gained[2][3];
-            for (int c = 0; c < 3; ++c) {
-                gained[0][c] = _mm512_mul_pd(lowHalf(value[c]), lowHalf(gain[c]));
-                gained[1][c] = _mm512_mul_pd(highHalf(value[c]), highHalf(gain[c]));
-            }
+            // One half after the other keeps fewer registers live.
             for (int h = 0; h < 2; ++h) {
-                sum0[h] = truncatedSum(gained[h][0], gained[h][1], gained[h][2]);
-                for (int c = 0; c < 3; ++c) channel[h][c] = _mm512_cvtpd_ps(_mm512_mul_pd(gained[h][c], factor));
+                __m512d gained[3];
+                for (int c = 0; c < 3; ++c)
+                    gained[c] = h == 0 ? _mm512_mul_pd(lowHalf(value[c]), lowHalf(gain[c]))
+                                       : _mm512_mul_pd(highHalf(value[c]), highHalf(gain[c]));
+                for (int c = 0; c < 3; ++c) channel[h][c] = _mm512_cvtpd_ps(_mm512_mul_pd(gained[c], factor));
+                restoreChannelSums(channel[h], truncatedSum(gained[0], gained[1], gained[2]));
             }
         }
-        restoreChannelSums(channel[0], sum0[0]);
-        restoreChannelSums(channel[1], sum0[1]);
+
         // Signed then unsigned saturation clamps each level into 0..255.
         const __m512i redGreen = _mm512_packs_epi32(storedLevels(channel[0][0], channel[1][0], offset),
                                                     storedLevels(channel[0][1], channel[1][1], offset));
         const __m512i blue = storedLevels(channel[0][2], channel[1][2], offset);
         const __m512i levels = _mm512_packus_epi16(redGreen, _mm512_packs_epi32(blue, blue));
         _mm512_mask_storeu_epi8(out + 3 * p, inRow, _mm512_permutexvar_epi8(pixelOrder, levels));
+        // The step before is surely written by now; its counting needs the load and store
+        // ports and scalar units that the vector arithmetic leaves free.
+        if (tally != nullptr && p > 0)
+            for (std::size_t i = 0; i < 16; ++i) tally->addPixel(out + 3 * (p - 16 + i));
+    }
+    if (tally != nullptr && pixels > 0) {
+        const std::size_t lastStep = (pixels - 1) / 16 * 16;
+        for (std::size_t i = lastStep; i < pixels; ++i) tally->addPixel(out + 3 * i);
     }
 }
 
@@ -337,22 +320,23 @@ SaturationPath fastestSaturationPath() {
 }
 
 void saturateRowOn(SaturationPath path, const std::uint8_t* in, std::uint8_t* out, std::size_t pixels,
-                   const SaturationCurves& curves, int brightnessOffset) {
+                   const SaturationCurves& curves, int brightnessOffset, DistributionTally* tally) {
     switch (path) {
-    case SaturationPath::Scalar: saturateRowScalar(in, out, pixels, curves, brightnessOffset); return;
-    case SaturationPath::Avx2: saturateRowAvx2(in, out, pixels, curves, brightnessOffset); return;
+    case SaturationPath::Scalar: saturateRowScalar(in, out, pixels, curves, brightnessOffset); break;
+    case SaturationPath::Avx2: saturateRowAvx2(in, out, pixels, curves, brightnessOffset); break;
     case SaturationPath::Avx512:
         if (curves.unitGain)
-            saturateRowAvx512<true>(in, out, pixels, curves, brightnessOffset);
+            saturateRowAvx512<true>(in, out, pixels, curves, brightnessOffset, tally);
         else
-            saturateRowAvx512<false>(in, out, pixels, curves, brightnessOffset);
+            saturateRowAvx512<false>(in, out, pixels, curves, brightnessOffset, tally);
         return;
     }
+    if (tally != nullptr) tally->addPixels(out, pixels);
 }
 
 void saturateRow(const std::uint8_t* in, std::uint8_t* out, std::size_t pixels, const SaturationCurves& curves,
-                 int brightnessOffset) {
-    saturateRowOn(fastestSaturationPath(), in, out, pixels, curves, brightnessOffset);
+                 int brightnessOffset, DistributionTally* tally) {
+    saturateRowOn(fastestSaturationPath(), in, out, pixels, curves, brightnessOffset, tally);
 }
 
 }  // namespace orvantix::enhance

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "enhance/histogram.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -35,12 +37,14 @@ bool runsSaturationPath(SaturationPath path);
 
 /// Saturation about each pixel's mean with the channel sum restored, then the brightness
 /// offset and the truncation into bytes, for `pixels` pixels from `in` to `out` (which may be
-/// the same row), on the fastest path.
+/// the same row), on the fastest path. With a `tally`, the four distributions of the written
+/// pixels are counted into it as well; the AVX-512 path counts each step's pixels during the
+/// next step, so that the counting runs beside the vector arithmetic.
 void saturateRow(const std::uint8_t* in, std::uint8_t* out, std::size_t pixels, const SaturationCurves& curves,
-                 int brightnessOffset);
+                 int brightnessOffset, DistributionTally* tally = nullptr);
 
 /// The same on a chosen path, which this processor must run.
 void saturateRowOn(SaturationPath path, const std::uint8_t* in, std::uint8_t* out, std::size_t pixels,
-                   const SaturationCurves& curves, int brightnessOffset);
+                   const SaturationCurves& curves, int brightnessOffset, DistributionTally* tally = nullptr);
 
 }  // namespace orvantix::enhance

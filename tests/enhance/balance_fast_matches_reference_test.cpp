@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -182,24 +183,48 @@ TEST(FastMatchesReference, StretchOfEachDistributionWithFoundAndDraggedCuts) {
 }
 
 TEST(FastMatchesReference, VectorSaturationRowsMatchScalarOnes) {
-    // Gains up to 5.4 and saturation factors across 0..2 with every brightness offset sign.
+    // Without a gain curve (the AVX-512 path's look-up-free branch) and with gains up to 5.4,
+    // saturation factors across 0..2 with every brightness offset sign, on rows of every length
+    // around the 16-pixel step: the same bytes, nothing written past the row, and the same counts.
     std::mt19937 random(17);
     std::uniform_real_distribution<double> gain(0.0, 5.4);
-    const Image row = testing::randomPicture(1003, 1, 8);
-    for (const float factor : {0.0f, 0.02f, 0.5f, 0.98f, 1.3f, 1.5f, 2.0f}) {
-        for (const int offset : {-150, 0, 33}) {
-            SCOPED_TRACE(std::to_string(factor) + " offset " + std::to_string(offset));
-            std::array<float, 256> gains{};
-            for (float& g : gains) g = static_cast<float>(gain(random));
-            const SaturationCurves curves = saturationCurves(gains, factor);
-            Image scalar = row.copy();
-            saturateRowOn(SaturationPath::Scalar, row.data(), scalar.data(), 1003, curves, offset);
-            for (const SaturationPath path : {SaturationPath::Avx2, SaturationPath::Avx512}) {
-                if (!runsSaturationPath(path)) continue;
-                SCOPED_TRACE(static_cast<int>(path));
-                Image vector = row.copy();
-                saturateRowOn(path, row.data(), vector.data(), 1003, curves, offset);
-                EXPECT_TRUE(vector == scalar);
+    const Image source = testing::randomPicture(1003, 1, 8);
+    std::array<float, 256> randomGains{};
+    for (float& g : randomGains) g = static_cast<float>(gain(random));
+    std::array<float, 256> unitGains{};
+    unitGains.fill(1.0f);
+    std::vector<std::size_t> lengths(40);
+    for (std::size_t i = 0; i < lengths.size(); ++i) lengths[i] = i;
+    lengths.push_back(1003);
+    for (const bool unit : {true, false}) {
+        for (const float factor : {0.0f, 0.02f, 0.5f, 0.98f, 1.3f, 1.5f, 2.0f}) {
+            const SaturationCurves curves = saturationCurves(unit ? unitGains : randomGains, factor);
+            for (const int offset : {-150, 0, 33}) {
+                for (const std::size_t pixels : lengths) {
+                    SCOPED_TRACE(std::string(unit ? "unit gains" : "random gains") + " factor " + std::to_string(factor) +
+                                 " offset " + std::to_string(offset) + " pixels " + std::to_string(pixels));
+                    Image scalar = Image::allocate(1003, 1);
+                    std::fill(scalar.data(), scalar.data() + scalar.byteCount(), std::uint8_t{7});
+                    saturateRowOn(SaturationPath::Scalar, source.data(), scalar.data(), pixels, curves, offset);
+                    DistributionCounts expected{};
+                    for (std::size_t p = 0; p < pixels; ++p) {
+                        const std::uint8_t* q = scalar.data() + 3 * p;
+                        ++expected[0][static_cast<std::size_t>(std::lround((q[0] + q[1] + q[2]) / 3.0))];
+                        for (std::size_t c = 0; c < 3; ++c) ++expected[c + 1][q[c]];
+                    }
+                    for (const SaturationPath path : {SaturationPath::Scalar, SaturationPath::Avx2, SaturationPath::Avx512}) {
+                        if (!runsSaturationPath(path)) continue;
+                        SCOPED_TRACE(static_cast<int>(path));
+                        Image vector = Image::allocate(1003, 1);
+                        std::fill(vector.data(), vector.data() + vector.byteCount(), std::uint8_t{7});
+                        DistributionTally tally;
+                        saturateRowOn(path, source.data(), vector.data(), pixels, curves, offset, &tally);
+                        ASSERT_TRUE(vector == scalar);
+                        DistributionCounts counts{};
+                        tally.addTo(counts);
+                        ASSERT_EQ(counts, expected);
+                    }
+                }
             }
         }
     }
