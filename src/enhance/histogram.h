@@ -35,10 +35,14 @@ public:
     /// Counts all four distributions of one RGB pixel, for loops that interleave the counting
     /// with other work.
     void addPixel(const std::uint8_t* rgb) {
-        ++m_counts[static_cast<std::size_t>(Distribution::Brightness)][m_brightnessOfSum[rgb[0] + rgb[1] + rgb[2]]];
-        ++m_counts[static_cast<std::size_t>(Distribution::Red)][rgb[0]];
-        ++m_counts[static_cast<std::size_t>(Distribution::Green)][rgb[1]];
-        ++m_counts[static_cast<std::size_t>(Distribution::Blue)][rgb[2]];
+        addLevels(rgb[0], rgb[1], rgb[2], m_brightnessOfSum[rgb[0] + rgb[1] + rgb[2]]);
+    }
+    /// The same for a pixel whose `brightness` (brightnessOfSum of its channel sum) is known.
+    void addLevels(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t brightness) {
+        ++m_counts[static_cast<std::size_t>(Distribution::Brightness)][brightness];
+        ++m_counts[static_cast<std::size_t>(Distribution::Red)][red];
+        ++m_counts[static_cast<std::size_t>(Distribution::Green)][green];
+        ++m_counts[static_cast<std::size_t>(Distribution::Blue)][blue];
     }
     /// Counts only the brightness of `pixels` RGB pixels.
     void addBrightness(const std::uint8_t* rgb, std::size_t pixels);

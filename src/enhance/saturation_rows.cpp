@@ -211,6 +211,22 @@ ORVANTIX_BALANCE_AVX512 inline __m512i storedLevels(__m256 low, __m256 high, __m
     return _mm512_add_epi32(_mm512_cvt_roundps_epi32(channel, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC), offset);
 }
 
+// The brightness of 16 pixels from their unclamped levels: nearest(s / 3.0) = floor((s + 1) / 3)
+// for the clamped channel sum s (as brightness_rows.cpp), (s + 1) x 21846 >> 16 in 16-bit lanes.
+ORVANTIX_BALANCE_AVX512 inline __m512i brightnessOfLevels(__m512i red, __m512i green, __m512i blue) {
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i top = _mm512_set1_epi32(255);
+    const __m512i sum = _mm512_add_epi32(
+        _mm512_add_epi32(_mm512_min_epi32(_mm512_max_epi32(red, zero), top), _mm512_min_epi32(_mm512_max_epi32(green, zero), top)),
+        _mm512_min_epi32(_mm512_max_epi32(blue, zero), top));
+    return _mm512_mulhi_epu16(_mm512_add_epi32(sum, _mm512_set1_epi32(1)), _mm512_set1_epi32(21846));
+}
+
+// Counts the first `pixels` pixels of a step, written at `rgb`, with their brightness.
+inline void countStep(DistributionTally& tally, const std::uint8_t* rgb, const std::uint8_t* brightness, std::size_t pixels) {
+    for (std::size_t i = 0; i < pixels; ++i, rgb += 3) tally.addLevels(rgb[0], rgb[1], rgb[2], brightness[i]);
+}
+
 template <bool UnitGain>
 ORVANTIX_BALANCE_AVX512 void saturateRowAvx512(const std::uint8_t* in, std::uint8_t* out, std::size_t pixels,
                                        const SaturationCurves& curves, int brightnessOffset, DistributionTally* tally) {
@@ -226,6 +242,7 @@ ORVANTIX_BALANCE_AVX512 void saturateRowAvx512(const std::uint8_t* in, std::uint
     const __m512 factorSingle = _mm512_set1_ps(curves.factor);
     const __m512d factor = _mm512_set1_pd(curves.factor);
     const __m512i offset = _mm512_set1_epi32(brightnessOffset);
+    alignas(16) std::uint8_t brightness[16];  // of the step before, until it is counted
     for (std::size_t p = 0; p < pixels; p += 16) {
         // A short last step loads zeros beyond the row, which the search leaves at zero.
         const std::size_t bytes = 3 * std::min<std::size_t>(16, pixels - p);
@@ -267,20 +284,22 @@ ORVANTIX_BALANCE_AVX512 void saturateRowAvx512(const std::uint8_t* in, std::uint
             }
         }
 
-        // Signed then unsigned saturation clamps each level into 0..255.
-        const __m512i redGreen = _mm512_packs_epi32(storedLevels(channel[0][0], channel[1][0], offset),
-                                                    storedLevels(channel[0][1], channel[1][1], offset));
+        const __m512i red = storedLevels(channel[0][0], channel[1][0], offset);
+        const __m512i green = storedLevels(channel[0][1], channel[1][1], offset);
         const __m512i blue = storedLevels(channel[0][2], channel[1][2], offset);
-        const __m512i levels = _mm512_packus_epi16(redGreen, _mm512_packs_epi32(blue, blue));
+        // Signed then unsigned saturation clamps each level into 0..255.
+        const __m512i levels = _mm512_packus_epi16(_mm512_packs_epi32(red, green), _mm512_packs_epi32(blue, blue));
         _mm512_mask_storeu_epi8(out + 3 * p, inRow, _mm512_permutexvar_epi8(pixelOrder, levels));
-        // The step before is surely written by now; its counting needs the load and store
-        // ports and scalar units that the vector arithmetic leaves free.
-        if (tally != nullptr && p > 0)
-            for (std::size_t i = 0; i < 16; ++i) tally->addPixel(out + 3 * (p - 16 + i));
+        if (tally == nullptr) continue;
+        // The step before is counted now, beside this step's arithmetic: the counting needs the
+        // load and store ports and scalar units that the vector arithmetic leaves free. Its
+        // brightness comes from the vector lanes, which keeps a table look-up off that path.
+        if (p > 0) countStep(*tally, out + 3 * (p - 16), brightness, 16);
+        _mm_store_si128(reinterpret_cast<__m128i*>(brightness), _mm512_cvtepi32_epi8(brightnessOfLevels(red, green, blue)));
     }
     if (tally != nullptr && pixels > 0) {
         const std::size_t lastStep = (pixels - 1) / 16 * 16;
-        for (std::size_t i = lastStep; i < pixels; ++i) tally->addPixel(out + 3 * i);
+        countStep(*tally, out + 3 * lastStep, brightness, pixels - lastStep);
     }
 }
 
