@@ -71,10 +71,18 @@ TEST_F(ManualBalanceSessionTest, AdjustHistogramMakesANewBaseAndResetsTheSliders
     EXPECT_EQ(adjustProgress.opened, 2);  // the rebalance, then the stretch
     EXPECT_EQ(adjustProgress.position(), 100);
 
-    // The sliders now work on the adjusted picture; back at 0 it is restored exactly.
+    EXPECT_EQ(session.analysis().heights, analyseHistogram(working).heights);
+    EXPECT_EQ(session.analysis().cutLevels, analyseHistogram(working).cutLevels);
+
+    // The sliders now work on the adjusted picture, and its analysis follows: a brightness
+    // change is counted from the new base's channel counts, a neutral release reuses them.
     session.release(BalanceSlider::Brightness, 10, progress);
+    EXPECT_EQ(session.analysis().heights, analyseHistogram(working).heights);
+    EXPECT_EQ(session.analysis().cutLevels, analyseHistogram(working).cutLevels);
     session.release(BalanceSlider::Brightness, 0, progress);
     EXPECT_EQ(working, expected);
+    EXPECT_EQ(session.analysis().heights, analyseHistogram(working).heights);
+    EXPECT_EQ(session.analysis().cutLevels, analyseHistogram(working).cutLevels);
 }
 
 TEST_F(ManualBalanceSessionTest, DraggedCutLevelsAreUsedByAdjustHistogram) {
