@@ -132,17 +132,32 @@ __attribute__((target("avx2"))) void saturateRowAvx2(const std::uint8_t* in, std
 //   and truncating it or taking floor(c) + offset agree wherever the result is not clamped.
 
 // The channel search for 8 pixels: `channel` holds the scaled channels in single precision on
-// entry and the final ones on return; `sum0` the truncated channel sums.
+// entry and the final ones on return; `sum0` the truncated channel sums. Let x be the scaled
+// sum, r = nearest(x), d = sum0 - r and f = x - r. The first candidates n sum to sum0 + f + E,
+// where E gathers the roundings of the sums, of d / 3 and of n to single precision:
+// |E| < 2^-23 (x + |d|) <= 2^-23 (6 g max(1, s) + 1) for the largest gained value g and the
+// factor s. While that stays below 0.01 (SaturationCurves::boundedRounding), |f| < 0.49 proves
+// that the candidates round to sum0, so they are taken and the search ends there, as it does in
+// the scalar step. Otherwise every lane searches in full.
 ORVANTIX_BALANCE_AVX512 inline void restoreChannelSums(__m256 (&channel)[3], __m512d sum0) {
     const __m512d zero = _mm512_setzero_pd();
     __m512d c0 = _mm512_cvtps_pd(channel[0]), c1 = _mm512_cvtps_pd(channel[1]), c2 = _mm512_cvtps_pd(channel[2]);
-    __m512d d = _mm512_sub_pd(sum0, roundHalfAwayLanes8(_mm512_add_pd(_mm512_add_pd(c0, c1), c2)));
+    const __m512d scaledSum = _mm512_add_pd(_mm512_add_pd(c0, c1), c2);
+    const __m512d nearest = roundHalfAwayLanes8(scaledSum);
+    __m512d d = _mm512_sub_pd(sum0, nearest);
+    __m512d third = thirdOfLanes8(d);
+    __m256 n0 = _mm512_cvtpd_ps(_mm512_add_pd(c0, third));
+    __m256 n1 = _mm512_cvtpd_ps(_mm512_add_pd(c1, third));
+    __m256 n2 = _mm512_cvtpd_ps(_mm512_add_pd(c2, third));
+    const __m512d fraction = _mm512_abs_pd(_mm512_sub_pd(scaledSum, nearest));
+    if (_mm512_cmp_pd_mask(fraction, _mm512_set1_pd(0.49), _CMP_LT_OQ) == 0xFF) {
+        channel[0] = n0;
+        channel[1] = n1;
+        channel[2] = n2;
+        return;
+    }
     __mmask8 active = _mm512_cmp_pd_mask(d, zero, _CMP_NEQ_OQ);
-    while (active != 0) {
-        const __m512d third = thirdOfLanes8(d);
-        const __m256 n0 = _mm512_cvtpd_ps(_mm512_add_pd(c0, third));
-        const __m256 n1 = _mm512_cvtpd_ps(_mm512_add_pd(c1, third));
-        const __m256 n2 = _mm512_cvtpd_ps(_mm512_add_pd(c2, third));
+    for (;;) {
         const __m512d wide0 = _mm512_cvtps_pd(n0), wide1 = _mm512_cvtps_pd(n1), wide2 = _mm512_cvtps_pd(n2);
         const __m512d next = _mm512_sub_pd(sum0, roundHalfAwayLanes8(_mm512_add_pd(_mm512_add_pd(wide0, wide1), wide2)));
         const __mmask8 better = _mm512_mask_cmp_pd_mask(active, _mm512_abs_pd(next), _mm512_abs_pd(d), _CMP_LT_OQ);
@@ -150,12 +165,15 @@ ORVANTIX_BALANCE_AVX512 inline void restoreChannelSums(__m256 (&channel)[3], __m
         channel[1] = _mm256_mask_mov_ps(channel[1], better, n1);
         channel[2] = _mm256_mask_mov_ps(channel[2], better, n2);
         active = _mm512_mask_cmp_pd_mask(better, next, zero, _CMP_NEQ_OQ);
-        // Usually every lane is done after one round; the double copies matter only for another.
-        if (active == 0) break;
+        if (active == 0) return;
         c0 = _mm512_mask_mov_pd(c0, better, wide0);
         c1 = _mm512_mask_mov_pd(c1, better, wide1);
         c2 = _mm512_mask_mov_pd(c2, better, wide2);
         d = _mm512_mask_mov_pd(d, better, next);
+        third = thirdOfLanes8(d);
+        n0 = _mm512_cvtpd_ps(_mm512_add_pd(c0, third));
+        n1 = _mm512_cvtpd_ps(_mm512_add_pd(c1, third));
+        n2 = _mm512_cvtpd_ps(_mm512_add_pd(c2, third));
     }
 }
 
@@ -307,6 +325,7 @@ ORVANTIX_BALANCE_AVX512 void saturateRowAvx512(const std::uint8_t* in, std::uint
 
 SaturationCurves saturationCurves(const std::array<float, 256>& gain, float factor) {
     SaturationCurves curves;
+    double largest = 0.0;
     curves.gain = gain;
     curves.factor = factor;
     for (std::size_t v = 0; v < 256; ++v) {
@@ -315,7 +334,9 @@ SaturationCurves saturationCurves(const std::array<float, 256>& gain, float fact
         std::uint32_t pattern = 0;
         std::memcpy(&pattern, &gain[v], sizeof pattern);
         for (std::size_t k = 0; k < 4; ++k) curves.gainBytes[k][v] = static_cast<std::uint8_t>(pattern >> (8 * k));
+        largest = std::max(largest, curves.gained[v]);
     }
+    curves.boundedRounding = 6.0 * largest * std::max(1.0f, factor) + 1.0 < 0.01 * 0x1p23;
     return curves;
 }
 
@@ -344,11 +365,15 @@ void saturateRowOn(SaturationPath path, const std::uint8_t* in, std::uint8_t* ou
     case SaturationPath::Scalar: saturateRowScalar(in, out, pixels, curves, brightnessOffset); break;
     case SaturationPath::Avx2: saturateRowAvx2(in, out, pixels, curves, brightnessOffset); break;
     case SaturationPath::Avx512:
-        if (curves.unitGain)
-            saturateRowAvx512<true>(in, out, pixels, curves, brightnessOffset, tally);
-        else
-            saturateRowAvx512<false>(in, out, pixels, curves, brightnessOffset, tally);
-        return;
+        if (curves.boundedRounding) {
+            if (curves.unitGain)
+                saturateRowAvx512<true>(in, out, pixels, curves, brightnessOffset, tally);
+            else
+                saturateRowAvx512<false>(in, out, pixels, curves, brightnessOffset, tally);
+            return;
+        }
+        saturateRowAvx2(in, out, pixels, curves, brightnessOffset);
+        break;
     }
     if (tally != nullptr) tally->addPixels(out, pixels);
 }

@@ -16,6 +16,10 @@ struct SaturationCurves {
     std::array<double, 256> gained{};  ///< v x gain[v] in double precision (exact)
     float factor = 1.0f;
     bool unitGain = true;  ///< every gain is 1: the gained value is the byte itself
+    /// The gained values and the factor are small enough (6 x largest gained x max(1, factor)
+    /// below about 83 000; the slider curves stay below 7 500) for the AVX-512 path's quick end
+    /// of the search; otherwise that path leaves the rows to the AVX2 one.
+    bool boundedRounding = true;
     /// Byte k of each gain's single-precision pattern, for 64 look-ups per AVX-512 step.
     std::array<std::array<std::uint8_t, 256>, 4> gainBytes{};
 };

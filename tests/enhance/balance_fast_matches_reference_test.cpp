@@ -23,6 +23,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 
 namespace orvantix::enhance {
 namespace {
@@ -183,26 +184,34 @@ TEST(FastMatchesReference, StretchOfEachDistributionWithFoundAndDraggedCuts) {
 }
 
 TEST(FastMatchesReference, VectorSaturationRowsMatchScalarOnes) {
-    // Without a gain curve (the AVX-512 path's look-up-free branch) and with gains up to 5.4,
-    // saturation factors across 0..2 with every brightness offset sign, on rows of every length
-    // around the 16-pixel step: the same bytes, nothing written past the row, and the same counts.
+    // Without a gain curve (the AVX-512 path's look-up-free branch), with gains up to 5.4, and
+    // with gains up to 80 (beyond the AVX-512 path's quick end of the search, which then leaves
+    // the rows to the AVX2 path), saturation factors across 0..2 with every brightness offset
+    // sign, on rows of every length around the 16-pixel step: the same bytes, nothing written
+    // past the row, and the same counts.
     std::mt19937 random(17);
-    std::uniform_real_distribution<double> gain(0.0, 5.4);
     const Image source = testing::randomPicture(1003, 1, 8);
-    std::array<float, 256> randomGains{};
-    for (float& g : randomGains) g = static_cast<float>(gain(random));
+    const auto randomGains = [&random](double largest) {
+        std::uniform_real_distribution<double> gain(0.0, largest);
+        std::array<float, 256> gains{};
+        for (float& g : gains) g = static_cast<float>(gain(random));
+        return gains;
+    };
     std::array<float, 256> unitGains{};
     unitGains.fill(1.0f);
+    const std::pair<std::string, std::array<float, 256>> gainSets[] = {
+        {"unit gains", unitGains}, {"gains to 5.4", randomGains(5.4)}, {"gains to 80", randomGains(80.0)}};
     std::vector<std::size_t> lengths(40);
     for (std::size_t i = 0; i < lengths.size(); ++i) lengths[i] = i;
     lengths.push_back(1003);
-    for (const bool unit : {true, false}) {
+    for (const auto& [gainName, gains] : gainSets) {
         for (const float factor : {0.0f, 0.02f, 0.5f, 0.98f, 1.3f, 1.5f, 2.0f}) {
-            const SaturationCurves curves = saturationCurves(unit ? unitGains : randomGains, factor);
+            const SaturationCurves curves = saturationCurves(gains, factor);
+            EXPECT_EQ(curves.boundedRounding, gainName != "gains to 80");
             for (const int offset : {-150, 0, 33}) {
                 for (const std::size_t pixels : lengths) {
-                    SCOPED_TRACE(std::string(unit ? "unit gains" : "random gains") + " factor " + std::to_string(factor) +
-                                 " offset " + std::to_string(offset) + " pixels " + std::to_string(pixels));
+                    SCOPED_TRACE(gainName + " factor " + std::to_string(factor) + " offset " + std::to_string(offset) +
+                                 " pixels " + std::to_string(pixels));
                     Image scalar = Image::allocate(1003, 1);
                     std::fill(scalar.data(), scalar.data() + scalar.byteCount(), std::uint8_t{7});
                     saturateRowOn(SaturationPath::Scalar, source.data(), scalar.data(), pixels, curves, offset);
