@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "enhance/range_filter_kernel.h"
 
@@ -13,21 +12,13 @@ namespace orvantix::enhance::auto_noise {
 /// reach only up to x - 1.
 inline constexpr std::int32_t kPairLag = 4;
 
-/// The level-pair table as single-precision (weight, weighted value) pairs, 8 bytes each, in the
-/// order of `kernel::LevelPairTable`: one load brings both numbers.
-struct PackedLevelPairs {
-    std::vector<float> pairs;  ///< 2 x 256 x 256 values: weight, then weighted value.
-};
-
-PackedLevelPairs packLevelPairs(const kernel::LevelPairTable& table);
-
 /// Filters the steps [firstStep, endStep) of rows y and y + 1 of the auto filter in place: at
 /// step x, pixel x of the upper row and pixel x - kPairLag of the lower row. `upperRow` is row y
 /// of the scaled float image (`rowValues` floats per row), `upperBytes` the same row of the
 /// untouched picture (`bytesPerRow` per row). Both pixels of every step must lie at least 3
 /// pixels from the picture's edges, and the upper row's pixel x - 1 must be filtered already.
 void filterRowPairAvx512(float* upperRow, std::ptrdiff_t rowValues, const std::uint8_t* upperBytes,
-                         std::ptrdiff_t bytesPerRow, const PackedLevelPairs& table, std::int32_t firstStep,
+                         std::ptrdiff_t bytesPerRow, const kernel::PackedLevelPairs& table, std::int32_t firstStep,
                          std::int32_t endStep);
 
 /// float(1 / divisor) for each of `count` divisors in [1, 2^20], the way the pair kernel finds

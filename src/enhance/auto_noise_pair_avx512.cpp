@@ -128,7 +128,7 @@ ORVANTIX_AVX512 __m256i centreIndices(const std::uint8_t* upper, const std::uint
 
 [[gnu::target("avx512f,avx512vl,avx512dq")]] void filterRowPairAvx512(
     float* upperRow, std::ptrdiff_t rowValues, const std::uint8_t* upperBytes, std::ptrdiff_t bytesPerRow,
-    const PackedLevelPairs& table, std::int32_t firstStep, std::int32_t endStep) {
+    const kernel::PackedLevelPairs& table, std::int32_t firstStep, std::int32_t endStep) {
     float* const lowerRow = upperRow + rowValues;
     const std::uint8_t* const lowerBytes = upperBytes + bytesPerRow;
     const double* const pairs = reinterpret_cast<const double*>(table.pairs.data());
@@ -212,17 +212,6 @@ ORVANTIX_AVX512 __m256i centreIndices(const std::uint8_t* upper, const std::uint
         const __m512d divisor = _mm512_mask_loadu_pd(_mm512_set1_pd(1.0), lanes, divisors + done);
         _mm256_mask_storeu_ps(results + done, lanes, reciprocalToSingle(divisor));
     }
-}
-
-PackedLevelPairs packLevelPairs(const kernel::LevelPairTable& table) {
-    PackedLevelPairs packed;
-    packed.pairs.resize(2 * table.weights.size());
-    // Both numbers were rounded to single precision when the table was made.
-    for (std::size_t index = 0; index < table.weights.size(); ++index) {
-        packed.pairs[2 * index] = static_cast<float>(table.weights[index]);
-        packed.pairs[2 * index + 1] = static_cast<float>(table.values[index]);
-    }
-    return packed;
 }
 
 bool hasAvx512Pairs() {

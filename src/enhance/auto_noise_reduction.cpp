@@ -41,7 +41,7 @@ void filterInRows(FloatImage& image, const Image& picture, const kernel::LevelPa
 // one; those run one row at a time, as does a last row without a partner.
 void filterInRowPairs(FloatImage& image, const Image& picture, const kernel::LevelPairTable& table,
                       ProgressSink& progress) {
-    const PackedLevelPairs packed = packLevelPairs(table);
+    const kernel::PackedLevelPairs packed = kernel::packLevelPairs(table);
     const std::int32_t width = picture.width();
     const std::int32_t firstRow = kFilterRadius;
     const std::int32_t endRow = picture.height() - kFilterRadius;

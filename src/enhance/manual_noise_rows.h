@@ -28,6 +28,14 @@ inline void widen(ValueRange& range, float value) {
 void ringSumsOfRow(const std::uint8_t* row, std::ptrdiff_t rowBytes, const kernel::LevelPairTable& table,
                    std::int32_t firstColumn, std::int32_t endColumn, float* planes, std::size_t planeValues);
 
+/// The same ring sums from the packed table, eight channel values at a time. Needs
+/// `hasAvx512RingSums`.
+void ringSumsOfRowAvx512(const std::uint8_t* row, std::ptrdiff_t rowBytes, const kernel::PackedLevelPairs& table,
+                         std::int32_t firstColumn, std::int32_t endColumn, float* planes, std::size_t planeValues);
+
+/// Whether this processor runs `ringSumsOfRowAvx512`.
+bool hasAvx512RingSums();
+
 /// V0 of every unfiltered byte level: v / 255 in single precision, brought to the filter's scale.
 struct CentreValues {
     double byLevel[256];

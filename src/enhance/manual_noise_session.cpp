@@ -64,11 +64,18 @@ void ManualNoiseSession::precompute(ProgressSink& progress) {
     progress.open(manualNoisePrecomputeStep(height));
     // Every neighbour is still one of the 256 levels of the unchanged picture.
     const kernel::LevelPairTable table = kernel::levelPairTable(kManualRangeScale);
+    const bool packed = manual_noise::hasAvx512RingSums();
+    const kernel::PackedLevelPairs pairs = packed ? kernel::packLevelPairs(table) : kernel::PackedLevelPairs{};
     const auto rowBytes = static_cast<std::ptrdiff_t>(m_picture.rowBytes());
     forRowsWithProgress(kFilterRadius, height - kFilterRadius, kFilterRadius, height - kFilterRadius, progress,
                         [&](std::int32_t y) {
-                            manual_noise::ringSumsOfRow(m_picture.row(y), rowBytes, table, kFilterRadius,
-                                                        width - kFilterRadius, ringSumsOfRow(y), m_planeValues);
+                            if (packed)
+                                manual_noise::ringSumsOfRowAvx512(m_picture.row(y), rowBytes, pairs, kFilterRadius,
+                                                                  width - kFilterRadius, ringSumsOfRow(y),
+                                                                  m_planeValues);
+                            else
+                                manual_noise::ringSumsOfRow(m_picture.row(y), rowBytes, table, kFilterRadius,
+                                                            width - kFilterRadius, ringSumsOfRow(y), m_planeValues);
                         });
     // The float image goes to the filter's scale and back, as the computations expect (the
     // round trip may move a value by one unit in the last place).

@@ -69,6 +69,15 @@ struct LevelPairTable {
 /// `ringSums` computes a neighbour.
 LevelPairTable levelPairTable(float scale);
 
+/// The same table as single-precision (weight, weighted value) pairs, 8 bytes each, in the same
+/// order: one load, or one lane of a gather, brings both numbers. Both were rounded to single
+/// precision when the table was made, so nothing is lost.
+struct PackedLevelPairs {
+    std::vector<float> pairs;  ///< 2 x 256 x 256 values: weight, then weighted value.
+};
+
+PackedLevelPairs packLevelPairs(const LevelPairTable& table);
+
 /// Adds the table's entries for one unfiltered neighbour (three channel bytes) of a centre with
 /// the given channel bytes to the sums of `ring`.
 [[gnu::always_inline]] inline void addLevelPair(RingSums& sums, int ring, const LevelPairTable& table,

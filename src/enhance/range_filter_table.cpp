@@ -21,4 +21,14 @@ LevelPairTable levelPairTable(float scale) {
     return table;
 }
 
+PackedLevelPairs packLevelPairs(const LevelPairTable& table) {
+    PackedLevelPairs packed;
+    packed.pairs.resize(2 * table.weights.size());
+    for (std::size_t index = 0; index < table.weights.size(); ++index) {
+        packed.pairs[2 * index] = static_cast<float>(table.weights[index]);
+        packed.pairs[2 * index + 1] = static_cast<float>(table.values[index]);
+    }
+    return packed;
+}
+
 }  // namespace orvantix::enhance::kernel

@@ -4,7 +4,10 @@
 #include <random>
 #include <vector>
 
+#include "enhance/manual_noise_rows.h"
 #include "enhance/manual_noise_rows_avx2.h"
+#include "enhance/noise_constants.h"
+#include "noise_test_pictures.h"
 
 namespace orvantix::enhance::manual_noise {
 namespace {
@@ -67,6 +70,31 @@ TEST(ManualNoiseRows, Avx2StretchMatchesTheBaselineByteForByte) {
     EXPECT_EQ(avx2, baseline);
     EXPECT_EQ(avx2.front(), 0);
     EXPECT_EQ(avx2[550], 255);
+}
+
+// The eight-lane ring sums add their terms in another order than the definition; the sums are
+// exact, so the stored planes must not differ in a single bit. Widths give every length of the
+// last, short group of eight values; the last row reaches the end of the picture's memory.
+TEST(ManualNoiseRows, Avx512RingSumsMatchTheDefinitionOrderBitForBit) {
+    if (!hasAvx512RingSums()) GTEST_SKIP() << "no AVX-512 on this processor";
+    const kernel::LevelPairTable table = kernel::levelPairTable(kManualRangeScale);
+    const kernel::PackedLevelPairs pairs = kernel::packLevelPairs(table);
+    for (std::int32_t width = 7; width <= 17; ++width) {
+        SCOPED_TRACE(width);
+        const Image picture = testing::randomPicture(width, 9, static_cast<std::uint32_t>(width));
+        const std::int32_t firstColumn = kFilterRadius;
+        const std::int32_t endColumn = width - kFilterRadius;
+        const std::size_t planeValues = 3 * static_cast<std::size_t>(endColumn - firstColumn);
+        for (std::int32_t y = kFilterRadius; y < picture.height() - kFilterRadius; ++y) {
+            std::vector<float> inOrder(6 * planeValues + 8, -1.0f);
+            std::vector<float> eightAtATime(6 * planeValues + 8, -1.0f);
+            const auto rowBytes = static_cast<std::ptrdiff_t>(picture.rowBytes());
+            ringSumsOfRow(picture.row(y), rowBytes, table, firstColumn, endColumn, inOrder.data(), planeValues);
+            ringSumsOfRowAvx512(picture.row(y), rowBytes, pairs, firstColumn, endColumn, eightAtATime.data(),
+                                planeValues);
+            EXPECT_EQ(eightAtATime, inOrder) << "row " << y;
+        }
+    }
 }
 
 }  // namespace
