@@ -6,6 +6,7 @@
 #include "enhance/vector_intrinsics.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -135,8 +136,8 @@ __attribute__((target("avx2"))) void saturateRowAvx2(const std::uint8_t* in, std
 // entry and the final ones on return; `sum0` the truncated channel sums. Let x be the scaled
 // sum, r = nearest(x), d = sum0 - r and f = x - r. The first candidates n sum to sum0 + f + E,
 // where E gathers the roundings of the sums, of d / 3 and of n to single precision:
-// |E| < 2^-23 (x + |d|) <= 2^-23 (6 g max(1, s) + 1) for the largest gained value g and the
-// factor s. While that stays below 0.01 (SaturationCurves::boundedRounding), |f| < 0.49 proves
+// |E| < 2^-23 (|x| + |d|) <= 2^-23 (6 g max(1, |s|) + 1) for the largest gained value g (in
+// magnitude) and the factor s. While that stays below 0.01 (SaturationCurves::boundedRounding), |f| < 0.49 proves
 // that the candidates round to sum0, so they are taken and the search ends there, as it does in
 // the scalar step. Otherwise every lane searches in full.
 ORVANTIX_BALANCE_AVX512 inline void restoreChannelSums(__m256 (&channel)[3], __m512d sum0) {
@@ -334,9 +335,9 @@ SaturationCurves saturationCurves(const std::array<float, 256>& gain, float fact
         std::uint32_t pattern = 0;
         std::memcpy(&pattern, &gain[v], sizeof pattern);
         for (std::size_t k = 0; k < 4; ++k) curves.gainBytes[k][v] = static_cast<std::uint8_t>(pattern >> (8 * k));
-        largest = std::max(largest, curves.gained[v]);
+        largest = std::max(largest, std::fabs(curves.gained[v]));
     }
-    curves.boundedRounding = 6.0 * largest * std::max(1.0f, factor) + 1.0 < 0.01 * 0x1p23;
+    curves.boundedRounding = 6.0 * largest * std::max(1.0f, std::fabs(factor)) + 1.0 < 0.01 * 0x1p23;
     return curves;
 }
 

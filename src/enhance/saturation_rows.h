@@ -16,7 +16,7 @@ struct SaturationCurves {
     std::array<double, 256> gained{};  ///< v x gain[v] in double precision (exact)
     float factor = 1.0f;
     bool unitGain = true;  ///< every gain is 1: the gained value is the byte itself
-    /// The gained values and the factor are small enough (6 x largest gained x max(1, factor)
+    /// The gained values and the factor are small enough (6 x largest |gained| x max(1, |factor|)
     /// below about 83 000; the slider curves stay below 7 500) for the AVX-512 path's quick end
     /// of the search; otherwise that path leaves the rows to the AVX2 one.
     bool boundedRounding = true;
