@@ -151,6 +151,10 @@ std::array<std::int16_t, 256> plotHeights(const ValueCounts& counts) {
 
 HistogramAnalysis analysisOfCounts(const DistributionCounts& counts, std::int64_t pixelCount) {
     HistogramAnalysis analysis;
+    if (pixelCount == 0) {
+        analysis.cutLevels.fill(CutLevels{255, 0});
+        return analysis;
+    }
     for (std::size_t d = 0; d < kDistributionCount; ++d) {
         analysis.heights[d] = plotHeights(counts[d]);
         analysis.cutLevels[d] = cutLevelsOfCounts(counts[d], pixelCount);
@@ -159,11 +163,6 @@ HistogramAnalysis analysisOfCounts(const DistributionCounts& counts, std::int64_
 }
 
 HistogramAnalysis analyseHistogram(const Image& image) {
-    if (image.empty()) {
-        HistogramAnalysis analysis;
-        analysis.cutLevels.fill(CutLevels{255, 0});
-        return analysis;
-    }
     return analysisOfCounts(countDistributions(image), pixelCountOf(image));
 }
 

@@ -69,7 +69,7 @@ struct HistogramAnalysis {
 };
 
 /// Plot heights and cut levels from the distribution counts of a picture of `pixelCount` pixels
-/// (at least 1).
+/// (their total); 0 pixels give analyseHistogram's result for an empty picture.
 HistogramAnalysis analysisOfCounts(const DistributionCounts& counts, std::int64_t pixelCount);
 
 /// Plot heights and cut levels of the picture as it is. Counts are exact integers, so the

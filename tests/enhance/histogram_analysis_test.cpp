@@ -1,6 +1,7 @@
 #include "balance_pictures.h"
 #include "enhance/histogram.h"
 #include "enhance/histogram_reference.h"
+#include "enhance/manual_balance_release.h"
 
 #include <gtest/gtest.h>
 
@@ -87,10 +88,16 @@ TEST(HistogramAnalysis, HeightsStayExactBeyondSinglePrecisionCounts) {
 }
 
 TEST(HistogramAnalysis, EmptyPictureHasNoHeightsAndNoCuts) {
-    const HistogramAnalysis analysis = analyseHistogram(Image{});
-    for (Distribution d : kAll) {
-        EXPECT_EQ(analysis.cutLevelsOf(d), (CutLevels{255, 0}));
-        EXPECT_EQ(analysis.heightsOf(d)[0], 0);
+    // Directly, and as a slider release on an empty base, which empties the working picture.
+    Image working = testing::filled(3, 2, {1, 2, 3});
+    NullProgress progress;
+    const HistogramAnalysis released = rebalanceAndAnalyse(Image{}, DistributionCounts{}, working, {0, 30, 0, 0}, progress);
+    EXPECT_TRUE(working.empty());
+    for (const HistogramAnalysis& analysis : {analyseHistogram(Image{}), released}) {
+        for (Distribution d : kAll) {
+            EXPECT_EQ(analysis.cutLevelsOf(d), (CutLevels{255, 0}));
+            EXPECT_EQ(analysis.heightsOf(d)[0], 0);
+        }
     }
 }
 
