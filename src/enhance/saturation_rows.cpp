@@ -199,16 +199,16 @@ struct StepShuffles {
 
 ORVANTIX_BALANCE_AVX512 inline __m512i loadShuffle(const std::uint8_t (&shuffle)[64]) { return _mm512_loadu_si512(shuffle); }
 
-struct GainPlanes {
-    __m512i quarter[4][4];  // byte k of the gains: values 0..63, 64..127, 128..191, 192..255
-};
-
-// The gains of 64 byte values, one register per byte of their single-precision patterns.
-ORVANTIX_BALANCE_AVX512 inline void lookUpGains(const GainPlanes& planes, __m512i values, __m512i (&bytes)[4]) {
+// The gains of 64 byte values, one register per byte of their single-precision patterns. The
+// sixteen quarters of the byte planes are read from memory at each use rather than kept in
+// registers, which the rest of the step needs.
+ORVANTIX_BALANCE_AVX512 inline void lookUpGains(const SaturationCurves& curves, __m512i values, __m512i (&bytes)[4]) {
     const __mmask64 upperHalf = _mm512_movepi8_mask(values);
-    for (int k = 0; k < 4; ++k) {
-        const __m512i low = _mm512_permutex2var_epi8(planes.quarter[k][0], values, planes.quarter[k][1]);
-        const __m512i high = _mm512_permutex2var_epi8(planes.quarter[k][2], values, planes.quarter[k][3]);
+    for (std::size_t k = 0; k < 4; ++k) {
+        const std::uint8_t* plane = curves.gainBytes[k].data();
+        const __m512i low = _mm512_permutex2var_epi8(_mm512_loadu_si512(plane), values, _mm512_loadu_si512(plane + 64));
+        const __m512i high =
+            _mm512_permutex2var_epi8(_mm512_loadu_si512(plane + 128), values, _mm512_loadu_si512(plane + 192));
         bytes[k] = _mm512_mask_blend_epi8(upperHalf, low, high);
     }
 }
@@ -255,9 +255,6 @@ ORVANTIX_BALANCE_AVX512 void saturateRowAvx512(const std::uint8_t* in, std::uint
     const __m512i lookUpOrder = loadShuffle(shuffles.lookUpOrder);
     const __m512i pixelOrder = loadShuffle(shuffles.pixelOrder);
     const __mmask64 dwordStarts = 0x1111111111111111ULL;
-    GainPlanes planes;
-    for (int k = 0; k < 4; ++k)
-        for (int q = 0; q < 4; ++q) planes.quarter[k][q] = _mm512_loadu_si512(curves.gainBytes[static_cast<std::size_t>(k)].data() + 64 * q);
     const __m512 factorSingle = _mm512_set1_ps(curves.factor);
     const __m512d factor = _mm512_set1_pd(curves.factor);
     const __m512i offset = _mm512_set1_epi32(brightnessOffset);
@@ -284,7 +281,7 @@ ORVANTIX_BALANCE_AVX512 void saturateRowAvx512(const std::uint8_t* in, std::uint
             restoreChannelSums(channel[1], sum0[1]);
         } else {
             __m512i gainBytes[4];
-            lookUpGains(planes, _mm512_permutexvar_epi8(lookUpOrder, source), gainBytes);
+            lookUpGains(curves, _mm512_permutexvar_epi8(lookUpOrder, source), gainBytes);
             const __m512i low01 = _mm512_unpacklo_epi8(gainBytes[0], gainBytes[1]);
             const __m512i high01 = _mm512_unpackhi_epi8(gainBytes[0], gainBytes[1]);
             const __m512i low23 = _mm512_unpacklo_epi8(gainBytes[2], gainBytes[3]);
