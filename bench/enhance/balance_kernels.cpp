@@ -114,6 +114,8 @@ void registerPhoto(const Image& photo) {
         for (auto _ : s) benchmark::DoNotOptimize(enhance::analyseHistogram(photo));
     });
     add("release_brightness", [&photo](benchmark::State& s) { sliderRelease(s, photo, {20, 0, 0, 0}); });
+    add("release_contrast", [&photo](benchmark::State& s) { sliderRelease(s, photo, {0, 0, 30, 0}); });
+    add("release_dark_area", [&photo](benchmark::State& s) { sliderRelease(s, photo, {0, 0, 0, 40}); });
     add("release_contrast_dark_area", [&photo](benchmark::State& s) { sliderRelease(s, photo, {0, 0, 30, 40}); });
     add("release_saturation", [&photo](benchmark::State& s) { sliderRelease(s, photo, {0, 30, 0, 0}); });
     add("release_all_four", [&photo](benchmark::State& s) { sliderRelease(s, photo, {-10, 25, 15, 60}); });
