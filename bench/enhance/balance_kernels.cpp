@@ -118,6 +118,8 @@ void registerPhoto(const Image& photo) {
     add("release_dark_area", [&photo](benchmark::State& s) { sliderRelease(s, photo, {0, 0, 0, 40}); });
     add("release_contrast_dark_area", [&photo](benchmark::State& s) { sliderRelease(s, photo, {0, 0, 30, 40}); });
     add("release_saturation", [&photo](benchmark::State& s) { sliderRelease(s, photo, {0, 30, 0, 0}); });
+    // Factor 1.5: half the channel sums land on a half, so every step searches in full.
+    add("release_saturation_25", [&photo](benchmark::State& s) { sliderRelease(s, photo, {0, 25, 0, 0}); });
     add("release_all_four", [&photo](benchmark::State& s) { sliderRelease(s, photo, {-10, 25, 15, 60}); });
     add("adjust_histogram_bw", [&photo](benchmark::State& s) {
         inPlaceKernel(s, photo, [](Image& picture, ProgressSink& progress) {
