@@ -324,7 +324,6 @@ ORVANTIX_BALANCE_AVX512 void saturateRowAvx512(const std::uint8_t* in, std::uint
 SaturationCurves saturationCurves(const std::array<float, 256>& gain, float factor) {
     SaturationCurves curves;
     double largest = 0.0;
-    curves.gain = gain;
     curves.factor = factor;
     for (std::size_t v = 0; v < 256; ++v) {
         curves.gained[v] = static_cast<double>(v) * static_cast<double>(gain[v]);

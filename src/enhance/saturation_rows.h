@@ -9,10 +9,9 @@
 namespace orvantix::enhance {
 
 /// What the saturation step starts from, built once per recomputation by saturationCurves():
-/// the gain of each channel value, each value after the gain curve (unrounded) and the
+/// each channel value after the gain curve (unrounded), its gain for the look-ups, and the
 /// saturation factor.
 struct SaturationCurves {
-    std::array<float, 256> gain{};
     std::array<double, 256> gained{};  ///< v x gain[v] in double precision (exact)
     float factor = 1.0f;
     bool unitGain = true;  ///< every gain is 1: the gained value is the byte itself
