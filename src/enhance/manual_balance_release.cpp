@@ -1,14 +1,9 @@
 #include "enhance/manual_balance_release.h"
 
 #include "enhance/manual_balance_curves.h"
-#include "enhance/parallel_rows.h"
 #include "enhance/row_progress.h"
 
-#include <algorithm>
-#include <atomic>
 #include <cstring>
-#include <mutex>
-#include <thread>
 
 namespace orvantix::enhance {
 namespace {
@@ -16,36 +11,13 @@ namespace {
 std::int64_t pixelCountOf(const Image& image) { return static_cast<std::int64_t>(image.width()) * image.height(); }
 
 // Calls `rowWork(y, tally)` for every row y on all cores, each thread counting into a tally of its
-// own, and returns the sum of the tallies. Threads take short runs of rows as they come free;
-// `progress` is advanced once per finished row, from the calling thread only, as forEachRow does.
+// own, and returns the sum of the tallies.
 template <typename RowWork>
 DistributionCounts forEachRowCounted(std::int32_t height, ProgressSink& progress, const RowWork& rowWork) {
-    constexpr std::int32_t kRowsPerRun = 8;
-    const std::thread::id caller = std::this_thread::get_id();
-    std::atomic<std::int32_t> nextRow{0};
-    std::atomic<std::int32_t> finished{0};
-    std::int32_t reported = 0;
-    const auto report = [&] {
-        const std::int32_t done = finished.load(std::memory_order_relaxed);
-        for (; reported < done; ++reported) progress.advance();
-    };
     DistributionCounts total{};
-    std::mutex totalLock;
-    parallelRows(height, [&](std::int32_t, std::int32_t) {
-        const bool onCaller = std::this_thread::get_id() == caller;
-        DistributionTally tally;
-        for (;;) {
-            const std::int32_t first = nextRow.fetch_add(kRowsPerRun, std::memory_order_relaxed);
-            if (first >= height) break;
-            const std::int32_t end = std::min(height, first + kRowsPerRun);
-            for (std::int32_t y = first; y < end; ++y) rowWork(y, tally);
-            finished.fetch_add(end - first, std::memory_order_relaxed);
-            if (onCaller) report();
-        }
-        const std::lock_guard<std::mutex> lock(totalLock);
-        tally.addTo(total);
-    });
-    report();
+    forEachRowWithState(
+        height, progress, [] { return DistributionTally{}; }, rowWork,
+        [&total](const DistributionTally& tally) { tally.addTo(total); });
     return total;
 }
 
