@@ -7,7 +7,6 @@
 namespace orvantix::enhance {
 namespace {
 
-using testing::elephants;
 using testing::greyPicture;
 using testing::randomPicture;
 using testing::setPixel;
@@ -139,18 +138,7 @@ TEST(ManualNoiseReduction, ScriptedRunIsTheDialogWithOk) {
 }
 
 TEST(ManualNoiseReduction, SessionMatchesThePlainDefinitionByteForByte) {
-    struct Case {
-        const char* name;
-        Image picture;
-    };
-    Case cases[] = {
-        {"random 7x7", randomPicture(7, 7, 1)},
-        {"random 8x13", randomPicture(8, 13, 2)},
-        {"random 97x61", randomPicture(97, 61, 3)},
-        {"random narrow range 150x40", randomPicture(150, 40, 4, 90, 160)},
-        {"photograph 256x144", elephants()},
-    };
-    for (Case& row : cases) {
+    for (testing::NamedPicture& row : testing::comparisonPictures()) {
         SCOPED_TRACE(row.name);
         Image fast = row.picture.copy();
         ManualNoiseSession session(fast);

@@ -13,7 +13,6 @@
 namespace orvantix::enhance {
 namespace {
 
-using testing::elephants;
 using testing::flipped;
 using testing::greyPicture;
 using testing::randomPicture;
@@ -79,28 +78,18 @@ TEST(AutoNoiseReduction, FilteredPixelsFeedLaterOnesSoUpsideDownDiffers) {
 }
 
 TEST(AutoNoiseReduction, FastPathMatchesThePlainDefinitionByteForByte) {
-    struct Case {
-        const char* name;
-        Image picture;
-    };
-    Case cases[] = {
-        {"random 7x7", randomPicture(7, 7, 1)},
-        {"random 8x13", randomPicture(8, 13, 2)},
-        {"random 97x61", randomPicture(97, 61, 3)},
-        {"random narrow range 150x40", randomPicture(150, 40, 4, 90, 160)},
-        {"random 301x9", randomPicture(301, 9, 5)},
-        {"photograph 256x144", elephants()},
-        {"narrow 9x20: rows too short to pair", randomPicture(9, 20, 6)},
-        {"12x8: one pair of rows", randomPicture(12, 8, 7)},
-        {"dark 40x200: values fade towards zero", brightDotOnBlack(40, 200)},
-    };
+    std::vector<testing::NamedPicture> cases = testing::comparisonPictures();
+    cases.push_back({"random 301x9: a last row without a partner", randomPicture(301, 9, 5)});
+    cases.push_back({"narrow 9x20: rows too short to pair", randomPicture(9, 20, 6)});
+    cases.push_back({"12x8: one pair of rows", randomPicture(12, 8, 7)});
+    cases.push_back({"dark 40x200: values fade towards zero", brightDotOnBlack(40, 200)});
     struct Loop {
         const char* name;
         auto_noise::FilterSpan span;
     };
     std::vector<Loop> loops = {{"baseline", auto_noise::filterSpanBaseline}};
     if (auto_noise::hasAvx2Span()) loops.push_back({"avx2", auto_noise::filterSpanAvx2});
-    for (Case& row : cases) {
+    for (testing::NamedPicture& row : cases) {
         SCOPED_TRACE(row.name);
         if (auto_noise::hasAvx512Pairs()) {
             Image inPairs = row.picture.copy();

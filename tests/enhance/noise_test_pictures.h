@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "document/image.h"
 #include "support/ppm_file.h"
@@ -50,6 +51,24 @@ inline Image randomPicture(std::int32_t width, std::int32_t height, unsigned see
 }
 
 inline Image elephants() { return orvantix::test::readPpm(std::string(ORVANTIX_TEST_DATA) + "/enhance/noise/elephants_256x144.ppm"); }
+
+struct NamedPicture {
+    const char* name;
+    Image picture;
+};
+
+/// The pictures on which the fast filters are held to their plain definitions: the smallest
+/// filtered size, sizes that leave every kind of remainder, a narrow range of levels and a
+/// photograph.
+inline std::vector<NamedPicture> comparisonPictures() {
+    std::vector<NamedPicture> pictures;
+    pictures.push_back({"random 7x7", randomPicture(7, 7, 1)});
+    pictures.push_back({"random 8x13", randomPicture(8, 13, 2)});
+    pictures.push_back({"random 97x61", randomPicture(97, 61, 3)});
+    pictures.push_back({"random narrow range 150x40", randomPicture(150, 40, 4, 90, 160)});
+    pictures.push_back({"photograph 256x144", elephants()});
+    return pictures;
+}
 
 /// The picture upside down (rows in reverse order).
 inline Image flipped(const Image& picture) {
