@@ -28,12 +28,6 @@ namespace {
 
 #define ORVANTIX_AVX512 [[gnu::target("avx512f,avx512vl,avx512dq"), gnu::always_inline]] inline
 
-constexpr int ringOf(int dx, int dy) {
-    const int ax = dx < 0 ? -dx : dx;
-    const int ay = dy < 0 ? -dy : dy;
-    return ax > ay ? ax : ay;
-}
-
 // Which filtered neighbours divide. The divider works beside the vector ports; giving it about
 // half of the neighbours balances the two.
 constexpr bool dividesDirectly(int dx, int dy) { return dy == -3 || (dy == -2 && dx < 0); }
@@ -157,7 +151,7 @@ ORVANTIX_AVX512 __m256i centreIndices(const std::uint8_t* upper, const std::uint
         for (int dy = -kFilterRadius; dy <= 0; ++dy) {
 #pragma GCC unroll 7
             for (int dx = -kFilterRadius; dx <= kFilterRadius; ++dx) {
-                const int ring = ringOf(dx, dy);
+                const int ring = kernel::ringOf(dx, dy);
                 if (ring == 0 || (dy == 0 && dx > 0)) continue;
                 __m256 a;
                 if (dy == 0) {
@@ -184,7 +178,7 @@ ORVANTIX_AVX512 __m256i centreIndices(const std::uint8_t* upper, const std::uint
 #pragma GCC unroll 7
             for (int dx = -kFilterRadius; dx <= kFilterRadius; ++dx) {
                 if (dy == 0 && dx <= 0) continue;
-                addUnfiltered(pairSums, ringOf(dx, dy), pairs, centre, upperByte + dy * bytesPerRow + 3 * dx,
+                addUnfiltered(pairSums, kernel::ringOf(dx, dy), pairs, centre, upperByte + dy * bytesPerRow + 3 * dx,
                               lowerByte + dy * bytesPerRow + 3 * dx);
             }
         }

@@ -123,7 +123,9 @@ void autoNoiseReductionWith(Image& picture, ProgressSink& progress, FilterSpan s
                        ProgressSink& rows) { filterInRows(image, bytes, table, span, rows); });
 }
 
-void autoNoiseReductionInRowPairs(Image& picture, ProgressSink& progress) { reduceNoise(picture, progress, filterInRowPairs); }
+void autoNoiseReductionInRowPairs(Image& picture, ProgressSink& progress) {
+    reduceNoise(picture, progress, filterInRowPairs);
+}
 
 }  // namespace auto_noise
 

@@ -69,12 +69,6 @@ ORVANTIX_AVX2 void addFiltered(Sums& sums, int ring, __m256d a, __m256d c) {
     addWeighted(sums, ring, a, roundToSingle(_mm256_div_pd(_mm256_set1_pd(1.0), rangeDivisor(a, c))));
 }
 
-constexpr int ringOf(int dx, int dy) {
-    const int ax = dx < 0 ? -dx : dx;
-    const int ay = dy < 0 ? -dy : dy;
-    return ax > ay ? ax : ay;
-}
-
 // The ring sums of one pixel, from the float image for the neighbours filtered already (the
 // three to the left from `left`) and from the table for the others.
 ORVANTIX_AVX2 Sums pixelSums(const float* centre, std::ptrdiff_t rowValues, const std::uint8_t* centreBytes,
@@ -90,7 +84,7 @@ ORVANTIX_AVX2 Sums pixelSums(const float* centre, std::ptrdiff_t rowValues, cons
     for (int dy = -kFilterRadius; dy <= kFilterRadius; ++dy) {
 #pragma GCC unroll 7
         for (int dx = -kFilterRadius; dx <= kFilterRadius; ++dx) {
-            const int ring = ringOf(dx, dy);
+            const int ring = kernel::ringOf(dx, dy);
             if (ring == 0) {
                 sums.weights[0] = _mm256_add_pd(sums.weights[0], one);
                 sums.values[0] = _mm256_add_pd(sums.values[0], c);

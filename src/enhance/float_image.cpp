@@ -76,7 +76,7 @@ FloatImage rawFloatImage(const Image& picture) {
 FloatImage scaledUnitFloatImage(const Image& picture, float factor) {
     float levels[256];
     for (int level = 0; level < 256; ++level)
-        levels[level] = static_cast<float>(static_cast<double>(static_cast<float>(level / 255.0)) * factor);
+        levels[level] = scaledUnitLevel(level, factor);
     return convertPicture(picture, [&levels](std::uint8_t v) { return levels[v]; });
 }
 

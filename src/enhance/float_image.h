@@ -50,6 +50,12 @@ FloatImage unitFloatImage(const Image& picture);
 /// Every channel value v becomes the single-precision number v.
 FloatImage rawFloatImage(const Image& picture);
 
+/// The value a byte level takes after `unitFloatImage` and `scaleValues(factor)`:
+/// float(float(level / 255.0) x factor).
+inline float scaledUnitLevel(int level, float factor) {
+    return static_cast<float>(static_cast<double>(static_cast<float>(level / 255.0)) * factor);
+}
+
 /// `unitFloatImage` followed by `scaleValues(factor)`, in one pass: a byte has only 256 values.
 FloatImage scaledUnitFloatImage(const Image& picture, float factor);
 

@@ -20,12 +20,6 @@ namespace {
 #define ORVANTIX_AVX512 \
     [[gnu::target("avx512f,avx512bw,avx512vl,avx512dq"), gnu::always_inline]] inline
 
-constexpr int ringOf(int dx, int dy) {
-    const int ax = dx < 0 ? -dx : dx;
-    const int ay = dy < 0 ? -dy : dy;
-    return ax > ay ? ax : ay;
-}
-
 ORVANTIX_AVX512 __m256i eightLevels(const std::uint8_t* bytes, __mmask16 lanes) {
     return _mm256_cvtepu8_epi32(_mm_maskz_loadu_epi8(lanes, bytes));
 }
@@ -56,14 +50,14 @@ ORVANTIX_AVX512 __m256i eightLevels(const std::uint8_t* bytes, __mmask16 lanes) 
         for (int dy = -kFilterRadius; dy <= kFilterRadius; ++dy) {
 #pragma GCC unroll 7
             for (int dx = -kFilterRadius; dx <= kFilterRadius; ++dx) {
-                const int ring = ringOf(dx, dy);
+                const int ring = kernel::ringOf(dx, dy);
                 if (ring == 0) continue;
                 const __m256i index = _mm256_add_epi32(centreRow, eightLevels(centre + dy * rowBytes + 3 * dx, lanes));
                 const __m512d found = _mm512_mask_i32gather_pd(_mm512_setzero_pd(), lanes, index, pairs, 8);
                 const __m512 apart = _mm512_permutexvar_ps(split, _mm512_castpd_ps(found));
+                const __m256 highHalf = _mm256_castpd_ps(_mm512_extractf64x4_pd(_mm512_castps_pd(apart), 1));
                 weights[ring] = _mm512_add_pd(weights[ring], _mm512_cvtps_pd(_mm512_castps512_ps256(apart)));
-                values[ring] = _mm512_add_pd(
-                    values[ring], _mm512_cvtps_pd(_mm256_castpd_ps(_mm512_extractf64x4_pd(_mm512_castps_pd(apart), 1))));
+                values[ring] = _mm512_add_pd(values[ring], _mm512_cvtps_pd(highHalf));
             }
         }
         for (int ring = 1; ring < 4; ++ring) {

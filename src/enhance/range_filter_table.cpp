@@ -1,11 +1,13 @@
 #include "enhance/range_filter_kernel.h"
 
+#include "enhance/float_image.h"
+
 namespace orvantix::enhance::kernel {
 
 LevelPairTable levelPairTable(float scale) {
     float levels[256];
     for (int level = 0; level < 256; ++level)
-        levels[level] = static_cast<float>(static_cast<double>(static_cast<float>(level / 255.0)) * scale);
+        levels[level] = scaledUnitLevel(level, scale);
     LevelPairTable table;
     table.weights.resize(256 * 256);
     table.values.resize(256 * 256);
