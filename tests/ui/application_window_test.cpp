@@ -3,8 +3,10 @@
 #include "ui/client_area.h"
 #include "ui/main_window.h"
 #include "ui/status_bar.h"
+#include "wait_until.h"
 
 #include <QAction>
+#include <QWindow>
 #include <QImage>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -50,7 +52,21 @@ protected:
         m_application = std::make_unique<shell::Application>(m_window, setup);
         m_binding = std::make_unique<ApplicationBinding>(m_window, *m_application);
         m_application->start();
-        QTest::qWait(20);
+        ASSERT_TRUE(waitUntil([this] { return laidOut(); }, "the window is shown and laid out"));
+    }
+
+    /// True once the window is on screen, its layout has given the client area the room the
+    /// visible scroll bars leave, and the application has been told that size.
+    bool laidOut() const {
+        const QWindow* handle = m_window.windowHandle();
+        const QWidget* central = m_window.centralWidget();
+        const QScrollBar* vertical = m_window.scrollBar(shell::Orientation::Vertical);
+        const QScrollBar* horizontal = m_window.scrollBar(shell::Orientation::Horizontal);
+        const int width = central->width() - (vertical->isVisible() ? vertical->width() : 0);
+        const int height = central->height() - (horizontal->isVisible() ? horizontal->height() : 0);
+        return handle != nullptr && handle->isExposed() &&
+               m_window.clientArea()->size() == QSize(width, height) &&
+               m_application->viewWidth() == width;
     }
 
     /// A 64 x 48 picture: red left half, blue right half.
@@ -113,7 +129,7 @@ TEST_F(ApplicationWindowTest, EmptyWindowToolbarHasFortySlotsWithTipsAndOnlyOpen
 TEST_F(ApplicationWindowTest, OpenedPictureIsDrawnFittedWithItsCaptionAndStatusText) {
     m_window.openPath = writePicture("split.png");
     m_application->command(30003);
-    QTest::qWait(20);
+    ASSERT_TRUE(waitUntil([this] { return laidOut(); }, "the window is laid out again"));
     EXPECT_EQ(m_window.windowTitle(), " Orvantix:   split.png ");
     EXPECT_EQ(m_window.clientArea()->statusBar()->text(1),
               "Original File: split.png       Picture size: 64x48 pixels. ");
@@ -148,7 +164,7 @@ TEST_F(ApplicationWindowTest, PaintsKeepTheApplicationsViewGeometryAndTheMagnifi
     EXPECT_FALSE(m_window.toolbarActions()[18]->isEnabled());
 
     m_application->command(30016);
-    QTest::qWait(20);
+    ASSERT_TRUE(waitUntil([this] { return laidOut(); }, "the window is laid out again"));
     m_window.clientArea()->grab();
     EXPECT_TRUE(m_application->paintState().centredX);
     EXPECT_TRUE(m_application->paintState().centredY);
@@ -160,12 +176,12 @@ TEST_F(ApplicationWindowTest, OriginalSizeHidesTheStatusBarAndShowsScrollBars) {
     m_window.openPath = writePicture("split.png");
     m_application->command(30003);
     m_application->command(30016);
-    QTest::qWait(20);
+    ASSERT_TRUE(waitUntil([this] { return laidOut(); }, "the window is laid out again"));
     EXPECT_FALSE(m_window.clientArea()->statusBar()->isVisible());
     EXPECT_TRUE(m_window.scrollBar(shell::Orientation::Horizontal)->isVisible());
     EXPECT_TRUE(m_window.scrollBar(shell::Orientation::Vertical)->isVisible());
     m_application->command(30018);
-    QTest::qWait(20);
+    ASSERT_TRUE(waitUntil([this] { return laidOut(); }, "the window is laid out again"));
     EXPECT_TRUE(m_window.clientArea()->statusBar()->isVisible());
     EXPECT_FALSE(m_window.scrollBar(shell::Orientation::Horizontal)->isVisible());
 }
@@ -182,7 +198,7 @@ TEST_F(ApplicationWindowTest, ScrolledPictureIsRedrawnAtItsNewOffsets) {
     m_window.openPath = path.toStdString();
     m_application->command(30003);
     m_application->command(30016);
-    QTest::qWait(20);
+    ASSERT_TRUE(waitUntil([this] { return laidOut(); }, "the window is laid out again"));
     m_window.clientArea()->grab();  // painted once before scrolling, as on screen
 
     m_application->scroll(shell::Orientation::Vertical, geometry::ScrollRequest::PageForward, 0);
@@ -201,7 +217,8 @@ TEST_F(ApplicationWindowTest, ScrolledPictureIsRedrawnAtItsNewOffsets) {
 TEST_F(ApplicationWindowTest, ClosingStoresTheWindowPlacement) {
     m_window.move(100, 120);
     m_window.resize(500, 400);
-    QTest::qWait(20);
+    ASSERT_TRUE(waitUntil([this] { return m_window.pos() == QPoint(100, 120) && laidOut(); },
+                          "the window has moved and is laid out again"));
     // The record keeps the outer frame, borders included.
     const QRect frame = m_window.frameGeometry();
     m_window.close();

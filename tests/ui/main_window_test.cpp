@@ -1,6 +1,7 @@
 #include "ui/client_area.h"
 #include "ui/main_window.h"
 #include "ui/status_bar.h"
+#include "wait_until.h"
 
 #include <QAction>
 #include <QMenu>
@@ -219,7 +220,12 @@ TEST_F(MainWindowTest, WaitCursorReportsTheShapeItReplaces) {
 TEST_F(MainWindowTest, WindowPlacementComesBackAsApplied) {
     const shell::WindowPlacement placement{1, 72, 77, 808, 490};
     m_window.applyWindowPlacement(placement);
-    QTest::qWait(10);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const shell::WindowPlacement now = m_window.windowPlacement();
+            return now.left == 72 && now.top == 77 && now.right == 808 && now.bottom == 490;
+        },
+        "the window stands where the placement puts it"));
     const shell::WindowPlacement read = m_window.windowPlacement();
     EXPECT_EQ(read.showCommand, 1);
     EXPECT_EQ(read.left, 72);
