@@ -118,7 +118,7 @@ TEST(AutoBalance, ReportsHeightPlusTwoAdvancesFromTheCallingThread) {
         for (const std::int32_t height : {1, 3, 300}) {
             SCOPED_TRACE(implementation.name);
             SCOPED_TRACE(height);
-            Image picture = testing::randomPicture(40, height, 7, 40, 200);
+            Image picture = testing::randomBalancePicture(40, height, 7, 40, 200);
             testing::RecordingProgress progress;
             implementation.autoBalance(picture, progress);
             EXPECT_EQ(progress.step(), static_cast<float>(100.0 / (height + 2)));

@@ -35,13 +35,13 @@ struct NamedPicture {
 
 std::vector<NamedPicture> pictures() {
     std::vector<NamedPicture> all;
-    all.push_back({"elephants photo", testing::elephants()});
-    all.push_back({"random full range", testing::randomPicture(97, 131, 1)});
-    all.push_back({"random low contrast", testing::randomPicture(160, 200, 2, 70, 170)});
-    all.push_back({"random dark", testing::randomPicture(64, 140, 3, 0, 60)});
-    all.push_back({"random bright", testing::randomPicture(140, 64, 4, 190, 255)});
-    all.push_back({"one column", testing::randomPicture(1, 300, 5, 20, 230)});
-    all.push_back({"one row", testing::randomPicture(301, 1, 6, 20, 230)});
+    all.push_back({"elephants photo", testing::elephants192x108()});
+    all.push_back({"random full range", testing::randomBalancePicture(97, 131, 1)});
+    all.push_back({"random low contrast", testing::randomBalancePicture(160, 200, 2, 70, 170)});
+    all.push_back({"random dark", testing::randomBalancePicture(64, 140, 3, 0, 60)});
+    all.push_back({"random bright", testing::randomBalancePicture(140, 64, 4, 190, 255)});
+    all.push_back({"one column", testing::randomBalancePicture(1, 300, 5, 20, 230)});
+    all.push_back({"one row", testing::randomBalancePicture(301, 1, 6, 20, 230)});
     all.push_back({"single colour", testing::filled(50, 130, {12, 200, 77})});
     return all;
 }
@@ -183,14 +183,45 @@ TEST(FastMatchesReference, StretchOfEachDistributionWithFoundAndDraggedCuts) {
     }
 }
 
-TEST(FastMatchesReference, VectorSaturationRowsMatchScalarOnes) {
+// Each vector path is its own test case, skipped (and reported as skipped) where this processor
+// does not run it.
+class SaturationPaths : public ::testing::TestWithParam<SaturationPath> {
+protected:
+    void SetUp() override {
+        if (!runsSaturationPath(GetParam())) GTEST_SKIP() << "this processor does not run the path";
+    }
+};
+
+class TonePaths : public ::testing::TestWithParam<TonePath> {
+protected:
+    void SetUp() override {
+        if (!runsTonePath(GetParam())) GTEST_SKIP() << "this processor does not run the path";
+    }
+};
+
+class BrightnessPaths : public ::testing::TestWithParam<BrightnessPath> {
+protected:
+    void SetUp() override {
+        if (!runsBrightnessPath(GetParam())) GTEST_SKIP() << "this processor does not run the path";
+    }
+};
+
+class ByteMapPaths : public ::testing::TestWithParam<ByteMapPath> {
+protected:
+    void SetUp() override {
+        if (!runsByteMapPath(GetParam())) GTEST_SKIP() << "this processor does not run the path";
+    }
+};
+
+TEST_P(SaturationPaths, VectorSaturationRowsMatchScalarOnes) {
+    const SaturationPath path = GetParam();
     // Without a gain curve (the AVX-512 path's look-up-free branch), with gains up to 5.4, and
     // with gains up to 80 (beyond the AVX-512 path's quick end of the search, which then leaves
     // the rows to the AVX2 path), saturation factors across 0..2 with every brightness offset
     // sign, on rows of every length around the 16-pixel step: the same bytes, nothing written
     // past the row, and the same counts.
     std::mt19937 random(17);
-    const Image source = testing::randomPicture(1003, 1, 8);
+    const Image source = testing::randomBalancePicture(1003, 1, 8);
     const auto randomGains = [&random](double largest) {
         std::uniform_real_distribution<double> gain(0.0, largest);
         std::array<float, 256> gains{};
@@ -221,28 +252,25 @@ TEST(FastMatchesReference, VectorSaturationRowsMatchScalarOnes) {
                         ++expected[0][static_cast<std::size_t>(std::lround((q[0] + q[1] + q[2]) / 3.0))];
                         for (std::size_t c = 0; c < 3; ++c) ++expected[c + 1][q[c]];
                     }
-                    for (const SaturationPath path : {SaturationPath::Scalar, SaturationPath::Avx2, SaturationPath::Avx512}) {
-                        if (!runsSaturationPath(path)) continue;
-                        SCOPED_TRACE(static_cast<int>(path));
-                        Image vector = Image::allocate(1003, 1);
-                        std::fill(vector.data(), vector.data() + vector.byteCount(), std::uint8_t{7});
-                        DistributionTally tally;
-                        saturateRowOn(path, source.data(), vector.data(), pixels, curves, offset, &tally);
-                        ASSERT_TRUE(vector == scalar);
-                        DistributionCounts counts{};
-                        tally.addTo(counts);
-                        ASSERT_EQ(counts, expected);
-                    }
+                    Image vector = Image::allocate(1003, 1);
+                    std::fill(vector.data(), vector.data() + vector.byteCount(), std::uint8_t{7});
+                    DistributionTally tally;
+                    saturateRowOn(path, source.data(), vector.data(), pixels, curves, offset, &tally);
+                    ASSERT_TRUE(vector == scalar);
+                    DistributionCounts counts{};
+                    tally.addTo(counts);
+                    ASSERT_EQ(counts, expected);
                 }
             }
         }
     }
 }
 
-TEST(FastMatchesReference, EveryTonePathGivesTheDefinedBytesForEveryChannelSum) {
+TEST_P(TonePaths, EveryTonePathGivesTheDefinedBytesForEveryChannelSum) {
+    const TonePath path = GetParam();
     // Pixel s has channel sum s, for every sum 0..765, followed by random pixels; 800 pixels
     // leave a tail that is not a whole vector step.
-    Image row = testing::randomPicture(800, 1, 12);
+    Image row = testing::randomBalancePicture(800, 1, 12);
     for (int s = 0; s < 766; ++s)
         testing::put(row, s, 0,
                      {static_cast<std::uint8_t>(std::min(s, 255)), static_cast<std::uint8_t>(std::clamp(s - 255, 0, 255)),
@@ -254,20 +282,18 @@ TEST(FastMatchesReference, EveryTonePathGivesTheDefinedBytesForEveryChannelSum) 
             reference::convertToGrey(expected, progress);
         else
             reference::convertToSepia(expected, progress);
-        for (const TonePath path : {TonePath::Table, TonePath::Avx512}) {
-            if (!runsTonePath(path)) continue;
-            SCOPED_TRACE(std::to_string(static_cast<int>(effect)) + " path " + std::to_string(static_cast<int>(path)));
-            Image toned = row.copy();
-            toneRowOn(path, effect, toned.data(), 800);
-            EXPECT_TRUE(toned == expected);
-        }
+        SCOPED_TRACE(effect == ToneEffect::Grey ? "grey" : "sepia");
+        Image toned = row.copy();
+        toneRowOn(path, effect, toned.data(), 800);
+        EXPECT_TRUE(toned == expected);
     }
 }
 
-TEST(FastMatchesReference, EveryBrightnessPathGivesTheRoundedMeanOfEveryChannelSum) {
+TEST_P(BrightnessPaths, EveryBrightnessPathGivesTheRoundedMeanOfEveryChannelSum) {
+    const BrightnessPath path = GetParam();
     // Pixel s has channel sum s, for every sum 0..765, then random pixels; every start and
     // length around the 32-pixel step.
-    Image row = testing::randomPicture(900, 1, 13);
+    Image row = testing::randomBalancePicture(900, 1, 13);
     for (int s = 0; s < 766; ++s)
         testing::put(row, s, 0,
                      {static_cast<std::uint8_t>(std::min(s, 255)), static_cast<std::uint8_t>(std::clamp(s - 255, 0, 255)),
@@ -277,22 +303,18 @@ TEST(FastMatchesReference, EveryBrightnessPathGivesTheRoundedMeanOfEveryChannelS
         const std::uint8_t* p = row.data() + 3 * i;
         expected[i] = static_cast<std::uint8_t>(std::lround((p[0] + p[1] + p[2]) / 3.0));
     }
-    for (const BrightnessPath path : {BrightnessPath::Table, BrightnessPath::Avx512}) {
-        if (!runsBrightnessPath(path)) continue;
-        SCOPED_TRACE(static_cast<int>(path));
-        std::vector<std::uint8_t> brightness(900 + 1, 7);
-        brightnessOfPixelsOn(path, row.data(), 900, brightness.data());
-        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), brightness.begin()));
-        EXPECT_EQ(brightness[900], 7);
-        for (const std::size_t start : {std::size_t{0}, std::size_t{5}})
-            for (std::size_t count = 0; count < 70; ++count) {
-                std::vector<std::uint8_t> part(count + 1, 7);
-                brightnessOfPixelsOn(path, row.data() + 3 * start, count, part.data());
-                ASSERT_TRUE(std::equal(part.begin(), part.end() - 1, expected.begin() + static_cast<std::ptrdiff_t>(start)))
-                    << start << " " << count;
-                ASSERT_EQ(part[count], 7) << start << " " << count;
-            }
-    }
+    std::vector<std::uint8_t> brightness(900 + 1, 7);
+    brightnessOfPixelsOn(path, row.data(), 900, brightness.data());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), brightness.begin()));
+    EXPECT_EQ(brightness[900], 7);
+    for (const std::size_t start : {std::size_t{0}, std::size_t{5}})
+        for (std::size_t count = 0; count < 70; ++count) {
+            std::vector<std::uint8_t> part(count + 1, 7);
+            brightnessOfPixelsOn(path, row.data() + 3 * start, count, part.data());
+            ASSERT_TRUE(std::equal(part.begin(), part.end() - 1, expected.begin() + static_cast<std::ptrdiff_t>(start)))
+                << start << " " << count;
+            ASSERT_EQ(part[count], 7) << start << " " << count;
+        }
 }
 
 TEST(FastMatchesReference, BrightnessCountsArePixelByPixelCounts) {
@@ -306,34 +328,49 @@ TEST(FastMatchesReference, BrightnessCountsArePixelByPixelCounts) {
     }
 }
 
-TEST(FastMatchesReference, EveryByteMapPathMapsExactlyTheBytesAsked) {
+TEST_P(ByteMapPaths, EveryByteMapPathMapsExactlyTheBytesAsked) {
+    const ByteMapPath path = GetParam();
     // Lengths around the 64-byte step and rows whose channel bytes cross block edges.
     std::mt19937 random(23);
     ByteMap map{};
     for (auto& value : map) value = static_cast<std::uint8_t>(random());
-    const Image source = testing::randomPicture(100, 1, 31);
-    for (const ByteMapPath path : {ByteMapPath::Scalar, ByteMapPath::Avx512}) {
-        if (!runsByteMapPath(path)) continue;
-        SCOPED_TRACE(static_cast<int>(path));
-        for (const std::size_t count : {0, 1, 63, 64, 65, 128, 200, 300}) {
-            std::vector<std::uint8_t> out(source.byteCount(), 7);
-            mapBytesOn(path, source.data(), out.data(), count, map);
-            for (std::size_t i = 0; i < out.size(); ++i)
-                ASSERT_EQ(out[i], i < count ? map[source.data()[i]] : 7) << count << " byte " << i;
-        }
-        for (const std::size_t pixels : {1, 21, 22, 43, 64, 100}) {
-            for (std::size_t channel = 0; channel < 3; ++channel) {
-                Image row = source.copy();
-                mapChannelOn(path, row.data(), pixels, channel, map);
-                for (std::size_t i = 0; i < row.byteCount(); ++i) {
-                    const std::uint8_t before = source.data()[i];
-                    ASSERT_EQ(row.data()[i], i < 3 * pixels && i % 3 == channel ? map[before] : before)
-                        << pixels << " pixels, channel " << channel << ", byte " << i;
-                }
+    const Image source = testing::randomBalancePicture(100, 1, 31);
+    for (const std::size_t count : {0, 1, 63, 64, 65, 128, 200, 300}) {
+        std::vector<std::uint8_t> out(source.byteCount(), 7);
+        mapBytesOn(path, source.data(), out.data(), count, map);
+        for (std::size_t i = 0; i < out.size(); ++i)
+            ASSERT_EQ(out[i], i < count ? map[source.data()[i]] : 7) << count << " byte " << i;
+    }
+    for (const std::size_t pixels : {1, 21, 22, 43, 64, 100}) {
+        for (std::size_t channel = 0; channel < 3; ++channel) {
+            Image row = source.copy();
+            mapChannelOn(path, row.data(), pixels, channel, map);
+            for (std::size_t i = 0; i < row.byteCount(); ++i) {
+                const std::uint8_t before = source.data()[i];
+                ASSERT_EQ(row.data()[i], i < 3 * pixels && i % 3 == channel ? map[before] : before)
+                    << pixels << " pixels, channel " << channel << ", byte " << i;
             }
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(FastMatchesReference, SaturationPaths,
+                         ::testing::Values(SaturationPath::Scalar, SaturationPath::Avx2, SaturationPath::Avx512),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case SaturationPath::Scalar: return "Scalar";
+                                 case SaturationPath::Avx2: return "Avx2";
+                                 case SaturationPath::Avx512: return "Avx512";
+                             }
+                             return "Unknown";
+                         });
+INSTANTIATE_TEST_SUITE_P(FastMatchesReference, TonePaths, ::testing::Values(TonePath::Table, TonePath::Avx512),
+                         [](const auto& info) { return info.param == TonePath::Table ? "Table" : "Avx512"; });
+INSTANTIATE_TEST_SUITE_P(FastMatchesReference, BrightnessPaths,
+                         ::testing::Values(BrightnessPath::Table, BrightnessPath::Avx512),
+                         [](const auto& info) { return info.param == BrightnessPath::Table ? "Table" : "Avx512"; });
+INSTANTIATE_TEST_SUITE_P(FastMatchesReference, ByteMapPaths, ::testing::Values(ByteMapPath::Scalar, ByteMapPath::Avx512),
+                         [](const auto& info) { return info.param == ByteMapPath::Scalar ? "Scalar" : "Avx512"; });
 
 }  // namespace
 }  // namespace orvantix::enhance

@@ -129,7 +129,7 @@ TEST(ManualBalance, CombinedGainsMultiplyOnlyWhenBothCurvesAreOn) {
 }
 
 TEST(ManualBalance, NeutralSlidersCopyTheBaseExactly) {
-    const Image base = testing::randomPicture(31, 17, 5);
+    const Image base = testing::randomBalancePicture(31, 17, 5);
     for (const Implementation& implementation : kImplementations) {
         SCOPED_TRACE(implementation.name);
         Image working = testing::filled(31, 17, {1, 2, 3});
@@ -147,7 +147,7 @@ TEST(ManualBalance, RebalanceAdvancesForTheCopyAndEachRow) {
         for (const std::int32_t height : {1, 8, 300}) {
             SCOPED_TRACE(implementation.name);
             SCOPED_TRACE(height);
-            const Image base = testing::randomPicture(20, height, 11);
+            const Image base = testing::randomBalancePicture(20, height, 11);
             Image working;
             testing::RecordingProgress progress;
             implementation.rebalance(base, working, {3, -7, 12, 40}, progress);
@@ -194,7 +194,7 @@ TEST(ManualBalance, ChannelStretchTouchesOnlyThatChannelAndSkipsZero) {
 }
 
 TEST(ManualBalance, CoincidingCutLevelsLeaveThePictureAsItWas) {
-    const Image before = testing::randomPicture(12, 5, 2);
+    const Image before = testing::randomBalancePicture(12, 5, 2);
     for (const Implementation& implementation : kImplementations) {
         for (Distribution d : {Distribution::Brightness, Distribution::Red, Distribution::Blue}) {
             SCOPED_TRACE(implementation.name);
@@ -220,7 +220,7 @@ TEST(ManualBalance, AdjustHistogramStretchesBetweenThePicturesOwnCutLevels) {
 }
 
 TEST(ManualBalance, InPlaceAdjustmentEqualsAdjustingACopy) {
-    const Image base = testing::randomPicture(64, 130, 9, 30, 220);
+    const Image base = testing::randomBalancePicture(64, 130, 9, 30, 220);
     for (const BalanceSliders sliders : {BalanceSliders{5, 0, 0, 0}, BalanceSliders{-5, 20, -30, 70}}) {
         Image working;
         NullProgress progress;

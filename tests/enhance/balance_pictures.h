@@ -42,7 +42,7 @@ inline void put(Image& picture, std::int32_t x, std::int32_t y, Rgb colour) {
 
 /// Smooth gradients under noise, every channel confined to low..high: a low-contrast range
 /// gives cut levels well inside 0..255, so stretches really move values.
-inline Image randomPicture(std::int32_t width, std::int32_t height, unsigned seed, int low = 0, int high = 255) {
+inline Image randomBalancePicture(std::int32_t width, std::int32_t height, unsigned seed, int low = 0, int high = 255) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> noise(-30, 30);
     Image picture = Image::allocate(width, height);
@@ -56,7 +56,7 @@ inline Image randomPicture(std::int32_t width, std::int32_t height, unsigned see
 }
 
 /// The real photograph the fast paths are checked on.
-inline Image elephants() { return orvantix::test::readPpm(std::string(ORVANTIX_TEST_DATA) + "/enhance/balance-elephants-192x108.ppm"); }
+inline Image elephants192x108() { return orvantix::test::readPpm(std::string(ORVANTIX_TEST_DATA) + "/enhance/balance-elephants-192x108.ppm"); }
 
 /// Counts advances like ProgressCounter and remembers every thread that advanced it and how
 /// often it was opened and closed.

@@ -11,7 +11,7 @@ using testing::Rgb;
 
 class ManualBalanceSessionTest : public ::testing::Test {
 protected:
-    Image opened = testing::randomPicture(40, 30, 21, 40, 210);
+    Image opened = testing::randomBalancePicture(40, 30, 21, 40, 210);
     Image working = opened.copy();
     testing::RecordingProgress progress;
 };

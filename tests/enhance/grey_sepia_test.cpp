@@ -94,7 +94,7 @@ TEST(GreySepia, AdvancesOncePerRowFromTheCallingThread) {
             for (const std::int32_t height : {1, 9, 257}) {
                 SCOPED_TRACE(implementation.name);
                 SCOPED_TRACE(height);
-                Image picture = testing::randomPicture(33, height, 3);
+                Image picture = testing::randomBalancePicture(33, height, 3);
                 testing::RecordingProgress progress;
                 convert(picture, progress);
                 EXPECT_EQ(progress.step(), static_cast<float>(100.0 / height));

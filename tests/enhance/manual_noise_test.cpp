@@ -8,7 +8,7 @@ namespace orvantix::enhance {
 namespace {
 
 using testing::greyPicture;
-using testing::randomPicture;
+using testing::randomNoisePicture;
 using testing::setPixel;
 using testing::sevenBySeven;
 
@@ -39,7 +39,7 @@ TEST(ManualNoiseReduction, SevenBySevenCentreBySliderPosition) {
 }
 
 TEST(ManualNoiseReduction, ReleaseAtTheLastComputedPositionComputesNothing) {
-    const Image original = randomPicture(20, 15, 11);
+    const Image original = randomNoisePicture(20, 15, 11);
     Image picture = original.copy();
     ManualNoiseSession session(picture);
     ProgressCounter progress;
@@ -57,14 +57,14 @@ TEST(ManualNoiseReduction, ReleaseAtTheLastComputedPositionComputesNothing) {
 }
 
 TEST(ManualNoiseReduction, BackAtZeroIsTheWeakestFilterNotTheOriginal) {
-    const Image original = randomPicture(20, 15, 12);
+    const Image original = randomNoisePicture(20, 15, 12);
     EXPECT_NE(filtered(original.copy(), {40, 0}), original);
 }
 
 TEST(ManualNoiseReduction, CancelGivesThePictureBackExactly) {
     Image allLevels = Image::allocate(16, 16);
     for (int i = 0; i < 256; ++i) setPixel(allLevels, i % 16, i / 16, std::uint8_t(i), std::uint8_t(255 - i), 7);
-    const Image originals[] = {std::move(allLevels), randomPicture(31, 17, 13)};
+    const Image originals[] = {std::move(allLevels), randomNoisePicture(31, 17, 13)};
     for (const Image& original : originals) {
         Image picture = original.copy();
         ManualNoiseSession session(picture);
@@ -111,7 +111,7 @@ TEST(ManualNoiseReduction, SingleColourStaysAsItIs) {
 }
 
 TEST(ManualNoiseReduction, ProgressEndsAtOneHundred) {
-    Image picture = randomPicture(12, 40, 14);
+    Image picture = randomNoisePicture(12, 40, 14);
     ManualNoiseSession session(picture);
     ProgressCounter progress;
     session.precompute(progress);
@@ -125,7 +125,7 @@ TEST(ManualNoiseReduction, ProgressEndsAtOneHundred) {
 }
 
 TEST(ManualNoiseReduction, ScriptedRunIsTheDialogWithOk) {
-    const Image original = randomPicture(30, 20, 15);
+    const Image original = randomNoisePicture(30, 20, 15);
     Image scripted = original.copy();
     NullProgress progress;
     runManualNoiseReduction(scripted, {0, 40, 40, 90}, progress);

@@ -15,7 +15,7 @@ namespace {
 
 using testing::flipped;
 using testing::greyPicture;
-using testing::randomPicture;
+using testing::randomNoisePicture;
 using testing::sevenBySeven;
 
 // Black but for one bright pixel near the top: the filter carries ever smaller values down the
@@ -69,7 +69,7 @@ TEST(AutoNoiseReduction, SingleColourStaysAsItIs) {
 }
 
 TEST(AutoNoiseReduction, FilteredPixelsFeedLaterOnesSoUpsideDownDiffers) {
-    Image picture = randomPicture(24, 24, 7);
+    Image picture = randomNoisePicture(24, 24, 7);
     Image upsideDown = flipped(picture);
     NullProgress progress;
     autoNoiseReduction(picture, progress);
@@ -77,28 +77,27 @@ TEST(AutoNoiseReduction, FilteredPixelsFeedLaterOnesSoUpsideDownDiffers) {
     EXPECT_NE(flipped(upsideDown), picture);
 }
 
-TEST(AutoNoiseReduction, FastPathMatchesThePlainDefinitionByteForByte) {
+// The shared comparison pictures and the shapes where the row-pair and span loops split
+// their work unevenly.
+std::vector<testing::NamedPicture> fastPathPictures() {
     std::vector<testing::NamedPicture> cases = testing::comparisonPictures();
-    cases.push_back({"random 301x9: a last row without a partner", randomPicture(301, 9, 5)});
-    cases.push_back({"narrow 9x20: rows too short to pair", randomPicture(9, 20, 6)});
-    cases.push_back({"12x8: one pair of rows", randomPicture(12, 8, 7)});
+    cases.push_back({"random 301x9: a last row without a partner", randomNoisePicture(301, 9, 5)});
+    cases.push_back({"narrow 9x20: rows too short to pair", randomNoisePicture(9, 20, 6)});
+    cases.push_back({"12x8: one pair of rows", randomNoisePicture(12, 8, 7)});
     cases.push_back({"dark 40x200: values fade towards zero", brightDotOnBlack(40, 200)});
-    struct Loop {
-        const char* name;
-        auto_noise::FilterSpan span;
-    };
-    std::vector<Loop> loops = {{"baseline", auto_noise::filterSpanBaseline}};
-    if (auto_noise::hasAvx2Span()) loops.push_back({"avx2", auto_noise::filterSpanAvx2});
-    for (testing::NamedPicture& row : cases) {
+    return cases;
+}
+
+Image reducedByReference(const Image& picture) {
+    Image reference = picture.copy();
+    NullProgress progress;
+    autoNoiseReductionReference(reference, progress);
+    return reference;
+}
+
+TEST(AutoNoiseReduction, FastPathMatchesThePlainDefinitionByteForByte) {
+    for (testing::NamedPicture& row : fastPathPictures()) {
         SCOPED_TRACE(row.name);
-        if (auto_noise::hasAvx512Pairs()) {
-            Image inPairs = row.picture.copy();
-            NullProgress progress;
-            auto_noise::autoNoiseReductionInRowPairs(inPairs, progress);
-            Image reference = row.picture.copy();
-            autoNoiseReductionReference(reference, progress);
-            EXPECT_EQ(inPairs, reference) << "row pairs";
-        }
         Image fast = row.picture.copy();
         ProgressCounter fastProgress;
         ProgressCounter referenceProgress;
@@ -108,13 +107,32 @@ TEST(AutoNoiseReduction, FastPathMatchesThePlainDefinitionByteForByte) {
         EXPECT_EQ(fast, row.picture);
         EXPECT_EQ(fastProgress.advances(), referenceProgress.advances());
         EXPECT_EQ(fastProgress.advances(), row.picture.height() - 1);
-        for (const Loop& loop : loops) {
-            SCOPED_TRACE(loop.name);
-            Image withLoop = original.copy();
-            NullProgress progress;
-            auto_noise::autoNoiseReductionWith(withLoop, progress, loop.span);
-            EXPECT_EQ(withLoop, row.picture);
-        }
+        Image withBaselineLoop = original.copy();
+        NullProgress progress;
+        auto_noise::autoNoiseReductionWith(withBaselineLoop, progress, auto_noise::filterSpanBaseline);
+        EXPECT_EQ(withBaselineLoop, row.picture);
+    }
+}
+
+TEST(AutoNoiseReduction, Avx2SpanLoopMatchesThePlainDefinitionByteForByte) {
+    if (!auto_noise::hasAvx2Span()) GTEST_SKIP() << "no AVX2 on this processor: the AVX2 span loop is not checked";
+    for (const testing::NamedPicture& row : fastPathPictures()) {
+        SCOPED_TRACE(row.name);
+        Image withLoop = row.picture.copy();
+        NullProgress progress;
+        auto_noise::autoNoiseReductionWith(withLoop, progress, auto_noise::filterSpanAvx2);
+        EXPECT_EQ(withLoop, reducedByReference(row.picture));
+    }
+}
+
+TEST(AutoNoiseReduction, Avx512RowPairsMatchThePlainDefinitionByteForByte) {
+    if (!auto_noise::hasAvx512Pairs()) GTEST_SKIP() << "no AVX-512 on this processor: the row pairs are not checked";
+    for (const testing::NamedPicture& row : fastPathPictures()) {
+        SCOPED_TRACE(row.name);
+        Image inPairs = row.picture.copy();
+        NullProgress progress;
+        auto_noise::autoNoiseReductionInRowPairs(inPairs, progress);
+        EXPECT_EQ(inPairs, reducedByReference(row.picture));
     }
 }
 

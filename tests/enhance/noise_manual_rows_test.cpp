@@ -81,7 +81,7 @@ TEST(ManualNoiseRows, Avx512RingSumsMatchTheDefinitionOrderBitForBit) {
     const kernel::PackedLevelPairs pairs = kernel::packLevelPairs(table);
     for (std::int32_t width = 7; width <= 17; ++width) {
         SCOPED_TRACE(width);
-        const Image picture = testing::randomPicture(width, 9, static_cast<std::uint32_t>(width));
+        const Image picture = testing::randomNoisePicture(width, 9, static_cast<std::uint32_t>(width));
         const std::int32_t firstColumn = kFilterRadius;
         const std::int32_t endColumn = width - kFilterRadius;
         const std::size_t planeValues = 3 * static_cast<std::size_t>(endColumn - firstColumn);

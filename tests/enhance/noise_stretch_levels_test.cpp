@@ -87,7 +87,16 @@ TEST(StretchLevels, TablesGiveTheDivisionsBytesAroundEveryThreshold) {
         stretchOnlyToBytes(values.data(), chosen.data(), values.size(), stretch.low, stretch.span, levels);
         EXPECT_EQ(scalar, expected);
         EXPECT_EQ(chosen, expected);
-        if (!hasAvx2Rows()) continue;
+    }
+}
+
+TEST(StretchLevels, Avx2TablesGiveTheDivisionsBytesFromEveryStartAndTail) {
+    if (!hasAvx2Rows()) GTEST_SKIP() << "no AVX2 on this processor: the AVX2 table rows are not checked";
+    for (const Stretch& stretch : kStretches) {
+        SCOPED_TRACE(stretch.name);
+        const StretchLevels levels(stretch.low, stretch.span);
+        const std::vector<float> values = valuesAround(levels, stretch);
+        const std::vector<std::uint8_t> expected = byDivision(values, stretch.low, stretch.span);
         // Every start within a vector and tail length.
         for (std::size_t start = 0; start < 17; ++start) {
             SCOPED_TRACE(start);

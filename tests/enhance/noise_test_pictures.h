@@ -37,7 +37,7 @@ inline Image sevenBySeven(std::uint8_t centre) {
 
 /// Noise between `low` and `high` around smooth gradients, so that range weights of every size
 /// occur.
-inline Image randomPicture(std::int32_t width, std::int32_t height, unsigned seed, int low = 0, int high = 255) {
+inline Image randomNoisePicture(std::int32_t width, std::int32_t height, unsigned seed, int low = 0, int high = 255) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> noise(-40, 40);
     Image picture = Image::allocate(width, height);
@@ -50,7 +50,7 @@ inline Image randomPicture(std::int32_t width, std::int32_t height, unsigned see
     return picture;
 }
 
-inline Image elephants() { return orvantix::test::readPpm(std::string(ORVANTIX_TEST_DATA) + "/enhance/noise/elephants_256x144.ppm"); }
+inline Image elephants256x144() { return orvantix::test::readPpm(std::string(ORVANTIX_TEST_DATA) + "/enhance/noise/elephants_256x144.ppm"); }
 
 struct NamedPicture {
     const char* name;
@@ -62,11 +62,11 @@ struct NamedPicture {
 /// photograph.
 inline std::vector<NamedPicture> comparisonPictures() {
     std::vector<NamedPicture> pictures;
-    pictures.push_back({"random 7x7", randomPicture(7, 7, 1)});
-    pictures.push_back({"random 8x13", randomPicture(8, 13, 2)});
-    pictures.push_back({"random 97x61", randomPicture(97, 61, 3)});
-    pictures.push_back({"random narrow range 150x40", randomPicture(150, 40, 4, 90, 160)});
-    pictures.push_back({"photograph 256x144", elephants()});
+    pictures.push_back({"random 7x7", randomNoisePicture(7, 7, 1)});
+    pictures.push_back({"random 8x13", randomNoisePicture(8, 13, 2)});
+    pictures.push_back({"random 97x61", randomNoisePicture(97, 61, 3)});
+    pictures.push_back({"random narrow range 150x40", randomNoisePicture(150, 40, 4, 90, 160)});
+    pictures.push_back({"photograph 256x144", elephants256x144()});
     return pictures;
 }
 

@@ -10,7 +10,7 @@
 namespace orvantix::enhance {
 namespace {
 
-using testing::elephants;
+using testing::elephants256x144;
 using testing::setPixel;
 
 struct Rgb {
@@ -182,7 +182,7 @@ TEST(RedEyeCorrection, FloodMatchesTheWindowScanByteForByte) {
     };
     std::vector<Case> cases;
     for (unsigned seed = 1; seed <= 6; ++seed) cases.push_back({"random " + std::to_string(seed), pupils(90, 70, seed)});
-    cases.push_back({"photograph with pupils", pupils(0, 0, 99, elephants())});
+    cases.push_back({"photograph with pupils", pupils(0, 0, 99, elephants256x144())});
     // Red noise everywhere: every growth decision hangs on the excess of the neighbours.
     for (unsigned seed = 1; seed <= 2; ++seed) {
         std::mt19937 random(seed);
