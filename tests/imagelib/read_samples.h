@@ -48,7 +48,15 @@ inline std::map<int, Maker> makers() {
         {IFL_TYPE_PCX, simple("PCX", colour)},
         {IFL_TYPE_TIFF, simple("TIFF", colour)},
         {IFL_TYPE_PSD, simple("PSD", colour)},
-        {IFL_TYPE_TGA, simple("TGA", colour)},
+        // A standard Targa file, bottom row first; ImageMagick 6 would store the top row
+        // first yet mark the file bottom-up.
+        {IFL_TYPE_TGA,
+         [colour](const TempFolder& folder, const fs::path& target) {
+             const fs::path source = folder / "source.ppm";
+             writePpm(source, colour);
+             EXPECT_TRUE(run("ppmtotga -rgb -norle " + quoted(source) + " > " + quoted(target)));
+             return Sample{colour};
+         }},
         {IFL_TYPE_PPM, simple("PPM", colour, "-compress none")},
         {IFL_TYPE_PGM, simple("PGM", grey, "", 0, &kGreyBlocks)},
         {IFL_TYPE_PBM, simple("PBM", bilevel, "", 0, &kBilevelBlocks)},

@@ -116,9 +116,11 @@ std::vector<Variant> variants() {
         {"bmp 1-bit", im + "bilevel.pbm -type Bilevel BMP3:out", bilevel},
         {"bmp rle", im + "colour.ppm -type Palette -compress RLE BMP3:out", colour},
         {"bmp alpha", im + "alpha.pam BMP:out", alpha, 1},
-        {"tga rle", im + "colour.ppm -compress RLE TGA:out", colour},
-        {"tga alpha", im + "alpha.pam TGA:out", alpha, 1},
-        {"tga palette", im + "colour.ppm -type Palette TGA:out", colour},
+        // netpbm stores the bottom row first, as most Targa writers do. ImageMagick 6 stores
+        // the top row first yet marks the file bottom-up unless told the rows' origin.
+        {"tga rle", "ppmtotga -rgb colour.ppm > out", colour},
+        {"tga alpha", im + "alpha.pam -orient top-left TGA:out", alpha, 1},
+        {"tga palette", "ppmtotga -cmap colour.ppm > out", colour},
         {"pcx palette", im + "colour.ppm -type Palette PCX:out", colour},
         {"pcx 1-bit", im + "bilevel.pbm -type Bilevel PCX:out", bilevel},
         {"pbm plain", "pnmtoplainpnm bilevel.pbm > out", bilevel},

@@ -6,6 +6,7 @@
 
 #include "core/error.h"
 #include "read/format_readers.h"
+#include "read/orientation.h"
 
 #include <cstring>
 #include <mutex>
@@ -82,6 +83,13 @@ bool exportOverWhite(Image* picture, RgbImage& image, ExceptionInfo* exception,
     return true;
 }
 
+// MagickCore's TGA coder hands the rows over in file order and only records where the first
+// one belongs (descriptor bits 4 and 5) in `orientation`; a standard Targa file stores the
+// bottom row first. Its orientation values are the Exif ones.
+bool turnTargaUpright(const Image& picture, RgbImage& image) {
+    return applyOrientation(image, static_cast<int>(picture.orientation));
+}
+
 }  // namespace
 
 // The writers start MagickCore too, so whether it runs is asked of MagickCore itself.
@@ -131,7 +139,9 @@ bool readWithMagick(std::span<const uint8_t> content, const char* coder, RgbImag
     if (pictures == nullptr || exception->severity >= ErrorException)
         return magickFailure(*exception, coder);
     if (!checkDimensions(pictures->columns, pictures->rows)) return false;
-    if (exportOverWhite(pictures.get(), image, exception.get(), coder)) return true;
+    if (exportOverWhite(pictures.get(), image, exception.get(), coder) &&
+        (std::strcmp(coder, "TGA") != 0 || turnTargaUpright(*pictures, image)))
+        return true;
     image = RgbImage{};
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include "read/byte_view.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace orvantix::imagelib {
@@ -28,24 +29,43 @@ int exifOrientation(std::span<const uint8_t> payload) {
     return 1;
 }
 
+namespace {
+
+// Orientations 2 to 4 keep the sides, so they turn in place without a second picture.
+void mirrorRowsInPlace(RgbImage& image) {
+    for (int32_t y = 0; y < image.height; ++y) {
+        uint8_t* left = image.row(y);
+        uint8_t* right = left + 3 * (static_cast<std::size_t>(image.width) - 1);
+        for (; left < right; left += 3, right -= 3) std::swap_ranges(left, left + 3, right);
+    }
+}
+
+void flipRowsInPlace(RgbImage& image) {
+    for (int32_t top = 0, bottom = image.height - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(image.row(top), image.row(top) + image.rowBytes(), image.row(bottom));
+}
+
+}  // namespace
+
 bool applyOrientation(RgbImage& image, int orientation) {
     if (orientation < 2 || orientation > 8) return true;
+    if (orientation <= 4) {
+        if (orientation != 4) mirrorRowsInPlace(image);
+        if (orientation != 2) flipRowsInPlace(image);
+        return true;
+    }
+    // Orientations 5 to 8 swap the sides, so they need a second picture.
     const int32_t width = image.width;
     const int32_t height = image.height;
-    const bool swapsSides = orientation >= 5;
     RgbImage turned;
-    if (!allocateRgbImage(turned, swapsSides ? height : width, swapsSides ? width : height))
-        return false;
+    if (!allocateRgbImage(turned, height, width)) return false;
     for (int32_t y = 0; y < turned.height; ++y) {
         uint8_t* out = turned.row(y);
         for (int32_t x = 0; x < turned.width; ++x, out += 3) {
             // Where output pixel (x, y) sits in the stored picture.
-            int32_t sourceX = x;
-            int32_t sourceY = y;
+            int32_t sourceX = 0;
+            int32_t sourceY = 0;
             switch (orientation) {
-            case 2: sourceX = width - 1 - x; break;
-            case 3: sourceX = width - 1 - x; sourceY = height - 1 - y; break;
-            case 4: sourceY = height - 1 - y; break;
             case 5: sourceX = y; sourceY = x; break;
             case 6: sourceX = y; sourceY = height - 1 - x; break;
             case 7: sourceX = width - 1 - y; sourceY = height - 1 - x; break;

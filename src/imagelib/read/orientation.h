@@ -13,8 +13,8 @@ namespace orvantix::imagelib {
 int exifOrientation(std::span<const uint8_t> payload);
 
 /// Turns a picture stored with Exif orientation `orientation` (2..8; other values leave it as
-/// it is) upright. Orientations 5 to 8 swap width and height. Returns false with
-/// IFL_ERROR_MEMORY recorded when the turned copy cannot be allocated.
+/// it is) upright: 2 to 4 in place, 5 to 8 (which swap width and height) through a turned
+/// copy. Returns false with IFL_ERROR_MEMORY recorded when that copy cannot be allocated.
 bool applyOrientation(RgbImage& image, int orientation);
 
 }  // namespace orvantix::imagelib
