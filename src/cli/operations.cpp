@@ -21,8 +21,9 @@ namespace orvantix::cli {
 const char* const kOperationsUsage = R"(  --auto-balance            stretch the brightness between its cut levels
   --grey, --sepia           black and white, or sepia
   --auto-noise              automatic noise reduction
-  --manual-noise=P[,P...]   manual noise reduction at slider position P (0..100); several
-                            positions compute one after another, as repeated slider releases
+  --manual-noise=P[,P...]   manual noise reduction at slider position P (0..100, 0 the
+                            weakest filter); several positions compute one after another,
+                            one computation each
   --balance=B,S,C,D         manual balance: brightness, saturation, contrast (-50..50) and
                             dark area (0..100)
   --adjust-histogram=CH     stretch CH (bw, r, g or b) between its cut levels
@@ -77,7 +78,7 @@ std::optional<Operation> manualNoise(std::string_view value, std::string& error)
         NullProgress progress;
         enhance::ManualNoiseSession session(picture);
         session.precompute(progress);
-        for (int position : positions) session.releaseSlider(position, progress);
+        for (int position : positions) session.computeAt(position, progress);
         return std::string();
     };
 }

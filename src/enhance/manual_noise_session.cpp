@@ -97,13 +97,19 @@ bool ManualNoiseSession::releaseSlider(int position, ProgressSink& progress) {
     checkPosition(position);
     m_sliderPosition = position;
     if (position == m_lastComputedPosition) return false;
+    computeAt(position, progress);
+    return true;
+}
+
+void ManualNoiseSession::computeAt(int position, ProgressSink& progress) {
+    checkPosition(position);
+    m_sliderPosition = position;
     if (!m_precomputed) {
         NullProgress silent;
         precompute(silent);
     }
     m_lastComputedPosition = position;
     compute(position, progress);
-    return true;
 }
 
 void ManualNoiseSession::compute(int position, ProgressSink& progress) {

@@ -43,6 +43,11 @@ public:
     /// Precomputes first, without progress, if that has not happened yet. Throws
     /// std::invalid_argument for a position outside 0..100.
     bool releaseSlider(int position, ProgressSink& progress);
+    /// Filters at `position` (0..100) whatever the last computed position was, as a script that
+    /// asks for a strength expects (0 is the weakest filter, s = 1); otherwise as `releaseSlider`.
+    /// The dialog's rule that a release where the slider already stood computes nothing is
+    /// `releaseSlider`'s alone.
+    void computeAt(int position, ProgressSink& progress);
     int sliderPosition() const { return m_sliderPosition; }
     /// 0 until the first computation.
     int lastComputedPosition() const { return m_lastComputedPosition; }

@@ -5,6 +5,7 @@
 #include "enhance/auto_noise_reduction.h"
 #include "enhance/grey_sepia.h"
 #include "enhance/manual_balance.h"
+#include "enhance/manual_noise_reference.h"
 #include "enhance/manual_noise_session.h"
 #include "enhance/red_eye_correction.h"
 #include "geometry/picture_transform.h"
@@ -100,6 +101,20 @@ TEST_F(CliOperations, EachOperationGivesTheBytesOfTheEditorsOwnCode) {
         EXPECT_EQ(actual.height(), expected.height());
         EXPECT_TRUE(actual == expected);
     }
+}
+
+// The dialog computes nothing for a first release at 0; asked for position 0, the tool applies
+// the weakest filter, once per position given.
+TEST_F(CliOperations, ManualNoiseAtZeroAppliesTheWeakestFilter) {
+    Image expected = m_photo.copy();
+    enhance::ManualNoiseReference reference(expected);
+    reference.precompute();
+    reference.compute(0);
+    ASSERT_FALSE(expected == m_photo);
+    EXPECT_TRUE(convertWith("--manual-noise=0") == expected);
+
+    reference.compute(0);
+    EXPECT_TRUE(convertWith("--manual-noise=0,0") == expected);
 }
 
 TEST_F(CliOperations, BadValuesAreUsageErrorsAndPointsOutsideThePictureFail) {

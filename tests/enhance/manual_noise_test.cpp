@@ -56,6 +56,24 @@ TEST(ManualNoiseReduction, ReleaseAtTheLastComputedPositionComputesNothing) {
     EXPECT_EQ(session.lastComputedPosition(), 30);
 }
 
+TEST(ManualNoiseReduction, ComputingAtZeroAppliesTheWeakestFilterFromTheStart) {
+    for (const auto& [before, after] : {std::pair<std::uint8_t, std::uint8_t>{150, 137}, {110, 102}}) {
+        SCOPED_TRACE(before);
+        Image picture = sevenBySeven(before);
+        ManualNoiseSession session(picture);
+        NullProgress progress;
+        session.computeAt(0, progress);
+        EXPECT_EQ(picture, sevenBySeven(after));
+        EXPECT_EQ(session.lastComputedPosition(), 0);
+        EXPECT_FALSE(session.releaseSlider(0, progress));
+    }
+    Image picture = sevenBySeven(150);
+    ManualNoiseSession session(picture);
+    NullProgress progress;
+    EXPECT_THROW(session.computeAt(101, progress), std::invalid_argument);
+    EXPECT_EQ(picture, sevenBySeven(150));
+}
+
 TEST(ManualNoiseReduction, BackAtZeroIsTheWeakestFilterNotTheOriginal) {
     const Image original = randomNoisePicture(20, 15, 12);
     EXPECT_NE(filtered(original.copy(), {40, 0}), original);
