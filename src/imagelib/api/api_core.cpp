@@ -1,4 +1,5 @@
-// Entry points for errors, limits and buffers.
+// Entry points for errors, limits and buffers. They only copy, store and free, so they need
+// no exception barrier (see guarded.h).
 #include "core/error.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 // Entry points for writing: argument checks, then the writers of write/.
+#include "api/guarded.h"
 #include "convert/image_view.h"
 #include "core/error.h"
 #include "write/destination.h"
@@ -29,6 +30,13 @@ int finish(IflDest* dest, bool written) {
         dest->failure = lastErrorMessage();
     }
     return result(written);
+}
+
+// The whole of a writer entry point: `write()` checks the arguments and writes; whatever stops
+// it, an exception included, spoils the destination.
+template <class Write>
+int writerCall(IflDest* dest, Write&& write) {
+    return guarded(IFL_ERROR, [&] { return finish(dest, guarded(false, write)); });
 }
 
 bool checkDestination(const IflDest* dest) {
@@ -98,167 +106,193 @@ using namespace orvantix::imagelib;
 extern "C" {
 
 IFL_API IflDest* IFL_OpenFileDest(const char* path, int pathFieldLength, int* options) {
-    clearError();
-    if (path == nullptr || pathFieldLength <= 0) {
-        fail(IFL_ERROR_ARGUMENT, "no file name was given");
-        return nullptr;
-    }
-    if (options != nullptr && *options != 0) {
-        fail(IFL_ERROR_ARGUMENT, "unknown destination options " + std::to_string(*options));
-        return nullptr;
-    }
-    const auto* end = static_cast<const char*>(std::memchr(path, '\0', pathFieldLength));
-    const std::string name(path, end != nullptr ? end - path : pathFieldLength);
-    if (name.empty()) {
-        fail(IFL_ERROR_ARGUMENT, "the file name is empty");
-        return nullptr;
-    }
-    return openDestination(name);
+    return guarded(static_cast<IflDest*>(nullptr), [&]() -> IflDest* {
+        clearError();
+        if (path == nullptr || pathFieldLength <= 0) {
+            fail(IFL_ERROR_ARGUMENT, "no file name was given");
+            return nullptr;
+        }
+        if (options != nullptr && *options != 0) {
+            fail(IFL_ERROR_ARGUMENT, "unknown destination options " + std::to_string(*options));
+            return nullptr;
+        }
+        const auto* end = static_cast<const char*>(std::memchr(path, '\0', pathFieldLength));
+        const std::string name(path, end != nullptr ? end - path : pathFieldLength);
+        if (name.empty()) {
+            fail(IFL_ERROR_ARGUMENT, "the file name is empty");
+            return nullptr;
+        }
+        return openDestination(name);
+    });
 }
 
 IFL_API int IFL_CloseDest(IflDest* dest) {
-    clearError();
-    if (dest == nullptr)
-        return result(fail(IFL_ERROR_ARGUMENT, "no destination was given"));
-    return result(closeDestination(dest));
+    return guarded(IFL_ERROR, [&] {
+        clearError();
+        if (dest == nullptr)
+            return result(fail(IFL_ERROR_ARGUMENT, "no destination was given"));
+        return result(closeDestination(dest));
+    });
 }
 
 IFL_API int IFL_WriteBMP(IflDest* dest, const uint8_t* pixels, int32_t width, int32_t height,
                          int bitsPerPixel, int rowBytes, const uint8_t* palette,
                          int paletteColours, int reserved1, int reserved2) {
-    clearError();
-    if (palette != nullptr || paletteColours != 0)
-        return finish(dest, fail(IFL_ERROR_ARGUMENT, "a 24-bit BMP has no palette"));
-    return finish(dest, checkZero(reserved1, "reserved1") && checkZero(reserved2, "reserved2") &&
-                  writeTrueColour(dest, pixels, width, height, bitsPerPixel, rowBytes,
-                                  MagickType::Bmp, "BMP"));
+    return writerCall(dest, [&] {
+        clearError();
+        if (palette != nullptr || paletteColours != 0)
+            return fail(IFL_ERROR_ARGUMENT, "a 24-bit BMP has no palette");
+        return checkZero(reserved1, "reserved1") && checkZero(reserved2, "reserved2") &&
+               writeTrueColour(dest, pixels, width, height, bitsPerPixel, rowBytes,
+                               MagickType::Bmp, "BMP");
+    });
 }
 
 IFL_API int IFL_WriteJPG(IflDest* dest, const uint8_t* pixels, int32_t width, int32_t height,
                          int bitsPerPixel, int rowBytes, int quality, int reserved1,
                          int reserved2) {
-    clearError();
-    return finish(dest, checkZero(reserved1, "reserved1") && checkZero(reserved2, "reserved2") &&
-                  checkRgb(dest, pixels, width, height, rowBytes) &&
-                  checkBitsPerPixel(bitsPerPixel, 24, "JPEG") &&
-                  writeJpeg(*dest, view(pixels, width, height, rowBytes, 3),
-                            std::clamp(quality, 1, 100)));
+    return writerCall(dest, [&] {
+        clearError();
+        return checkZero(reserved1, "reserved1") && checkZero(reserved2, "reserved2") &&
+               checkRgb(dest, pixels, width, height, rowBytes) &&
+               checkBitsPerPixel(bitsPerPixel, 24, "JPEG") &&
+               writeJpeg(*dest, view(pixels, width, height, rowBytes, 3),
+                         std::clamp(quality, 1, 100));
+    });
 }
 
 IFL_API int IFL_WriteGIF(IflDest* dest, const uint8_t* indices, int32_t width, int32_t height,
                          int rowBytes, int interlaced, int transparentIndex, int bitsPerPixel,
                          const uint8_t* palette, int reserved) {
-    clearError();
-    if (!checkZero(reserved, "reserved") || !checkDestination(dest) ||
-        !checkImageArguments(indices, width, height, rowBytes, 1, "index"))
-        return finish(dest, false);
-    if (bitsPerPixel < 1 || bitsPerPixel > 8)
-        return finish(dest, fail(IFL_ERROR_ARGUMENT, "a GIF has 1 to 8 bits per pixel, not " +
-                                                   std::to_string(bitsPerPixel)));
-    if (palette == nullptr)
-        return finish(dest, fail(IFL_ERROR_ARGUMENT, "no palette was given"));
-    if (interlaced != 0 && interlaced != 1)
-        return finish(dest, fail(IFL_ERROR_ARGUMENT, "interlaced must be 0 or 1"));
-    if (transparentIndex < -1 || transparentIndex >= (1 << bitsPerPixel))
-        return finish(dest, fail(IFL_ERROR_ARGUMENT, "the transparent index " +
-                                                   std::to_string(transparentIndex) +
-                                                   " is outside the palette"));
-    const GifLayout layout{bitsPerPixel, palette, interlaced == 1, transparentIndex};
-    return finish(dest, writeGif(*dest, view(indices, width, height, rowBytes, 1), layout));
+    return writerCall(dest, [&] {
+        clearError();
+        if (!checkZero(reserved, "reserved") || !checkDestination(dest) ||
+            !checkImageArguments(indices, width, height, rowBytes, 1, "index"))
+            return false;
+        if (bitsPerPixel < 1 || bitsPerPixel > 8)
+            return fail(IFL_ERROR_ARGUMENT, "a GIF has 1 to 8 bits per pixel, not " +
+                                                std::to_string(bitsPerPixel));
+        if (palette == nullptr)
+            return fail(IFL_ERROR_ARGUMENT, "no palette was given");
+        if (interlaced != 0 && interlaced != 1)
+            return fail(IFL_ERROR_ARGUMENT, "interlaced must be 0 or 1");
+        if (transparentIndex < -1 || transparentIndex >= (1 << bitsPerPixel))
+            return fail(IFL_ERROR_ARGUMENT, "the transparent index " +
+                                                std::to_string(transparentIndex) +
+                                                " is outside the palette");
+        const GifLayout layout{bitsPerPixel, palette, interlaced == 1, transparentIndex};
+        return writeGif(*dest, view(indices, width, height, rowBytes, 1), layout);
+    });
 }
 
 IFL_API int IFL_WritePNG(IflDest* dest, const uint8_t* pixels, int32_t width, int32_t height,
                          int rowBytes, int bitDepth, const uint8_t* palette, int paletteColours,
                          int colourType, int interlaced, int reserved1, int reserved2) {
-    clearError();
-    if (!checkZero(reserved1, "reserved1") || !checkZero(reserved2, "reserved2") ||
-        !checkRgb(dest, pixels, width, height, rowBytes))
-        return finish(dest, false);
-    if (bitDepth != 8 || colourType != 2 || palette != nullptr || paletteColours != 0)
-        return finish(dest, fail(IFL_ERROR_ARGUMENT,
-                           "PNG is written as 8-bit RGB (depth 8, colour type 2, no palette)"));
-    if (interlaced != 0 && interlaced != 1)
-        return finish(dest, fail(IFL_ERROR_ARGUMENT, "interlaced must be 0 or 1"));
-    return finish(dest, writePng(*dest, view(pixels, width, height, rowBytes, 3), interlaced == 1));
+    return writerCall(dest, [&] {
+        clearError();
+        if (!checkZero(reserved1, "reserved1") || !checkZero(reserved2, "reserved2") ||
+            !checkRgb(dest, pixels, width, height, rowBytes))
+            return false;
+        if (bitDepth != 8 || colourType != 2 || palette != nullptr || paletteColours != 0)
+            return fail(IFL_ERROR_ARGUMENT,
+                        "PNG is written as 8-bit RGB (depth 8, colour type 2, no palette)");
+        if (interlaced != 0 && interlaced != 1)
+            return fail(IFL_ERROR_ARGUMENT, "interlaced must be 0 or 1");
+        return writePng(*dest, view(pixels, width, height, rowBytes, 3), interlaced == 1);
+    });
 }
 
 IFL_API int IFL_WritePNM(IflDest* dest, const uint8_t* pixels, int32_t width, int32_t height,
                          int bitsPerPixel, int rowBytes, int maxValue, int reserved) {
-    clearError();
-    if (!checkZero(reserved, "reserved") || !checkDestination(dest))
-        return finish(dest, false);
-    if (maxValue != 255)
-        return finish(dest, fail(IFL_ERROR_ARGUMENT, "PNM is written with the maximum value 255, not " +
-                                                   std::to_string(maxValue)));
-    const int bytesPerPixel = bitsPerPixel == 24 ? 3 : 1;
-    if (bitsPerPixel != 24 && bitsPerPixel != 8 && bitsPerPixel != 1)
-        return finish(dest, fail(IFL_ERROR_ARGUMENT, "PNM is written from 1, 8 or 24-bit pixels, not " +
-                                                   std::to_string(bitsPerPixel) + "-bit"));
-    if (!checkImageArguments(pixels, width, height, rowBytes, bytesPerPixel, "pixel"))
-        return finish(dest, false);
-    const NetpbmType type = bitsPerPixel == 24  ? NetpbmType::Ppm
-                            : bitsPerPixel == 8 ? NetpbmType::Pgm
-                                                : NetpbmType::Pbm;
-    return finish(dest, writeNetpbm(*dest, view(pixels, width, height, rowBytes, bytesPerPixel), type));
+    return writerCall(dest, [&] {
+        clearError();
+        if (!checkZero(reserved, "reserved") || !checkDestination(dest))
+            return false;
+        if (maxValue != 255)
+            return fail(IFL_ERROR_ARGUMENT, "PNM is written with the maximum value 255, not " +
+                                                std::to_string(maxValue));
+        const int bytesPerPixel = bitsPerPixel == 24 ? 3 : 1;
+        if (bitsPerPixel != 24 && bitsPerPixel != 8 && bitsPerPixel != 1)
+            return fail(IFL_ERROR_ARGUMENT, "PNM is written from 1, 8 or 24-bit pixels, not " +
+                                                std::to_string(bitsPerPixel) + "-bit");
+        if (!checkImageArguments(pixels, width, height, rowBytes, bytesPerPixel, "pixel"))
+            return false;
+        const NetpbmType type = bitsPerPixel == 24  ? NetpbmType::Ppm
+                                : bitsPerPixel == 8 ? NetpbmType::Pgm
+                                                    : NetpbmType::Pbm;
+        return writeNetpbm(*dest, view(pixels, width, height, rowBytes, bytesPerPixel), type);
+    });
 }
 
 IFL_API int IFL_WritePCX(IflDest* dest, const uint8_t* pixels, int32_t width, int32_t height,
                          int bitsPerPixel, int rowBytes, uint8_t* /*workBuffer*/, int reserved1,
                          int reserved2) {
-    clearError();
-    return finish(dest, checkZero(reserved1, "reserved1") && checkZero(reserved2, "reserved2") &&
-                  writeTrueColour(dest, pixels, width, height, bitsPerPixel, rowBytes,
-                                  MagickType::Pcx, "PCX"));
+    return writerCall(dest, [&] {
+        clearError();
+        return checkZero(reserved1, "reserved1") && checkZero(reserved2, "reserved2") &&
+               writeTrueColour(dest, pixels, width, height, bitsPerPixel, rowBytes,
+                               MagickType::Pcx, "PCX");
+    });
 }
 
 IFL_API int IFL_WritePSD(IflDest* dest, const uint8_t* pixels, int32_t width, int32_t height,
                          int bitsPerPixel, int rowBytes, uint8_t* /*workBuffer*/, int reserved) {
-    clearError();
-    return finish(dest, checkZero(reserved, "reserved") &&
-                  writeTrueColour(dest, pixels, width, height, bitsPerPixel, rowBytes,
-                                  MagickType::Psd, "PSD"));
+    return writerCall(dest, [&] {
+        clearError();
+        return checkZero(reserved, "reserved") &&
+               writeTrueColour(dest, pixels, width, height, bitsPerPixel, rowBytes,
+                               MagickType::Psd, "PSD");
+    });
 }
 
 IFL_API int IFL_WriteTGA(IflDest* dest, const uint8_t* pixels, int32_t width, int32_t height,
                          int bitsPerPixel, int rowBytes, uint8_t* /*workBuffer*/, int reserved1,
                          int reserved2) {
-    clearError();
-    return finish(dest, checkZero(reserved1, "reserved1") && checkZero(reserved2, "reserved2") &&
-                  writeTrueColour(dest, pixels, width, height, bitsPerPixel, rowBytes,
-                                  MagickType::Tga, "TGA"));
+    return writerCall(dest, [&] {
+        clearError();
+        return checkZero(reserved1, "reserved1") && checkZero(reserved2, "reserved2") &&
+               writeTrueColour(dest, pixels, width, height, bitsPerPixel, rowBytes,
+                               MagickType::Tga, "TGA");
+    });
 }
 
 IFL_API int IFL_WriteTIFF(IflDest* dest, const uint8_t* pixels, int32_t width, int32_t height,
                           int bitsPerPixel, int rowBytes, uint8_t* /*workBuffer*/,
                           int compression, int reserved1, int reserved2) {
-    clearError();
-    if (!checkZero(reserved1, "reserved1") || !checkZero(reserved2, "reserved2") ||
-        !checkRgb(dest, pixels, width, height, rowBytes) ||
-        !checkBitsPerPixel(bitsPerPixel, 24, "TIFF"))
-        return finish(dest, false);
-    if (!isTiffCompressionWritable(compression))
-        return finish(dest, fail(IFL_ERROR_ARGUMENT, "unknown TIFF compression " +
-                                                   std::to_string(compression)));
-    return finish(dest, writeTiff(*dest, view(pixels, width, height, rowBytes, 3), compression));
+    return writerCall(dest, [&] {
+        clearError();
+        if (!checkZero(reserved1, "reserved1") || !checkZero(reserved2, "reserved2") ||
+            !checkRgb(dest, pixels, width, height, rowBytes) ||
+            !checkBitsPerPixel(bitsPerPixel, 24, "TIFF"))
+            return false;
+        if (!isTiffCompressionWritable(compression))
+            return fail(IFL_ERROR_ARGUMENT, "unknown TIFF compression " +
+                                                std::to_string(compression));
+        return writeTiff(*dest, view(pixels, width, height, rowBytes, 3), compression);
+    });
 }
 
 IFL_API int IFL_WriteWBMP(IflDest* dest, const uint8_t* grey, int32_t width, int32_t height,
                           int rowBytes, int reserved) {
-    clearError();
-    return finish(dest, checkZero(reserved, "reserved") && checkDestination(dest) &&
-                  checkImageArguments(grey, width, height, rowBytes, 1, "grey") &&
-                  writeBlackAndWhite(*dest, view(grey, width, height, rowBytes, 1), 127,
-                                     MagickType::Wbmp));
+    return writerCall(dest, [&] {
+        clearError();
+        return checkZero(reserved, "reserved") && checkDestination(dest) &&
+               checkImageArguments(grey, width, height, rowBytes, 1, "grey") &&
+               writeBlackAndWhite(*dest, view(grey, width, height, rowBytes, 1), 127,
+                                  MagickType::Wbmp);
+    });
 }
 
 IFL_API int IFL_WriteRGBToMetafile(IflDest* dest, const uint8_t* pixels, int32_t width,
                                    int32_t height, int rowBytes, int enhanced, int reserved) {
-    clearError();
-    if (!checkZero(reserved, "reserved") || !checkRgb(dest, pixels, width, height, rowBytes))
-        return finish(dest, false);
-    if (enhanced != 0 && enhanced != 1)
-        return finish(dest, fail(IFL_ERROR_ARGUMENT, "the metafile kind must be 1 (EMF) or 0 (WMF)"));
-    return finish(dest, writeMetafile(*dest, view(pixels, width, height, rowBytes, 3), enhanced == 1));
+    return writerCall(dest, [&] {
+        clearError();
+        if (!checkZero(reserved, "reserved") || !checkRgb(dest, pixels, width, height, rowBytes))
+            return false;
+        if (enhanced != 0 && enhanced != 1)
+            return fail(IFL_ERROR_ARGUMENT, "the metafile kind must be 1 (EMF) or 0 (WMF)");
+        return writeMetafile(*dest, view(pixels, width, height, rowBytes, 3), enhanced == 1);
+    });
 }
 
 }  // extern "C"

@@ -26,6 +26,15 @@ bool fail(IflError code, std::string message) {
     return false;
 }
 
+void failWithoutThrowing(IflError code, const char* message) noexcept {
+    t_lastError.code = code;
+    try {
+        t_lastError.message = message;
+    } catch (...) {
+        t_lastError.message.clear();
+    }
+}
+
 void clearError() {
     t_lastError.code = IFL_OK;
     t_lastError.message.clear();

@@ -9,6 +9,9 @@ namespace orvantix::imagelib {
 /// Records why the current call failed, for IFL_GetLastError on this thread. Returns false so
 /// readers and writers can `return fail(...)`.
 bool fail(IflError code, std::string message);
+/// fail() for the exception barrier: never throws, and records `code` even when there is no
+/// memory left for the message (which is then empty).
+void failWithoutThrowing(IflError code, const char* message) noexcept;
 /// Clears the last error (a successful entry point calls this first).
 void clearError();
 IflError lastErrorCode();

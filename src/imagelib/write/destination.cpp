@@ -16,15 +16,15 @@ std::string systemReason(int error) {
 }  // namespace
 
 IflDest* openDestination(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
+    // Made before the file, so running out of memory cannot leave the file open.
+    auto dest = std::make_unique<IflDest>();
+    dest->path = path;
+    dest->file = std::fopen(path.c_str(), "wb");
+    if (dest->file == nullptr) {
         fail(IFL_ERROR_OPEN, "cannot create " + path + ": " + systemReason(errno));
         return nullptr;
     }
-    auto* dest = new IflDest;
-    dest->file = file;
-    dest->path = path;
-    return dest;
+    return dest.release();
 }
 
 bool failDestination(IflDest& dest, IflError code, const std::string& reason) {

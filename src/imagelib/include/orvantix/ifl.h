@@ -8,7 +8,7 @@
  * Conventions shared by every entry point:
  * - Calls that can fail return NULL, a negative number or IFL_ERROR as stated below, and set
  *   the calling thread's last error; IFL_GetLastError tells the code and a readable message.
- *   A successful call clears the last error.
+ *   A successful call clears the last error. No C++ exception ever leaves an entry point.
  * - Buffers the library returns (IFL_ReadImage, IFL_RGBToDIB) come from malloc(); the caller
  *   owns them and releases them with free() (or IFL_FreeBuffer).
  * - Row bytes are passed explicitly; the library never assumes padding.
@@ -63,7 +63,8 @@ enum IflError {
     IFL_ERROR_UNSUPPORTED = 6, /* a supported type using a feature we cannot read */
     IFL_ERROR_TOO_LARGE = 7,   /* dimensions zero, negative or above the pixel limit */
     IFL_ERROR_MEMORY = 8,      /* allocation failed */
-    IFL_ERROR_ARGUMENT = 9     /* a bad argument (null pointer, bad size, bad code) */
+    IFL_ERROR_ARGUMENT = 9,    /* a bad argument (null pointer, bad size, bad code) */
+    IFL_ERROR_INTERNAL = 10    /* an unexpected failure inside the library (the message says what) */
 };
 
 #define IFL_ERROR (-1)
