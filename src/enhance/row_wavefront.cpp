@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -45,8 +47,13 @@ void runRowWavefront(std::int32_t firstRow, std::int32_t endRow, std::int32_t fi
     for (std::int32_t i = 0; i < rows; ++i) done[i].store(firstColumn, std::memory_order_relaxed);
 
     std::int32_t reported = 0;
+    // The threads that started, published once starting is over: rows go round-robin to them
+    // only, so a thread the system would not start leaves no row undone.
+    std::atomic<std::int32_t> started{0};
     const auto work = [&](std::int32_t thread) {
-        for (std::int32_t index = thread; index < rows; index += threads) {
+        started.wait(0, std::memory_order_acquire);
+        const std::int32_t stride = started.load(std::memory_order_acquire);
+        for (std::int32_t index = thread; index < rows; index += stride) {
             const std::int32_t y = firstRow + index;
             for (std::int32_t x = firstColumn; x < endColumn; x += kColumnsPerStep) {
                 const std::int32_t stop = std::min(endColumn, x + kColumnsPerStep);
@@ -62,7 +69,18 @@ void runRowWavefront(std::int32_t firstRow, std::int32_t endRow, std::int32_t fi
         }
     };
     std::vector<std::thread> helpers;
-    for (std::int32_t thread = 1; thread < threads; ++thread) helpers.emplace_back(work, thread);
+    helpers.reserve(static_cast<std::size_t>(threads - 1));
+    for (std::int32_t thread = 1; thread < threads; ++thread) {
+        try {
+            helpers.emplace_back(work, thread);
+        } catch (const std::system_error&) {
+            break;
+        } catch (const std::bad_alloc&) {
+            break;
+        }
+    }
+    started.store(static_cast<std::int32_t>(helpers.size()) + 1, std::memory_order_release);
+    started.notify_all();
     work(0);
     for (std::thread& helper : helpers) helper.join();
     for (; reported < rows; ++reported) rowFinished();

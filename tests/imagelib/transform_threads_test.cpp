@@ -1,10 +1,15 @@
-// The resize splits rows over threads; the bytes must not depend on how many.
+// The resize splits rows over threads; the bytes must not depend on how many, nor on how many
+// the system lets start.
 #include "transform/resample.h"
+
+#include "support/thread_start_limit.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -37,6 +42,32 @@ TEST(ResampleThreads, AnyNumberOfThreadsGivesTheSameBytes) {
                 EXPECT_EQ(several, single) << threads << " threads";
             }
         }
+}
+
+// Seven bands asked for, and the system lets none, one or two helper threads start: the bands
+// left over run on the calling thread, with the same bytes and without ending the program.
+TEST(ResampleThreads, BandsWhoseThreadCannotStartRunOnTheCallingThread) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const int32_t width = 300, height = 200, newWidth = 170, newHeight = 350;
+    std::vector<uint8_t> source(std::size_t(width) * height * 3);
+    for (std::size_t i = 0; i < source.size(); ++i) source[i] = uint8_t(i * 7919 % 251);
+    const ImageView input{source.data(), width, height, width * 3, 3};
+    std::vector<uint8_t> expected(std::size_t(newWidth) * newHeight * 3);
+    ASSERT_TRUE(resample(input, {expected.data(), newWidth, newHeight, newWidth * 3, 3},
+                         ResampleFilter::Lanczos3, 1));
+    for (int startable : {0, 1, 2}) {
+        if (startable > 0 && geteuid() != 0) continue;  // see limitThreadStarts
+        SCOPED_TRACE(std::to_string(startable) + " threads can start");
+        EXPECT_EXIT(
+            {
+                if (!orvantix::test::limitThreadStarts(startable)) std::_Exit(2);
+                std::vector<uint8_t> resized(expected.size());
+                const bool ok = resample(input, {resized.data(), newWidth, newHeight, newWidth * 3, 3},
+                                         ResampleFilter::Lanczos3, 7);
+                std::_Exit(ok && resized == expected ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "transform/parallel_rows.h"
 
 #include <algorithm>
+#include <exception>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -17,26 +20,45 @@ void forEachRowBand(int32_t rows, const std::function<void(int32_t first, int32_
         work(0, rows);
         return;
     }
+    const int32_t band = (rows + threads - 1) / threads;
+    // An exception inside a helper would end the program; it is carried to this thread.
+    std::vector<std::exception_ptr> helperFailures(static_cast<std::size_t>(threads - 1));
     std::vector<std::thread> helpers;
     helpers.reserve(static_cast<std::size_t>(threads - 1));
-    const int32_t band = (rows + threads - 1) / threads;
-    const auto joinAll = [&helpers] {
-        for (std::thread& helper : helpers)
-            helper.join();
-    };
-    try {
-        for (int32_t t = 1; t < threads; ++t) {
-            const int32_t first = t * band;
-            const int32_t last = std::min(rows, first + band);
-            if (first < last)
-                helpers.emplace_back(work, first, last);
+    // Helpers take the first bands and this thread the rest, which includes every band whose
+    // thread the system would not start: each row is still computed once, by the same work.
+    int32_t rest = 0;
+    for (std::size_t helper = 0; helper + 1 < static_cast<std::size_t>(threads) && rest < rows;
+         ++helper) {
+        const int32_t last = std::min(rows, rest + band);
+        try {
+            helpers.emplace_back([&work, &helperFailures, helper, first = rest, last] {
+                try {
+                    work(first, last);
+                } catch (...) {
+                    helperFailures[helper] = std::current_exception();
+                }
+            });
+        } catch (const std::system_error&) {
+            break;
+        } catch (const std::bad_alloc&) {
+            break;
         }
-    } catch (...) {
-        joinAll();  // a thread that cannot start must not leave the others unjoined
-        throw;
+        rest = last;
     }
-    work(0, std::min(rows, band));
-    joinAll();
+    std::exception_ptr failure;
+    try {
+        work(rest, rows);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    for (std::thread& helper : helpers)
+        helper.join();
+    for (const std::exception_ptr& helperFailure : helperFailures)
+        if (!failure)
+            failure = helperFailure;
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 }  // namespace orvantix::imagelib

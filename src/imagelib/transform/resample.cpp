@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstring>
 #include <new>
-#include <system_error>
 #include <vector>
 
 namespace orvantix::imagelib {
@@ -196,8 +195,6 @@ bool resample(const ImageView& source, const MutableImageView& destination, Resa
         return true;
     } catch (const std::bad_alloc&) {
         return fail(IFL_ERROR_MEMORY, "not enough memory to resize the picture");
-    } catch (const std::system_error& error) {
-        return fail(IFL_ERROR_MEMORY, std::string("cannot start a resize thread: ") + error.what());
     }
 }
 
