@@ -16,7 +16,7 @@ std::span<const Command> commands() {
 
 const ImageLibrary* loadImageLibrary() {
     static ImageLibraryLoader loader;
-    static bool loaded = loader.load(executableFolder(), [](const std::string& text, const std::string&) {
+    static bool loaded = loader.load(imageLibraryFolder(), [](const std::string& text, const std::string&) {
         std::cerr << "orvantix-cli: " << text << '\n';
     });
     return loaded ? &loader.library() : nullptr;

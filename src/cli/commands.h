@@ -22,8 +22,8 @@ struct Command {
 /// Every command the tool knows, in the order --help lists them.
 std::span<const Command> commands();
 
-/// Loads libOrvantix from the tool's own folder; on failure prints the reason and returns
-/// null.
+/// Loads libOrvantix from the tool's own folder, or once installed from the installation's
+/// library folder; on failure prints the reason and returns null.
 const ImageLibrary* loadImageLibrary();
 
 int runInfo(const Arguments& arguments);

@@ -105,4 +105,17 @@ std::filesystem::path executableFolder() {
     return self.parent_path();
 }
 
+std::filesystem::path installedLibraryFromExecutable() { return ORVANTIX_LIBRARY_FROM_EXECUTABLE; }
+
+std::filesystem::path imageLibraryFolder(const std::filesystem::path& executableFolder) {
+    std::error_code error;
+    if (std::filesystem::exists(executableFolder / kImageLibraryFileName, error)) return executableFolder;
+    const std::filesystem::path installed =
+        (executableFolder / installedLibraryFromExecutable()).lexically_normal();
+    if (std::filesystem::exists(installed / kImageLibraryFileName, error)) return installed;
+    return executableFolder;
+}
+
+std::filesystem::path imageLibraryFolder() { return imageLibraryFolder(executableFolder()); }
+
 }  // namespace orvantix

@@ -77,7 +77,19 @@ private:
     ImageLibrary m_library;
 };
 
-/// The folder of the running executable (where libOrvantix is installed beside it).
+/// The folder of the running executable.
 std::filesystem::path executableFolder();
+
+/// The library folder of an installation as seen from its executables' folder (such as
+/// "../lib"), fixed when the program is built.
+std::filesystem::path installedLibraryFromExecutable();
+
+/// Where the executables in `executableFolder` find libOrvantix: that folder itself when the
+/// library lies beside them (the build tree), otherwise the installation's library folder
+/// (`executableFolder` / installedLibraryFromExecutable()) when it holds the library. When
+/// neither does, `executableFolder`, so that the failure to load names the first place looked.
+std::filesystem::path imageLibraryFolder(const std::filesystem::path& executableFolder);
+/// The same for the running executable.
+std::filesystem::path imageLibraryFolder();
 
 }  // namespace orvantix
