@@ -45,10 +45,9 @@ public:
             return check(l.writeJpg(m_dest, pixels, m_w, m_h, 24, m_rowBytes, jpegQuality, 0, 0));
         case IFL_TYPE_PBM:
             return writePbm();
-        case IFL_TYPE_PCX: {
-            Bytes work(m_image.byteCount());
-            return check(l.writePcx(m_dest, pixels, m_w, m_h, 24, m_rowBytes, work.data(), 0, 0));
-        }
+        // The library's PCX, PSD, TGA and TIFF writers take no scratch buffer.
+        case IFL_TYPE_PCX:
+            return check(l.writePcx(m_dest, pixels, m_w, m_h, 24, m_rowBytes, nullptr, 0, 0));
         case IFL_TYPE_PGM: {
             Bytes grey(pixelCount());
             return toGrey(grey) &&
@@ -62,19 +61,13 @@ public:
         }
         case IFL_TYPE_PPM:
             return check(l.writePnm(m_dest, pixels, m_w, m_h, 24, m_rowBytes, kPnmMaxValue, 0));
-        case IFL_TYPE_PSD: {
-            Bytes work(m_image.byteCount());
-            return check(l.writePsd(m_dest, pixels, m_w, m_h, 24, m_rowBytes, work.data(), 0));
-        }
-        case IFL_TYPE_TGA: {
-            Bytes work(m_image.byteCount());
-            return check(l.writeTga(m_dest, pixels, m_w, m_h, 24, m_rowBytes, work.data(), 0, 0));
-        }
-        case IFL_TYPE_TIFF: {
-            Bytes work(m_image.byteCount());
-            return check(l.writeTiff(m_dest, pixels, m_w, m_h, 24, m_rowBytes, work.data(),
+        case IFL_TYPE_PSD:
+            return check(l.writePsd(m_dest, pixels, m_w, m_h, 24, m_rowBytes, nullptr, 0));
+        case IFL_TYPE_TGA:
+            return check(l.writeTga(m_dest, pixels, m_w, m_h, 24, m_rowBytes, nullptr, 0, 0));
+        case IFL_TYPE_TIFF:
+            return check(l.writeTiff(m_dest, pixels, m_w, m_h, 24, m_rowBytes, nullptr,
                                      kTiffUncompressed, 0, 0));
-        }
         case IFL_TYPE_WBMP: {
             Bytes grey(pixelCount());
             return toGrey(grey) && check(l.writeWbmp(m_dest, grey.data(), m_w, m_h, m_w, 0));

@@ -8,7 +8,29 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <set>
+
+namespace {
+
+// The largest single block asked of operator new while `g_watchingAllocations` is set.
+std::atomic<bool> g_watchingAllocations{false};
+std::atomic<std::size_t> g_largestAllocation{0};
+
+}  // namespace
+
+// Counts for the whole test program; the default deletes release malloc's blocks.
+void* operator new(std::size_t size) {
+    if (g_watchingAllocations.load(std::memory_order_relaxed)) {
+        std::size_t largest = g_largestAllocation.load(std::memory_order_relaxed);
+        while (size > largest && !g_largestAllocation.compare_exchange_weak(largest, size)) {
+        }
+    }
+    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+    throw std::bad_alloc();
+}
 
 namespace orvantix::files {
 namespace {
@@ -44,6 +66,22 @@ TEST_F(PictureWriterTest, EveryTypeIsWrittenAndReadsBack) {
     }
     EXPECT_TRUE(picture == before);
     EXPECT_EQ(test::folderEntries(m_folder.path()).size(), saveFilters().size());
+}
+
+// Types written straight from the picture need no copy of it: a save must not double the
+// memory a large picture takes.
+TEST_F(PictureWriterTest, TypesWithoutPreparationMakeNoCopyOfThePicture) {
+    const Image picture = test::gradient(320, 240);
+    for (int type : {IFL_TYPE_BMP, IFL_TYPE_EMF, IFL_TYPE_JPEG, IFL_TYPE_PCX, IFL_TYPE_PPM,
+                     IFL_TYPE_PSD, IFL_TYPE_TGA, IFL_TYPE_TIFF, IFL_TYPE_WMF}) {
+        SCOPED_TRACE(type);
+        g_largestAllocation = 0;
+        g_watchingAllocations = true;
+        const FileOutcome outcome = writePicture(m_library, picture, type, m_folder.path() / "x", 95);
+        g_watchingAllocations = false;
+        EXPECT_TRUE(outcome.ok()) << outcome.error;
+        EXPECT_LT(g_largestAllocation.load(), picture.byteCount());
+    }
 }
 
 TEST_F(PictureWriterTest, GreyTypesWriteTheLibrarysGreyLevels) {

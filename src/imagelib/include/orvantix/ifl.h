@@ -122,8 +122,7 @@ IFL_API int IFL_CloseDest(IflDest *dest);
 
 /*
  * Writers. Each returns 0 or IFL_ERROR. Unless stated otherwise pixels are RGB, rows top to
- * bottom, rowBytes apart. workBuffer, where taken, may be NULL (the library then allocates
- * its own scratch); when given it holds at least rowBytes x height bytes.
+ * bottom, rowBytes apart. workBuffer, where taken, is never used: pass NULL.
  */
 /* bitsPerPixel 24 only; palette, paletteColours, reserved must be 0. */
 IFL_API int IFL_WriteBMP(IflDest *dest, const uint8_t *pixels, int32_t width, int32_t height,
