@@ -15,6 +15,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   imagemagick graphicsmagick netpbm libtiff-tools libjpeg-turbo-progs libvips-tools
   python3-opencv python3-numpy hyperfine mate-backgrounds emf2svg
+  # the desktop entry check
+  desktop-file-utils
 )
 
 missing=()

@@ -10,8 +10,9 @@ library is used, so the images can be rebuilt on any machine:
 
 It writes resources/icons/toolbar/NN-name.png and NN-name@2x.png (NN is the image's 1-based
 place in the toolbar's image order), the program icon resources/icons/program/orvantix-S.png
-(S = 16, 32, 48, 64) and the resource list resources/toolbar.qrc, which the Qt layer compiles
-in under :/toolbar/NN.png (and NN@2x.png), so the code needs only the index, and
+(S = 16, 32, 48, 64, 128, 256; the editor compiles in the first four, the install puts all six
+into the desktop's icon theme) and the resource list resources/toolbar.qrc, which the Qt layer
+compiles in under :/toolbar/NN.png (and NN@2x.png), so the code needs only the index, and
 :/program/orvantix-S.png.
 """
 
@@ -464,6 +465,12 @@ IMAGES = [
 ]
 
 
+# The window icon compiled into the editor, and the larger sizes the desktop's icon theme
+# (hicolor) takes for launchers and file managers, installed beside the desktop entry.
+WINDOW_ICON_SIZES = (16, 32, 48, 64)
+PROGRAM_ICON_SIZES = WINDOW_ICON_SIZES + (128, 256)
+
+
 def file_name(index, name, scale):
     """Index 1 is the first toolbar image; the number keeps the strip order visible."""
     return "%02d-%s%s.png" % (index, name, "@2x" if scale == 2 else "")
@@ -497,11 +504,12 @@ def main():
     program_out = os.path.join(root, "icons", "program")
     os.makedirs(program_out, exist_ok=True)
     program_names = []
-    for size in (16, 32, 48, 64):
+    for size in PROGRAM_ICON_SIZES:
         icon = Icon(size // 16, 16, 16)
         program_icon(icon)
         file = "orvantix-%d.png" % size
-        program_names.append((file, file))
+        if size in WINDOW_ICON_SIZES:
+            program_names.append((file, file))
         with open(os.path.join(program_out, file), "wb") as f:
             f.write(icon.png())
     write_resource_list(root, [("/toolbar", "icons/toolbar", names),
