@@ -185,33 +185,17 @@ TEST(FastMatchesReference, StretchOfEachDistributionWithFoundAndDraggedCuts) {
 
 // Each vector path is its own test case, skipped (and reported as skipped) where this processor
 // does not run it.
-class SaturationPaths : public ::testing::TestWithParam<SaturationPath> {
+template <typename Path, bool (*runsPath)(Path)>
+class PathTest : public ::testing::TestWithParam<Path> {
 protected:
     void SetUp() override {
-        if (!runsSaturationPath(GetParam())) GTEST_SKIP() << "this processor does not run the path";
+        if (!runsPath(this->GetParam())) GTEST_SKIP() << "this processor does not run the path";
     }
 };
-
-class TonePaths : public ::testing::TestWithParam<TonePath> {
-protected:
-    void SetUp() override {
-        if (!runsTonePath(GetParam())) GTEST_SKIP() << "this processor does not run the path";
-    }
-};
-
-class BrightnessPaths : public ::testing::TestWithParam<BrightnessPath> {
-protected:
-    void SetUp() override {
-        if (!runsBrightnessPath(GetParam())) GTEST_SKIP() << "this processor does not run the path";
-    }
-};
-
-class ByteMapPaths : public ::testing::TestWithParam<ByteMapPath> {
-protected:
-    void SetUp() override {
-        if (!runsByteMapPath(GetParam())) GTEST_SKIP() << "this processor does not run the path";
-    }
-};
+using SaturationPaths = PathTest<SaturationPath, runsSaturationPath>;
+using TonePaths = PathTest<TonePath, runsTonePath>;
+using BrightnessPaths = PathTest<BrightnessPath, runsBrightnessPath>;
+using ByteMapPaths = PathTest<ByteMapPath, runsByteMapPath>;
 
 TEST_P(SaturationPaths, VectorSaturationRowsMatchScalarOnes) {
     const SaturationPath path = GetParam();

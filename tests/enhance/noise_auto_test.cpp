@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -88,11 +89,17 @@ std::vector<testing::NamedPicture> fastPathPictures() {
     return cases;
 }
 
-Image reducedByReference(const Image& picture) {
-    Image reference = picture.copy();
-    NullProgress progress;
-    autoNoiseReductionReference(reference, progress);
-    return reference;
+// `filter` gives, on every picture of fastPathPictures(), the bytes of the plain definition.
+void expectTheDefinitionsBytes(const std::function<void(Image&, ProgressSink&)>& filter) {
+    for (const testing::NamedPicture& row : fastPathPictures()) {
+        SCOPED_TRACE(row.name);
+        Image reference = row.picture.copy();
+        Image filtered = row.picture.copy();
+        NullProgress progress;
+        autoNoiseReductionReference(reference, progress);
+        filter(filtered, progress);
+        EXPECT_EQ(filtered, reference);
+    }
 }
 
 TEST(AutoNoiseReduction, FastPathMatchesThePlainDefinitionByteForByte) {
@@ -116,24 +123,14 @@ TEST(AutoNoiseReduction, FastPathMatchesThePlainDefinitionByteForByte) {
 
 TEST(AutoNoiseReduction, Avx2SpanLoopMatchesThePlainDefinitionByteForByte) {
     if (!auto_noise::hasAvx2Span()) GTEST_SKIP() << "no AVX2 on this processor: the AVX2 span loop is not checked";
-    for (const testing::NamedPicture& row : fastPathPictures()) {
-        SCOPED_TRACE(row.name);
-        Image withLoop = row.picture.copy();
-        NullProgress progress;
-        auto_noise::autoNoiseReductionWith(withLoop, progress, auto_noise::filterSpanAvx2);
-        EXPECT_EQ(withLoop, reducedByReference(row.picture));
-    }
+    expectTheDefinitionsBytes([](Image& picture, ProgressSink& progress) {
+        auto_noise::autoNoiseReductionWith(picture, progress, auto_noise::filterSpanAvx2);
+    });
 }
 
 TEST(AutoNoiseReduction, Avx512RowPairsMatchThePlainDefinitionByteForByte) {
     if (!auto_noise::hasAvx512Pairs()) GTEST_SKIP() << "no AVX-512 on this processor: the row pairs are not checked";
-    for (const testing::NamedPicture& row : fastPathPictures()) {
-        SCOPED_TRACE(row.name);
-        Image inPairs = row.picture.copy();
-        NullProgress progress;
-        auto_noise::autoNoiseReductionInRowPairs(inPairs, progress);
-        EXPECT_EQ(inPairs, reducedByReference(row.picture));
-    }
+    expectTheDefinitionsBytes(auto_noise::autoNoiseReductionInRowPairs);
 }
 
 // The pair kernel's range weights skip the division unless the estimate lies too close to a
