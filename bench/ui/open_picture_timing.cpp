@@ -10,7 +10,6 @@
 #include "imagelib/loader/image_library.h"
 #include "shell/application.h"
 #include "shell/command_ids.h"
-#include "ui/application_binding.h"
 #include "ui/client_area.h"
 #include "ui/main_window.h"
 
@@ -62,6 +61,32 @@ void waitForFittedPaint(const int& paints) {
     QCoreApplication::processEvents();
 }
 
+/// Counts the paints of the picture area that drew a picture in fit mode, once each has ended.
+class FittedPaintCounter : public QObject {
+public:
+    explicit FittedPaintCounter(const shell::Application& application) : m_application(application) {}
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint || m_inside) {
+            return false;
+        }
+        m_inside = true;
+        static_cast<QObject*>(watched)->event(event);
+        m_inside = false;
+        if (!m_application.picture().empty() &&
+            m_application.viewMode() == shell::ViewMode::FitToWindow) {
+            ++paints;
+        }
+        return true;
+    }
+
+private:
+    const shell::Application& m_application;
+    bool m_inside = false;
+};
+
 void idle(int milliseconds) {
     QElapsedTimer timer;
     timer.start();
@@ -86,18 +111,13 @@ int main(int argc, char* argv[]) {
     setup.libraryFolder = orvantix::executableFolder();
     TimedWindow window(std::filesystem::absolute(argv[2]).string());
     shell::Application application(window, setup);
-    orvantix::ui::ApplicationBinding binding(window, application);
+    window.setEvents(&application);
     application.start();
     idle(300);
 
-    // The overlay step runs at the end of every paint of the picture area, after the picture.
-    int paints = 0;
-    window.clientArea()->setOverlayPainter([&](QPainter&) {
-        if (!application.picture().empty() &&
-            application.viewMode() == shell::ViewMode::FitToWindow) {
-            ++paints;
-        }
-    });
+    FittedPaintCounter counter(application);
+    window.clientArea()->installEventFilter(&counter);
+    const int& paints = counter.paints;
 
     const int command = browsing ? shell::command::kNext : shell::command::kOpen;
     if (browsing) {
@@ -129,5 +149,6 @@ int main(int argc, char* argv[]) {
     for (const double time : times) total += time;
     std::printf("median %.2f ms over %zu runs\n", median, times.size());
     std::printf("mean %.2f ms\n", total / static_cast<double>(times.size()));
+    window.setEvents(nullptr);
     return 0;
 }

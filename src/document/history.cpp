@@ -20,7 +20,10 @@ void History::advance() {
 
 void History::recordCommand(CommandCode code, const Image& working, const InterfaceFlags& flags) {
     // The copy is made first: when memory runs out the history is left as it was.
-    Image before = working.copy();
+    recordCommandBefore(code, working.copy(), flags);
+}
+
+void History::recordCommandBefore(CommandCode code, Image before, const InterfaceFlags& flags) {
     advance();
     HistoryLevel& entry = levelAt(m_position);
     entry.savedCompareGrey = flags.compareGrey;

@@ -16,10 +16,12 @@ void PictureBuffers::loadPicture(Image picture) {
     m_original = std::move(original);
     m_stash.reset();
     m_originalShown = false;
+    markWorkingChanged();
 }
 
 void PictureBuffers::replaceWorking(Image picture) {
     m_working = std::move(picture);
+    markWorkingChanged();
 }
 
 void PictureBuffers::loadOriginalDataIntoStructure() {
@@ -32,6 +34,7 @@ void PictureBuffers::loadOriginalDataIntoStructure() {
     if (!m_working.empty()) m_stash = std::move(stash);
     m_working = std::move(shown);
     m_originalShown = true;
+    markWorkingChanged();
 }
 
 void PictureBuffers::loadCurrentDataIntoStructure(InterfaceFlags& flags) {
@@ -41,6 +44,7 @@ void PictureBuffers::loadCurrentDataIntoStructure(InterfaceFlags& flags) {
     m_working = std::move(m_stash);
     m_stash.reset();
     m_originalShown = false;
+    markWorkingChanged();
 }
 
 void PictureBuffers::resetArraysAndVariables(InterfaceFlags& flags) {
@@ -55,6 +59,7 @@ void PictureBuffers::resetArraysAndVariables(InterfaceFlags& flags) {
 void PictureBuffers::revert(InterfaceFlags& flags) {
     m_working = m_original.copy();
     m_stash.reset();
+    markWorkingChanged();
     resetArraysAndVariables(flags);
 }
 
@@ -62,6 +67,7 @@ void PictureBuffers::releaseWorkingAndStash() {
     m_working.reset();
     m_stash.reset();
     m_originalShown = false;
+    markWorkingChanged();
 }
 
 void PictureBuffers::releaseOriginal() {

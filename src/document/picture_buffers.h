@@ -30,6 +30,13 @@ public:
     const Image& stash() const { return m_stash; }
     bool originalShown() const { return m_originalShown; }
 
+    /// Counts the changes of the working image: every routine here that replaces or swaps it
+    /// raises the count, and so does markWorkingChanged() after an edit in place. A display that
+    /// keeps a scaled copy redraws when the count differs from the one it was made at.
+    std::uint64_t workingRevision() const { return m_workingRevision; }
+    /// The working image's pixels were changed in place (corrections, quarter turns).
+    void markWorkingChanged() { ++m_workingRevision; }
+
     /// The stash's width and height. Besides describing the stash they carry the requested size
     /// from the Resize dialog to the Resize command. Every load and resetArraysAndVariables()
     /// set them to the working image's size.
@@ -77,6 +84,7 @@ private:
     std::int32_t m_stashWidth = 0;
     std::int32_t m_stashHeight = 0;
     bool m_originalShown = false;
+    std::uint64_t m_workingRevision = 0;
 };
 
 }  // namespace orvantix

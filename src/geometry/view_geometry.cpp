@@ -169,13 +169,18 @@ std::int32_t scrolledPosition(ScrollAxis axis, ScrollRequest request, std::int32
     std::int32_t next = position;
     switch (request) {
         case ScrollRequest::LineBack: next = position - kLine; break;
-        case ScrollRequest::LineForward: next = std::min(position + kLine, lastStart); break;
+        // A forward step never moves back: the thumb may stand one pixel past lastStart.
+        case ScrollRequest::LineForward:
+            next = std::max(position, std::min(position + kLine, lastStart));
+            break;
         case ScrollRequest::PageBack: next = position - kPage; break;
-        case ScrollRequest::PageForward: next = std::min(position + kPage, lastStart); break;
+        case ScrollRequest::PageForward:
+            next = std::max(position, std::min(position + kPage, lastStart));
+            break;
         case ScrollRequest::ThumbReleased: next = thumbPosition; break;
         case ScrollRequest::Other: break;
     }
-    return std::min(std::max(next, 0), range.maximum);
+    return range.clamp(std::max(next, 0));
 }
 
 }  // namespace orvantix::geometry

@@ -133,8 +133,18 @@ struct ScrollRange {
     std::int32_t maximum = 0;
     std::int32_t page = 0;
 
-    /// A position cut to the maximum.
-    std::int32_t clamp(std::int32_t position) const { return position > maximum ? maximum : position; }
+    /// The highest position the bar can show: a bar with a page stops where the page reaches
+    /// the maximum (maximum - page + 1), so the last pixel is in view but nothing past it.
+    std::int32_t highestPosition() const {
+        return page > 0 && maximum - page + 1 > minimum ? maximum - page + 1
+               : page > 0                               ? minimum
+                                                        : maximum;
+    }
+    /// A position cut to the highest position, so the picture's offset and the bar's thumb
+    /// always agree.
+    std::int32_t clamp(std::int32_t position) const {
+        return position > highestPosition() ? highestPosition() : position;
+    }
     friend bool operator==(const ScrollRange&, const ScrollRange&) = default;
 };
 /// Page trunc(cw / 2), maximum max(W - trunc(cw / 2), 0); cw is the client width.
@@ -147,7 +157,8 @@ enum class ScrollAxis { Horizontal, Vertical };
 enum class ScrollRequest { LineBack, LineForward, PageBack, PageForward, ThumbReleased, Other };
 
 /// Lines move 5 pixels, pages 50; forward steps stop at maximum - page (plus 1 vertically); a
-/// released thumb goes to its position. The result is at least 0 and at most the maximum.
+/// released thumb goes to its position. The result is at least 0 and at most the highest
+/// position the bar can show.
 /// When it equals `position` nothing is to be scrolled.
 std::int32_t scrolledPosition(ScrollAxis axis, ScrollRequest request, std::int32_t position,
                               const ScrollRange& range, std::int32_t thumbPosition = 0);

@@ -35,6 +35,7 @@ void Application::start() {
     m_configuration = files::loadConfigurationAtStartUp(dataFolder.configurationFile());
 
     rebuildToolbar();
+    applyMenuGreying();
     m_platform.setStatusText(0, " ");
     m_platform.setStatusBarVisible(true);
     hideScrollBars();
@@ -78,7 +79,6 @@ void Application::recoverFromMemoryShortage() {
     // Every buffer routine leaves its buffers as they were when an allocation fails, so the
     // picture on display is intact; only the command's own progress and cursor need undoing.
     if (m_progress.counter().isOpen()) m_progress.close();
-    m_platform.setCursor(CursorShape::Normal);
     m_platform.messageBox("There is not enough memory to complete this command.", "Orvantix",
                           MessageButtons::Ok, MessageIcon::Warning);
     rebuildToolbar();
@@ -118,6 +118,12 @@ void Application::menuItemHighlighted(int number) {
     m_platform.setStatusText(0, menuHelpText(number));
 }
 
+void Application::mousePressed(MouseButton, geometry::Point) {}
+
+void Application::mouseMoved(geometry::Point) {}
+
+void Application::mouseReleased(MouseButton, geometry::Point) {}
+
 std::string Application::toolbarTooltip(int number) const {
     const int position = m_history.position();
     if (number == command::kUndo) return undoLabel(m_history.level(position).code);
@@ -135,7 +141,7 @@ bool Application::closeRequested() {
         m_platform.messageBox(
             "You have placed a picture in the clipboard. Do you want to delete it?",
             "Clear Clipboard", MessageButtons::YesNo, MessageIcon::Question) == MessageAnswer::Yes)
-        m_platform.clearClipboard();
+        m_platform.clearOwnClipboardPicture();
 
     // The first record is read again: the Settings dialog may have rewritten it meanwhile.
     const files::DataFolder dataFolder(m_setup.dataFolder);
@@ -151,12 +157,6 @@ bool Application::closeRequested() {
 
     m_libraryLoader.unload();
     return true;
-}
-
-void Application::withWaitCursor(const std::function<void()>& work) {
-    const CursorShape previous = m_platform.setCursor(CursorShape::Wait);
-    work();
-    m_platform.setCursor(previous);
 }
 
 }  // namespace orvantix::shell

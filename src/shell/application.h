@@ -15,6 +15,7 @@
 #include "shell/progress_window.h"
 #include "shell/status_texts.h"
 #include "shell/view_paint.h"
+#include "shell/window_events.h"
 
 #include <filesystem>
 #include <functional>
@@ -41,7 +42,7 @@ struct ApplicationSetup {
 /// close request. It reaches the screen only through `Platform`.
 ///
 /// Single-threaded: every call comes from the platform's UI thread and runs to completion.
-class Application {
+class Application final : public WindowEvents {
 public:
     /// `platform` must outlive the application. Nothing happens until start().
     Application(Platform& platform, ApplicationSetup setup);
@@ -60,20 +61,20 @@ public:
     /// The client area changed size (toolbar, picture and status bar included, in pixels); also
     /// call it when scroll bars appear or disappear. Lays out the status parts, puts the texts
     /// back, sets the scroll ranges at original size and rebuilds the toolbar.
-    void layout(int clientWidth, int clientHeight);
+    void layout(int clientWidth, int clientHeight) override;
 
     /// Runs a command of the main window (menu item, toolbar button or accelerator). Returns
     /// false when `number` is not one of its commands (the platform's default handling). A
     /// command that runs out of memory stops with a message; it never throws.
-    bool command(int number);
+    bool command(int number) override;
 
     /// Any popup menu is about to open: applies the greying rule to every item.
-    void menuAboutToOpen();
+    void menuAboutToOpen() override;
     /// A menu item (or a popup title, with a number below 200) is highlighted: menu help in
     /// status part 0.
-    void menuItemHighlighted(int number);
+    void menuItemHighlighted(int number) override;
     /// The tooltip of the toolbar button `number`.
-    std::string toolbarTooltip(int number) const;
+    std::string toolbarTooltip(int number) const override;
 
     /// A paint of the picture area, with the main window's frame as it is now: updates the view
     /// geometry (paintState()) and returns what to draw.
@@ -84,18 +85,36 @@ public:
     /// Fit mode: the display rectangle from the previous paint's scale, copied to the magnifier
     /// rectangle (the magnifier rule reads it at the next toolbar rebuild), then the scale
     /// recomputed for the next paint.
-    ViewDrawing paint(const geometry::WindowFrame& frame);
+    ViewDrawing paint(const geometry::WindowFrame& frame) override;
 
     /// A scroll bar of the original-size view was used; `thumbPosition` is read for
     /// ThumbReleased only. Scrolls the view through the platform when the position changes.
-    void scroll(Orientation orientation, ScrollRequest request, int thumbPosition);
+    void scroll(Orientation orientation, ScrollRequest request, int thumbPosition) override;
+    /// The wheel at original size: each line step is one line request of that bar, so bar and
+    /// picture move together; in fit mode there is nothing to scroll.
+    void wheel(Orientation orientation, int lineSteps) override;
+
+    /// Nothing on the picture answers the mouse yet; these are where the selection, the print
+    /// frame and the red-eye pick take their points.
+    void mousePressed(MouseButton button, geometry::Point client) override;
+    void mouseMoved(geometry::Point client) override;
+    void mouseReleased(MouseButton button, geometry::Point client) override;
+
+    /// The first dropped file is opened as Open would open it (after the save-changes
+    /// question); the others are ignored, as only one picture is open at a time.
+    void filesDropped(const std::vector<std::string>& paths) override;
+
+    /// Opens `path` as if the user had chosen it in the Open dialog: the save-changes question,
+    /// then reading, the folder list and the view of a new picture. A file that cannot be read
+    /// is reported and changes nothing.
+    void openFile(const std::string& path);
 
     /// The user asks to close the main window (the window's close button, or Exit through
     /// Platform::closeMainWindow). Offers to save an unsaved picture and to empty the clipboard,
     /// stores the window placement and shuts the library down. Returns false when the user
     /// chose to keep the program running; after true, the platform destroys the window and
     /// ends the event loop, and no further call may be made.
-    bool closeRequested();
+    bool closeRequested() override;
 
     // ---- what the platform draws and asks ----------------------------------------------------
 
@@ -138,6 +157,7 @@ private:
     // Interface refresh.
     void rebuildToolbar();
     bool menuItemGreyed(int number) const;
+    void applyMenuGreying();
     bool buttonEnabled(int number);
     void writePictureText(PictureTextForm form);
     void clearSelectionStatus();
@@ -156,7 +176,9 @@ private:
     void revert();
     void undo();
     void redo();
-    void runPictureCommand(CommandCode code, const std::function<void()>& operation);
+    /// The common frame of a picture-changing command; `operation` returns false when it
+    /// failed (having said why), which leaves the picture, history and flags as they were.
+    void runPictureCommand(CommandCode code, const std::function<bool()>& operation);
     void autoBalance();
     void autoNoiseReduction();
     void blackAndWhite();
@@ -165,6 +187,7 @@ private:
     // Opening and browsing.
     PromptResult saveChangesPrompt();
     void open();
+    void openChosenFile(const std::string& chosenPath);
     void browse(bool forward);
     void closePicture();
     void resetViewForNewPicture(bool includeMagnifier);
@@ -178,7 +201,6 @@ private:
     void saveAsCommand();
 
     bool hasPicture() const { return !m_buffers.working().empty(); }
-    void withWaitCursor(const std::function<void()>& work);
 
     Platform& m_platform;
     ApplicationSetup m_setup;
@@ -213,9 +235,10 @@ private:
     int m_fileType = 0;
     std::string m_saveSuffix;
     int m_saveFilterIndex = 1;
+    /// The folder of the last file opened or saved: where Open starts when no picture is open.
+    std::string m_lastFolder;
     std::optional<FolderList> m_folderList;
     std::string m_pictureText;
-    CursorShape m_previousCursor = CursorShape::Normal;
 };
 
 }  // namespace orvantix::shell

@@ -3,6 +3,7 @@
 #include "shell/command_ids.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace orvantix::shell {
 
@@ -63,6 +64,18 @@ const CommandInfo* findCommand(int number) {
     auto it = std::find_if(commands.begin(), commands.end(),
                            [number](const CommandInfo& info) { return info.number == number; });
     return it == commands.end() ? nullptr : &*it;
+}
+
+bool isAvailable(int number) {
+    static constexpr int kNotBuiltYet[] = {
+        kPrint,     kSettings,        kCopy,         kSelect,        kCrop,
+        kMagnifyingGlass, kManualBalance, kManualNoiseReduction, kResize,
+        kRedEyeCorrection, kBatchProcessing, kPrint3x5, kPrint4x6,  kPrintCustomSize,
+        kRotateSelection, kHelpTopics,  kAbout,
+    };
+    return findCommand(number) != nullptr &&
+           std::find(std::begin(kNotBuiltYet), std::end(kNotBuiltYet), number) ==
+               std::end(kNotBuiltYet);
 }
 
 std::span<const MenuInfo> mainMenus() {

@@ -1,4 +1,5 @@
 #include "shell/application.h"
+#include "shell/wait_cursor.h"
 
 namespace orvantix::shell {
 
@@ -9,28 +10,27 @@ void Application::viewModifiedImage() { showComparedPicture(PictureTextForm::Mod
 // The two compare commands differ only in the picture they bring up and the form of the text.
 void Application::showComparedPicture(PictureTextForm form) {
     if (!hasPicture()) return;
-    withWaitCursor([this, form] {
-        if (form == PictureTextForm::Original)
-            m_buffers.loadOriginalDataIntoStructure();
-        else
-            m_buffers.loadCurrentDataIntoStructure(m_flags);
-        writePictureText(form);
-        m_flags.toolsEnabled = true;
-        m_flags.compareEnabled = true;
-        m_flags.drawing = true;
-        m_flags.redEyePick = false;
-        clearSelectionStatus();
-        rebuildToolbar();
-        resetSelectionAndFrame();
-        refreshViewMode();
-    });
+    const WaitCursor wait(m_platform);
+    if (form == PictureTextForm::Original)
+        m_buffers.loadOriginalDataIntoStructure();
+    else
+        m_buffers.loadCurrentDataIntoStructure(m_flags);
+    writePictureText(form);
+    m_flags.toolsEnabled = true;
+    m_flags.compareEnabled = true;
+    m_flags.drawing = true;
+    m_flags.redEyePick = false;
+    clearSelectionStatus();
+    rebuildToolbar();
+    resetSelectionAndFrame();
+    refreshViewMode();
 }
 
 void Application::revert() {
     if (m_buffers.original().empty() || !hasPicture()) return;
     m_progress.open(progress_steps::kRevert);
     setEditMenuLabels(m_history.emptyForNewPicture(m_buffers));
-    const CursorShape previous = m_platform.setCursor(CursorShape::Wait);
+    const WaitCursor wait(m_platform);
     m_buffers.revert(m_flags);
     resetSelectionAndFrame();
     m_flags.redoGrey = true;
@@ -43,7 +43,6 @@ void Application::revert() {
     refreshViewMode();
     rebuildToolbar();
     m_progress.close();
-    m_platform.setCursor(previous);
 }
 
 void Application::undo() {
@@ -52,7 +51,7 @@ void Application::undo() {
     m_progress.advance();
     m_buffers.loadCurrentDataIntoStructure(m_flags);
     m_progress.advance();
-    const CursorShape previous = m_platform.setCursor(CursorShape::Wait);
+    const WaitCursor wait(m_platform);
     if (const auto labels = m_history.undo(m_buffers, m_flags, m_progress))
         setEditMenuLabels(*labels);
     writePictureText(m_history.position() == 1 ? PictureTextForm::Original
@@ -63,7 +62,6 @@ void Application::undo() {
     rebuildToolbar();
     refreshViewMode();
     m_progress.close();
-    m_platform.setCursor(previous);
 }
 
 void Application::redo() {
@@ -72,7 +70,7 @@ void Application::redo() {
     m_progress.advance();
     m_buffers.loadCurrentDataIntoStructure(m_flags);
     m_progress.advance();
-    const CursorShape previous = m_platform.setCursor(CursorShape::Wait);
+    const WaitCursor wait(m_platform);
     if (const auto labels = m_history.redo(m_buffers, m_flags, m_progress))
         setEditMenuLabels(*labels);
     m_flags.drawing = true;
@@ -84,7 +82,6 @@ void Application::redo() {
     rebuildToolbar();
     refreshViewMode();
     m_progress.close();
-    m_platform.setCursor(previous);
 }
 
 }  // namespace orvantix::shell

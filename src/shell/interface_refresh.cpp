@@ -4,12 +4,14 @@
 #include "shell/toolbar_layout.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace orvantix::shell {
 
 bool Application::menuItemGreyed(int number) const {
     const CommandInfo* info = findCommand(number);
     if (info == nullptr) return false;
+    if (!isAvailable(number)) return true;
     const HistoryLevel& level = m_history.current();
     switch (info->greyRule) {
         case GreyRule::Never: return false;
@@ -29,10 +31,12 @@ bool Application::menuItemGreyed(int number) const {
 void Application::menuAboutToOpen() {
     m_flags.noPictureGrey = !hasPicture();
     if (m_flags.noPictureGrey) m_flags.compareGrey = true;
-    // File, Edit, View and Tools; the Help items are never greyed.
-    const auto menus = mainMenus();
-    for (std::size_t i = 0; i + 1 < menus.size(); ++i)
-        for (int item : menus[i].items)
+    applyMenuGreying();
+}
+
+void Application::applyMenuGreying() {
+    for (const MenuInfo& menu : mainMenus())
+        for (int item : menu.items)
             if (item != 0) m_platform.setMenuItemEnabled(item, !menuItemGreyed(item));
 }
 
@@ -74,7 +78,9 @@ void Application::rebuildToolbar() {
         ToolbarButton button;
         button.command = slot.command;
         button.image = slot.image;
-        if (slot.command != 0) button.enabled = buttonEnabled(slot.command);
+        // The rule runs for every button (the magnifier's sets its menu flag as it goes).
+        if (slot.command != 0)
+            button.enabled = buttonEnabled(slot.command) && isAvailable(slot.command);
         buttons.push_back(button);
     }
     m_platform.rebuildToolbar(buttons);
@@ -148,6 +154,12 @@ void Application::scroll(Orientation orientation, ScrollRequest request, int thu
     position = moved;
     m_platform.scrollView(horizontal ? -difference : 0, horizontal ? 0 : -difference);
     m_platform.setScrollBar(orientation, {range.minimum, range.maximum, range.page, position});
+}
+
+void Application::wheel(Orientation orientation, int lineSteps) {
+    if (m_viewMode != ViewMode::OriginalSize || !hasPicture()) return;
+    const ScrollRequest request = lineSteps < 0 ? ScrollRequest::LineBack : ScrollRequest::LineForward;
+    for (int step = 0; step < std::abs(lineSteps); ++step) scroll(orientation, request, 0);
 }
 
 void Application::fitToWindow() {

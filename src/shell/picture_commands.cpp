@@ -5,17 +5,34 @@
 #include "enhance/grey_sepia.h"
 #include "geometry/picture_transform.h"
 #include "shell/command_ids.h"
+#include "shell/wait_cursor.h"
 
 namespace orvantix::shell {
 
-void Application::runPictureCommand(CommandCode code, const std::function<void()>& operation) {
+void Application::runPictureCommand(CommandCode code, const std::function<bool()>& operation) {
     if (!hasPicture()) return;
     m_buffers.loadCurrentDataIntoStructure(m_flags);
+    // The picture from before is copied first and recorded only once the command has done its
+    // work: a command that fails (or runs out of memory half-way through a picture it rewrites
+    // in place) puts it back and leaves no history step, no modified mark and no "File *" text.
+    const InterfaceFlags flagsBefore = m_flags;
+    Image before = m_buffers.working().copy();
+    const WaitCursor wait(m_platform);
+    bool done = false;
+    try {
+        done = operation();
+    } catch (...) {
+        m_buffers.replaceWorking(std::move(before));
+        throw;
+    }
+    if (!done) {
+        m_buffers.replaceWorking(std::move(before));
+        m_platform.invalidateView();
+        return;
+    }
+    m_buffers.markWorkingChanged();
     m_platform.setMenuItemText(command::kUndo, undoLabelWhenRun(code));
-    m_history.recordCommand(code, m_buffers.working(), m_flags);
-    m_previousCursor = m_platform.setCursor(CursorShape::Wait);
-
-    operation();
+    m_history.recordCommandBefore(code, std::move(before), flagsBefore);
 
     m_saveSuffix = m_configuration.saveSuffix;
     resetSelectionAndFrame();
@@ -28,22 +45,28 @@ void Application::runPictureCommand(CommandCode code, const std::function<void()
     clearSelectionStatus();
     writePictureText(PictureTextForm::Modified);
     rebuildToolbar();
-    m_platform.setCursor(m_previousCursor);
 }
 
 void Application::autoBalance() {
     runPictureCommand(command_codes::kAutoBalance,
-                      [this] { enhance::autoBalance(m_buffers.working(), m_progress); });
+                      [this] {
+                          enhance::autoBalance(m_buffers.working(), m_progress);
+                          return true;
+                      });
 }
 
 void Application::autoNoiseReduction() {
     runPictureCommand(command_codes::kAutoNoiseReduction,
-                      [this] { enhance::autoNoiseReduction(m_buffers.working(), m_progress); });
+                      [this] {
+                          enhance::autoNoiseReduction(m_buffers.working(), m_progress);
+                          return true;
+                      });
 }
 
 void Application::blackAndWhite() {
     runPictureCommand(command_codes::kBlackAndWhite, [this] {
         enhance::blackAndWhite(m_buffers.working(), m_toneToggle, m_progress);
+        return true;
     });
 }
 
@@ -54,9 +77,10 @@ void Application::rotate(bool left) {
             if (library().quickRotateImageInPlace != nullptr)
                 error = rotatePicture(library(), m_buffers.working(),
                                       left ? TurnDirection::Left : TurnDirection::Right);
-            if (!error.empty())
-                m_platform.messageBox("The picture could not be rotated: " + error, "Orvantix",
-                                      MessageButtons::Ok, MessageIcon::Warning);
+            if (error.empty()) return true;
+            m_platform.messageBox("The picture could not be rotated: " + error, "Orvantix",
+                                  MessageButtons::Ok, MessageIcon::Warning);
+            return false;
         });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/image.h"
+#include "geometry/view_geometry.h"
 
 #include <array>
 #include <cstdint>
@@ -34,6 +35,9 @@ struct FileDialogRequest {
     int selectedFilter = 1;
     /// The file-name field's initial text: a full path, possibly without extension, or empty.
     std::string initialPath;
+    /// The folder the dialog shows first when `initialPath` is empty; empty: the platform's
+    /// default.
+    std::string initialFolder;
 };
 
 /// How a file dialog ended.
@@ -50,7 +54,109 @@ struct FileDialogResult {
     std::string errorText;
 };
 
-enum class CursorShape { Normal, Wait };
+/// The pointer's shape over the picture area. The wait cursor is not one of them: it covers the
+/// whole application for as long as a WaitCursor lives, whatever shape the view asked for.
+enum class CursorShape {
+    Arrow,
+    SizeHorizontal,    ///< left and right edges
+    SizeVertical,      ///< top and bottom edges
+    SizeDiagonalDown,  ///< top-left and bottom-right corners
+    SizeDiagonalUp,    ///< top-right and bottom-left corners
+    SizeAll,           ///< moving a whole rectangle
+    Cross,             ///< picking a point (red eye)
+};
+
+/// A colour of the overlay.
+struct Rgb {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+/// A one-pixel line of the overlay from `from` to `to`, both ends included, in client pixels.
+/// A dotted line sets every other pixel, starting with the first.
+struct OverlayLine {
+    enum class Style { Solid, Dotted };
+    geometry::Point from;
+    geometry::Point to;
+    Rgb colour;
+    Style style = Style::Solid;
+    friend bool operator==(const OverlayLine&, const OverlayLine&) = default;
+};
+
+/// A filled rectangle of the overlay in client pixels (right and bottom exclusive).
+struct OverlayBox {
+    geometry::Rect area;
+    Rgb colour;
+    friend bool operator==(const OverlayBox&, const OverlayBox&) = default;
+};
+
+/// What is drawn over the picture (the selection contour and handles, the print frame): boxes
+/// first, then lines, in order.
+struct Overlay {
+    std::vector<OverlayBox> boxes;
+    std::vector<OverlayLine> lines;
+    bool empty() const { return boxes.empty() && lines.empty(); }
+    friend bool operator==(const Overlay&, const Overlay&) = default;
+};
+
+/// The kinds of modal dialog the Qt layer knows how to show.
+enum class DialogKind { About, Settings, Resize, BatchProcessing, ManualBalance, ManualNoiseReduction };
+
+/// The logic of a modal dialog: its values, field checks and linkage, without widgets. Each kind
+/// has one concrete form class; the Qt layer shows the dialog of `kind()` and binds its widgets
+/// to that class, and the form decides everything the widgets show and accept.
+class DialogForm {
+public:
+    virtual ~DialogForm() = default;
+    virtual DialogKind kind() const = 0;
+};
+
+/// How a modal dialog ended. Failed: the platform has no dialog for the form's kind, or could
+/// not show it.
+enum class DialogOutcome { Accepted, Cancelled, Failed };
+
+/// A print of the picture: one picture pixel per printer dot, at the top-left of the printable
+/// area, under the document name.
+struct PrintJob {
+    const Image* picture = nullptr;
+    std::string documentName;
+};
+
+struct PrintResult {
+    enum class Outcome { Printed, Cancelled, Failed };
+    Outcome outcome = Outcome::Cancelled;
+    /// Failed only: what went wrong, readable.
+    std::string errorText;
+};
+
+/// What the small captioned tool window (the magnifying glass) shows at a paint, in the
+/// coordinates of its own picture area (below its caption strip).
+struct ToolWindowDrawing {
+    /// Fill the whole area with white before drawing.
+    bool clearToWhite = false;
+    /// Null: nothing is drawn.
+    const Image* picture = nullptr;
+    /// Where the whole picture is stretched to; only the part inside the area is drawn.
+    geometry::Rect target;
+};
+
+/// The logic of the tool window, without widgets: the platform reports what the user does to the
+/// window and asks it what to show.
+class ToolWindowModel {
+public:
+    virtual ~ToolWindowModel() = default;
+    virtual std::string caption() const = 0;
+    /// The slider along the bottom edge: range 0 to 100, page 5, a tick every 5.
+    virtual int sliderPosition() const = 0;
+    virtual void sliderMoved(int position) = 0;
+    /// The window was moved or resized; `frame` is its outer rectangle in screen pixels.
+    virtual void frameChanged(const geometry::Rect& frame) = 0;
+    virtual ToolWindowDrawing drawing() = 0;
+    /// The user closed the window; the platform has already destroyed it.
+    virtual void closedByUser() = 0;
+};
 
 /// One toolbar slot. A separator has command 0; its other fields are ignored.
 struct ToolbarButton {
@@ -104,13 +210,25 @@ public:
                                      MessageButtons buttons, MessageIcon icon) = 0;
     /// The Open dialog, one existing file; it hides the read-only choice.
     virtual FileDialogResult openFileDialog(const FileDialogRequest& request) = 0;
-    /// The Save dialog; it asks before overwriting an existing file.
+    /// The Save dialog. It neither asks about replacing a file nor adds an extension: the
+    /// application settles the final name first and asks about that.
     virtual FileDialogResult saveFileDialog(const FileDialogRequest& request) = 0;
+    /// Shows the modal dialog of `form.kind()`, owned by the main window, bound to `form`.
+    virtual DialogOutcome runDialog(DialogForm& form) = 0;
 
     // ---- main window -------------------------------------------------------------------------
 
-    /// Makes `shape` the current cursor of the application and returns the shape it replaces.
-    virtual CursorShape setCursor(CursorShape shape) = 0;
+    /// The wait cursor over the whole application, from beginWait() to the matching endWait();
+    /// calls nest. Use WaitCursor rather than calling these directly.
+    virtual void beginWait() = 0;
+    virtual void endWait() = 0;
+    /// The pointer's shape over the picture area (when no wait cursor is shown).
+    virtual void setViewCursor(CursorShape shape) = 0;
+    /// While the left button is down: keeps the pointer inside `screenArea` (screen pixels,
+    /// right and bottom exclusive), so every position reported meanwhile lies inside it.
+    virtual void confinePointer(const geometry::Rect& screenArea) = 0;
+    /// Lets the pointer go anywhere again.
+    virtual void releasePointer() = 0;
     virtual void setCaption(const std::string& caption) = 0;
     /// Sets the text of a menu item, given without its shortcut label ("Undo (Auto Balance)").
     virtual void setMenuItemText(int command, const std::string& text) = 0;
@@ -134,6 +252,11 @@ public:
 
     /// Schedules a repaint of the whole client area, erasing the background.
     virtual void invalidateView() = 0;
+    /// Schedules a repaint of `area` only (client pixels, right and bottom exclusive): the
+    /// picture and the overlay are drawn again inside it.
+    virtual void invalidateArea(const geometry::Rect& area) = 0;
+    /// Replaces what is drawn over the picture from the next paint on.
+    virtual void setOverlay(const Overlay& overlay) = 0;
     /// Scrolls the client area's pixels by (dx, dy), invalidates the uncovered strip and
     /// repaints it at once.
     virtual void scrollView(int dx, int dy) = 0;
@@ -152,14 +275,27 @@ public:
 
     // ---- desktop -----------------------------------------------------------------------------
 
-    /// Puts a copy of `picture` on the clipboard as a bitmap; false when that failed.
+    /// Puts a copy of `picture` on the clipboard as an image other programs paste; false when
+    /// that failed.
     virtual bool copyToClipboard(const Image& picture) = 0;
-    virtual void clearClipboard() = 0;
+    /// Empties the clipboard, but only while it still holds the picture copyToClipboard put
+    /// there: what another program has put there since is left alone.
+    virtual void clearOwnClipboardPicture() = 0;
+    /// The print dialog (the printers of the system and printing to a file, opened with the
+    /// printer and settings chosen last in this run), then the print of `job`.
+    virtual PrintResult print(const PrintJob& job) = 0;
     /// Shows the help pages starting at `helpFile`; failures are ignored.
     virtual void showHelp(const std::filesystem::path& helpFile) = 0;
     /// The main window's current placement, and applying one (this also shows the window).
     virtual WindowPlacement windowPlacement() const = 0;
     virtual void applyWindowPlacement(const WindowPlacement& placement) = 0;
+    /// Opens the tool window inside the main window at `clientFrame` (client pixels) and
+    /// keeps it until closeToolWindow() or the user closes it. `model` must outlive it.
+    virtual void openToolWindow(ToolWindowModel& model, const geometry::Rect& clientFrame) = 0;
+    /// Asks the tool window's model again what to show, and repaints it.
+    virtual void refreshToolWindow() = 0;
+    /// Destroys the tool window, if shown, without calling its model.
+    virtual void closeToolWindow() = 0;
     /// Asks the main window to close: the platform then calls Application::closeRequested()
     /// and, when that agrees, ends the event loop.
     virtual void closeMainWindow() = 0;

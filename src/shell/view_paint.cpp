@@ -9,6 +9,10 @@ ViewDrawing Application::paint(const geometry::WindowFrame& frame) {
     ViewDrawing drawing;
     drawing.mode = m_viewMode;
     drawing.drawPicture = hasPicture() && m_viewWidth > 0 && m_viewHeight > 0;
+    if (drawing.drawPicture) {
+        drawing.picture = &picture;
+        drawing.revision = m_buffers.workingRevision();
+    }
 
     if (m_viewMode == ViewMode::FitToWindow) {
         if (drawing.drawPicture)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/image.h"
 #include "geometry/view_geometry.h"
 
 #include <cstdint>
@@ -10,6 +11,10 @@ namespace orvantix::shell {
 struct ViewDrawing {
     /// False when there is nothing to draw: no picture, no room, or neither view mode.
     bool drawPicture = false;
+    /// The picture to draw (valid until the next command) and its change count: a kept scaled
+    /// copy made at another count is stale.
+    const Image* picture = nullptr;
+    std::uint64_t revision = 0;
     geometry::ViewMode mode = geometry::ViewMode::FitToWindow;
     /// Fit mode: where the picture is stretched to.
     geometry::DrawTarget fitted;

@@ -2,27 +2,65 @@
 
 #include "ui/status_bar.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QToolBar>
+#include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvantix::ui {
+
+namespace {
+
+/// One notch of an ordinary mouse wheel, in eighths of a degree.
+constexpr int kNotch = QWheelEvent::DefaultDeltasPerStep;
+
+QRect roundedRect(const geometry::DrawTarget& target) {
+    const int left = static_cast<int>(std::lround(target.left));
+    const int top = static_cast<int>(std::lround(target.top));
+    const int right = static_cast<int>(std::lround(target.right));
+    const int bottom = static_cast<int>(std::lround(target.bottom));
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+std::optional<shell::MouseButton> mouseButton(Qt::MouseButton button) {
+    switch (button) {
+        case Qt::LeftButton: return shell::MouseButton::Left;
+        case Qt::RightButton: return shell::MouseButton::Right;
+        case Qt::MiddleButton: return shell::MouseButton::Middle;
+        default: break;
+    }
+    return std::nullopt;
+}
+
+QColor qtColour(const shell::Rgb& colour) { return QColor(colour.red, colour.green, colour.blue); }
+
+}  // namespace
 
 ClientArea::ClientArea(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
     m_toolbar = new QToolBar(this);
     m_toolbar->setObjectName(QStringLiteral("toolbar"));
     m_toolbar->setIconSize(QSize(16, 15));
     m_toolbar->setMovable(false);
     m_toolbar->setFloatable(false);
     m_toolbar->setFixedHeight(kToolbarWindowHeight);
+    // The bars are opaque: a picture scrolled under them never shows through.
+    m_toolbar->setAutoFillBackground(true);
     m_statusBar = new StatusBar(this);
     m_statusBar->setObjectName(QStringLiteral("statusBar"));
+    m_statusBar->setAutoFillBackground(true);
     layoutBars();
 }
 
@@ -30,25 +68,31 @@ void ClientArea::setDrawingSource(std::function<PictureDrawing()> source) {
     m_drawingSource = std::move(source);
 }
 
-void ClientArea::setMouseHandlers(std::function<void(QPoint)> moved,
-                                  std::function<void(QPoint)> pressed,
-                                  std::function<void(QPoint)> released) {
-    m_moved = std::move(moved);
-    m_pressed = std::move(pressed);
-    m_released = std::move(released);
+void ClientArea::setOverlay(const shell::Overlay& overlay) { m_overlay = overlay; }
+
+void ClientArea::confinePointer(const QRect& area) {
+    m_confinement = area;
+    grabMouse();
 }
 
-void ClientArea::setResizeHandler(std::function<void(QSize)> resized) {
-    m_resized = std::move(resized);
+void ClientArea::releasePointer() {
+    if (m_confinement) {
+        m_confinement.reset();
+        releaseMouse();
+    }
 }
 
-void ClientArea::setOverlayPainter(std::function<void(QPainter&)> overlay) {
-    m_overlay = std::move(overlay);
-}
-
-void ClientArea::invalidatePicture() {
-    m_displayCopy.invalidate();
-    update();
+QPoint ClientArea::confined(QPoint position) {
+    if (!m_confinement || m_confinement->isEmpty()) {
+        return position;
+    }
+    const QRect& area = *m_confinement;
+    const QPoint inside(std::clamp(position.x(), area.left(), area.right()),
+                        std::clamp(position.y(), area.top(), area.bottom()));
+    if (inside != position) {
+        QCursor::setPos(mapToGlobal(inside));
+    }
+    return inside;
 }
 
 void ClientArea::layoutBars() {
@@ -59,22 +103,8 @@ void ClientArea::layoutBars() {
 
 void ClientArea::resizeEvent(QResizeEvent*) {
     layoutBars();
-    if (m_resized) {
-        m_resized(size());
-    }
+    emit resized(size());
 }
-
-namespace {
-
-QRect roundedRect(const geometry::DrawTarget& target) {
-    const int left = static_cast<int>(std::lround(target.left));
-    const int top = static_cast<int>(std::lround(target.top));
-    const int right = static_cast<int>(std::lround(target.right));
-    const int bottom = static_cast<int>(std::lround(target.bottom));
-    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
-}
-
-}  // namespace
 
 QRect ClientArea::pictureBand() const {
     const int bottom = m_statusBar->isVisibleTo(this) ? m_statusBar->y() : height();
@@ -86,10 +116,13 @@ void ClientArea::paintEvent(QPaintEvent* event) {
     painter.fillRect(event->rect(), palette().color(QPalette::Base));
     // A repaint behind the toolbar or status bar alone (the progress bar's at-once repaint,
     // which comes in the middle of a command) is no paint of the view.
-    if (!event->region().intersects(pictureBand())) {
+    const QRect band = pictureBand();
+    if (!event->region().intersects(band)) {
         return;
     }
     const PictureDrawing drawing = m_drawingSource ? m_drawingSource() : PictureDrawing{};
+    // Nothing of the picture or its overlay lands on the bars, however far it is scrolled.
+    painter.setClipRect(band);
     if (drawing.picture != nullptr && !drawing.picture->empty()) {
         const Image& picture = *drawing.picture;
         if (drawing.mode == geometry::ViewMode::FitToWindow) {
@@ -98,7 +131,7 @@ void ClientArea::paintEvent(QPaintEvent* event) {
                 const qreal ratio = devicePixelRatioF();
                 const QSize deviceSize(static_cast<int>(std::lround(target.width() * ratio)),
                                        static_cast<int>(std::lround(target.height() * ratio)));
-                QImage scaled = m_displayCopy.scaled(picture, deviceSize);
+                QImage scaled = m_displayCopy.scaled(picture, drawing.revision, deviceSize);
                 scaled.setDevicePixelRatio(ratio);
                 painter.drawImage(target.topLeft(), scaled);
             }
@@ -106,33 +139,96 @@ void ClientArea::paintEvent(QPaintEvent* event) {
             // Only the exposed part is converted and drawn, however large the picture.
             const QPoint origin(drawing.origin.x, drawing.origin.y);
             const QRect placed(origin, QSize(picture.width(), picture.height()));
-            const QRect exposed = placed.intersected(event->rect());
+            const QRect exposed = placed.intersected(event->rect()).intersected(band);
             if (!exposed.isEmpty()) {
                 painter.drawImage(exposed.topLeft(), wrapPicture(picture),
                                   exposed.translated(-origin));
             }
         }
     }
-    if (m_overlay) {
-        m_overlay(painter);
+    paintOverlay(painter);
+}
+
+void ClientArea::paintOverlay(QPainter& painter) const {
+    for (const shell::OverlayBox& box : m_overlay.boxes) {
+        painter.fillRect(QRect(QPoint(box.area.left, box.area.top),
+                               QPoint(box.area.right - 1, box.area.bottom - 1)),
+                         qtColour(box.colour));
+    }
+    for (const shell::OverlayLine& line : m_overlay.lines) {
+        painter.setPen(qtColour(line.colour));
+        const int dx = line.to.x - line.from.x;
+        const int dy = line.to.y - line.from.y;
+        if (line.style == shell::OverlayLine::Style::Solid) {
+            painter.drawLine(line.from.x, line.from.y, line.to.x, line.to.y);
+            continue;
+        }
+        // Dotted: every other pixel from the first, along the longer axis.
+        const int steps = std::max(std::abs(dx), std::abs(dy));
+        for (int i = 0; i <= steps; i += 2) {
+            const int x = steps == 0 ? line.from.x : line.from.x + dx * i / steps;
+            const int y = steps == 0 ? line.from.y : line.from.y + dy * i / steps;
+            painter.drawPoint(x, y);
+        }
     }
 }
 
 void ClientArea::mouseMoveEvent(QMouseEvent* event) {
-    if (m_moved) {
-        m_moved(event->position().toPoint());
-    }
+    emit mouseMoved(confined(event->position().toPoint()));
 }
 
 void ClientArea::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && m_pressed) {
-        m_pressed(event->position().toPoint());
+    if (const auto button = mouseButton(event->button())) {
+        emit mousePressed(*button, confined(event->position().toPoint()));
     }
 }
 
 void ClientArea::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && m_released) {
-        m_released(event->position().toPoint());
+    if (const auto button = mouseButton(event->button())) {
+        emit mouseReleased(*button, confined(event->position().toPoint()));
+    }
+}
+
+void ClientArea::wheelEvent(QWheelEvent* event) {
+    // A notch scrolls as many lines as the desktop says (three unless set otherwise). Shift
+    // turns the vertical wheel into a horizontal one, as elsewhere on the desktop.
+    QPoint delta = event->angleDelta();
+    if ((event->modifiers() & Qt::ShiftModifier) && delta.x() == 0) {
+        delta = QPoint(delta.y(), 0);
+    }
+    m_wheelRemainder += delta;
+    const int notchesX = m_wheelRemainder.x() / kNotch;
+    const int notchesY = m_wheelRemainder.y() / kNotch;
+    m_wheelRemainder -= QPoint(notchesX * kNotch, notchesY * kNotch);
+    const int lines = QApplication::wheelScrollLines();
+    // A positive delta turns the wheel away from the user: up, or left.
+    if (notchesY != 0) {
+        emit wheelTurned(shell::Orientation::Vertical, -notchesY * lines);
+    }
+    if (notchesX != 0) {
+        emit wheelTurned(shell::Orientation::Horizontal, -notchesX * lines);
+    }
+    event->accept();
+}
+
+void ClientArea::dragEnterEvent(QDragEnterEvent* event) {
+    const QMimeData* data = event->mimeData();
+    if (data != nullptr && data->hasUrls() && !data->urls().isEmpty() &&
+        data->urls().constFirst().isLocalFile()) {
+        event->acceptProposedAction();
+    }
+}
+
+void ClientArea::dropEvent(QDropEvent* event) {
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) {
+            paths.append(url.toLocalFile());
+        }
+    }
+    if (!paths.isEmpty()) {
+        event->acceptProposedAction();
+        emit filesDropped(paths);
     }
 }
 

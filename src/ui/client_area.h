@@ -2,11 +2,14 @@
 
 #include "document/image.h"
 #include "geometry/view_geometry.h"
+#include "shell/platform.h"
+#include "shell/window_events.h"
 #include "ui/display_copy.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QToolBar;
 
@@ -18,6 +21,8 @@ class StatusBar;
 struct PictureDrawing {
     /// Null or empty: nothing is drawn.
     const Image* picture = nullptr;
+    /// The picture's change count: the fitted copy is scaled again when it differs.
+    std::uint64_t revision = 0;
     geometry::ViewMode mode = geometry::ViewMode::FitToWindow;
     /// Fit mode: where the picture is stretched to, in client pixels.
     geometry::DrawTarget fitted;
@@ -27,8 +32,8 @@ struct PictureDrawing {
 
 /// The main window's client area: the toolbar across its top (its window is 30 pixels high, so
 /// the band above the picture is 31), the status bar across its bottom, and the picture drawn
-/// in between. Mouse positions are reported in its pixels, the client coordinates the view
-/// formulas use.
+/// in between, with the overlay over it. Mouse positions are reported in its pixels, the client
+/// coordinates the view formulas use.
 class ClientArea : public QWidget {
     Q_OBJECT
 public:
@@ -43,21 +48,28 @@ public:
     /// Asked at every paint that reaches the picture band for what to draw; until set, nothing
     /// is drawn.
     void setDrawingSource(std::function<PictureDrawing()> source);
-    /// Mouse move, left press and left release in client pixels.
-    void setMouseHandlers(std::function<void(QPoint)> moved, std::function<void(QPoint)> pressed,
-                          std::function<void(QPoint)> released);
-    /// Called after the area's size changed, with its new width and height.
-    void setResizeHandler(std::function<void(QSize)> resized);
-    /// Called after the picture has been drawn, to draw overlays (selection, print frame).
-    void setOverlayPainter(std::function<void(QPainter&)> overlay);
+    /// Drawn over the picture from the next paint on.
+    void setOverlay(const shell::Overlay& overlay);
+    const shell::Overlay& overlay() const { return m_overlay; }
 
-    /// Forgets the fitted display copy and schedules a repaint with erasing: the picture's pixels
-    /// may have changed.
-    void invalidatePicture();
+    /// While set, every reported pointer position lies inside `area` (client pixels, right and
+    /// bottom exclusive): the mouse is grabbed and the pointer put back inside when it leaves.
+    void confinePointer(const QRect& area);
+    void releasePointer();
+    std::optional<QRect> pointerConfinement() const { return m_confinement; }
 
-    /// The client rectangle's right edge and the status bar's height, as the view formulas read
-    /// them.
-    int clientRight() const { return width(); }
+    /// The band between the toolbar and the status bar (the window's bottom while the status
+    /// bar is hidden), where the picture is drawn.
+    QRect pictureBand() const;
+
+signals:
+    void resized(QSize size);
+    void mousePressed(shell::MouseButton button, QPoint position);
+    void mouseMoved(QPoint position);
+    void mouseReleased(shell::MouseButton button, QPoint position);
+    /// The wheel turned by `lineSteps` line steps (negative: up or left).
+    void wheelTurned(shell::Orientation orientation, int lineSteps);
+    void filesDropped(QStringList paths);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -65,22 +77,24 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void layoutBars();
-    /// The band between the toolbar and the status bar (the window's bottom while the status
-    /// bar is hidden), where the picture is drawn.
-    QRect pictureBand() const;
+    QPoint confined(QPoint position);
+    void paintOverlay(QPainter& painter) const;
 
     QToolBar* m_toolbar = nullptr;
     StatusBar* m_statusBar = nullptr;
     DisplayCopy m_displayCopy;
     std::function<PictureDrawing()> m_drawingSource;
-    std::function<void(QPoint)> m_moved;
-    std::function<void(QPoint)> m_pressed;
-    std::function<void(QPoint)> m_released;
-    std::function<void(QSize)> m_resized;
-    std::function<void(QPainter&)> m_overlay;
+    shell::Overlay m_overlay;
+    std::optional<QRect> m_confinement;
+    /// Wheel turns below a whole notch (high-resolution wheels and touchpads), kept until they
+    /// add up to one.
+    QPoint m_wheelRemainder;
 };
 
 }  // namespace orvantix::ui

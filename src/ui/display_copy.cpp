@@ -1,6 +1,5 @@
 #include "ui/display_copy.h"
 
-#include <cstring>
 #include <functional>
 #include <future>
 
@@ -12,34 +11,6 @@ QImage wrapPicture(const Image& picture) {
     }
     return QImage(picture.data(), picture.width(), picture.height(),
                   static_cast<qsizetype>(picture.rowBytes()), QImage::Format_RGB888);
-}
-
-std::uint64_t pictureFingerprint(const Image& picture) {
-    // FNV-1a over 8-byte words in four independent lanes (so the multiplications overlap),
-    // then the tail bytes; the size is mixed in first.
-    constexpr std::uint64_t kPrime = 0x100000001b3ULL;
-    std::uint64_t lanes[4] = {0xcbf29ce484222325ULL, 0x84222325cbf29ce4ULL, 0x9ce484222325cbf2ULL,
-                              0x2325cbf29ce48422ULL};
-    lanes[0] = (lanes[0] ^ static_cast<std::uint32_t>(picture.width())) * kPrime;
-    lanes[1] = (lanes[1] ^ static_cast<std::uint32_t>(picture.height())) * kPrime;
-    const std::uint8_t* bytes = picture.data();
-    const std::size_t count = picture.byteCount();
-    std::size_t i = 0;
-    for (; i + 32 <= count; i += 32) {
-        std::uint64_t words[4];
-        std::memcpy(words, bytes + i, sizeof words);
-        for (int lane = 0; lane < 4; ++lane) {
-            lanes[lane] = (lanes[lane] ^ words[lane]) * kPrime;
-        }
-    }
-    for (; i < count; ++i) {
-        lanes[0] = (lanes[0] ^ bytes[i]) * kPrime;
-    }
-    std::uint64_t hash = lanes[0];
-    for (int lane = 1; lane < 4; ++lane) {
-        hash = (hash ^ lanes[lane]) * kPrime;
-    }
-    return hash;
 }
 
 namespace {
@@ -109,32 +80,21 @@ QImage boxHalved(const QImage& source) {
 
 }  // namespace
 
-const QImage& DisplayCopy::scaled(const Image& picture, QSize size) {
+const QImage& DisplayCopy::scaled(const Image& picture, std::uint64_t revision, QSize size) {
     const QSize sourceSize(picture.width(), picture.height());
-    if (m_source != picture.data() || m_sourceSize != sourceSize) {
-        m_copy = QImage();
-    }
-    if (!m_copy.isNull() && m_mayHaveChanged && pictureFingerprint(picture) != m_fingerprint) {
-        m_copy = QImage();
-    }
-    m_mayHaveChanged = false;
-    if (!m_copy.isNull() && m_copy.size() == size) {
+    if (!m_copy.isNull() && m_copy.size() == size && m_source == picture.data() &&
+        m_sourceSize == sourceSize && m_revision == revision) {
         return m_copy;
     }
-    // The fingerprint reads the whole picture once more; it runs beside the scaling (and falls
-    // back to running at get() when no thread can be started).
-    std::future<std::uint64_t> fingerprint =
-        std::async(std::launch::async | std::launch::deferred, pictureFingerprint,
-                   std::cref(picture));
     QImage source = wrapPicture(picture);
     while (source.width() >= 4 * size.width() && source.height() >= 4 * size.height()) {
         source = boxHalved(source);
     }
     m_copy = source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                  .convertToFormat(QImage::Format_RGB32);
-    m_fingerprint = fingerprint.get();
     m_source = picture.data();
     m_sourceSize = sourceSize;
+    m_revision = revision;
     return m_copy;
 }
 

@@ -13,29 +13,21 @@ namespace orvantix::ui {
 /// changed in size nor released. Rows are width x 3 bytes, so no padding is assumed.
 QImage wrapPicture(const Image& picture);
 
-/// A 64-bit fingerprint of every byte of the picture and its size; far cheaper than scaling.
-std::uint64_t pictureFingerprint(const Image& picture);
-
 /// The fitted picture as it is drawn: a smoothly scaled copy of the working picture, kept until
 /// the picture changes or the target size does, so painting (and scrolling, and showing the
 /// progress bar) never rescales the full picture.
 class DisplayCopy {
 public:
-    /// The picture's pixels may have changed in place (corrections rewrite the buffer they
-    /// read): the next scaled() compares a fingerprint of the pixels before reusing the copy.
-    void invalidate() { m_mayHaveChanged = true; }
-
-    /// The picture scaled to `size` (device pixels, both positive). Returns the kept copy when
-    /// the picture's buffer, size and pixels and the target size are unchanged since the copy
-    /// was made.
-    const QImage& scaled(const Image& picture, QSize size);
+    /// The picture scaled to `size` (device pixels, both positive). `revision` is the picture's
+    /// change count: the kept copy is returned while the picture's buffer, size and count and the
+    /// target size are those it was made from.
+    const QImage& scaled(const Image& picture, std::uint64_t revision, QSize size);
 
 private:
     QImage m_copy;
     const std::uint8_t* m_source = nullptr;
     QSize m_sourceSize;
-    std::uint64_t m_fingerprint = 0;
-    bool m_mayHaveChanged = false;
+    std::uint64_t m_revision = 0;
 };
 
 }  // namespace orvantix::ui

@@ -6,8 +6,9 @@
 #include "ui/display_copy.h"
 #include "ui/file_dialogs.h"
 #include "ui/help_window.h"
-#include "ui/status_bar.h"
 #include "ui/images.h"
+#include "ui/status_bar.h"
+#include "ui/tool_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,6 +17,10 @@
 #include <QGridLayout>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QToolBar>
@@ -69,11 +74,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(central);
     m_progress = std::make_unique<ProgressIndicator>(*m_clientArea, *m_clientArea->statusBar());
     m_clientArea->statusBar()->setText(0, QStringLiteral(" "));
-    m_clientArea->setResizeHandler([this](QSize size) {
-        if (m_handlers.clientResized) {
-            m_handlers.clientResized(size.width(), size.height());
-        }
-    });
+    connectClientArea();
     buildMenus();
     buildAccelerators();
     m_clientArea->setFocus();
@@ -82,17 +83,80 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 MainWindow::~MainWindow() {
     // The progress bar's widgets belong to the client area; let it go first.
     m_progress.reset();
-    while (QApplication::overrideCursor() != nullptr && m_cursor == shell::CursorShape::Wait) {
+    for (; m_waitDepth > 0; --m_waitDepth) {
         QApplication::restoreOverrideCursor();
-        m_cursor = QApplication::overrideCursor() ? m_cursor : shell::CursorShape::Normal;
     }
 }
 
-void MainWindow::setHandlers(MainWindowHandlers handlers) { m_handlers = std::move(handlers); }
+void MainWindow::setEvents(shell::WindowEvents* events) { m_events = events; }
+
+void MainWindow::registerDialog(shell::DialogKind kind, DialogFactory factory) {
+    m_dialogs[kind] = std::move(factory);
+}
+
+void MainWindow::connectClientArea() {
+    ClientArea* area = m_clientArea;
+    area->setDrawingSource([this] {
+        PictureDrawing drawing;
+        if (m_events == nullptr) {
+            return drawing;
+        }
+        const shell::ViewDrawing view = m_events->paint(windowFrame());
+        if (view.drawPicture && view.picture != nullptr) {
+            drawing.picture = view.picture;
+            drawing.revision = view.revision;
+            drawing.mode = view.mode;
+            drawing.fitted = view.fitted;
+            drawing.origin = view.origin;
+        }
+        return drawing;
+    });
+    connect(area, &ClientArea::resized, this, [this](QSize size) {
+        if (m_events) {
+            m_events->layout(size.width(), size.height());
+        }
+    });
+    connect(area, &ClientArea::mousePressed, this, [this](shell::MouseButton button, QPoint at) {
+        if (m_events) {
+            m_events->mousePressed(button, {at.x(), at.y()});
+        }
+    });
+    connect(area, &ClientArea::mouseMoved, this, [this](QPoint at) {
+        if (m_events) {
+            m_events->mouseMoved({at.x(), at.y()});
+        }
+    });
+    connect(area, &ClientArea::mouseReleased, this, [this](shell::MouseButton button, QPoint at) {
+        if (m_events) {
+            m_events->mouseReleased(button, {at.x(), at.y()});
+        }
+    });
+    connect(area, &ClientArea::wheelTurned, this,
+            [this](shell::Orientation orientation, int lineSteps) {
+                if (m_events) {
+                    m_events->wheel(orientation, lineSteps);
+                }
+            });
+    connect(area, &ClientArea::filesDropped, this, [this](const QStringList& paths) {
+        std::vector<std::string> files;
+        for (const QString& path : paths) {
+            files.push_back(path.toStdString());
+        }
+        // The drop's own event loop has ended before the file is opened and any question asked.
+        QMetaObject::invokeMethod(
+            this,
+            [this, files] {
+                if (m_events) {
+                    m_events->filesDropped(files);
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
 
 void MainWindow::sendCommand(int command) {
-    if (m_handlers.command) {
-        m_handlers.command(command);
+    if (m_events) {
+        m_events->command(command);
     }
 }
 
@@ -116,26 +180,21 @@ void MainWindow::buildMenus() {
         // The popup's own title counts as highlighted while it opens, and nothing is once it
         // closes; both show as number 0.
         connect(menu, &QMenu::aboutToShow, this, [this] {
-            highlight(0);
-            if (m_handlers.menuAboutToOpen) {
-                m_handlers.menuAboutToOpen();
+            if (m_events) {
+                m_events->menuItemHighlighted(0);
+                m_events->menuAboutToOpen();
             }
         });
-        connect(menu, &QMenu::hovered, this,
-                [this](QAction* action) { highlight(action->data().toInt()); });
-        connect(menu, &QMenu::aboutToHide, this, [this] { highlight(0); });
-    }
-    // The two compare items start greyed until a picture has been changed.
-    for (int number : {30032, 30033}) {
-        if (QAction* action = menuAction(number)) {
-            action->setEnabled(false);
-        }
-    }
-}
-
-void MainWindow::highlight(int command) {
-    if (m_handlers.menuItemHighlighted) {
-        m_handlers.menuItemHighlighted(command);
+        connect(menu, &QMenu::hovered, this, [this](QAction* action) {
+            if (m_events) {
+                m_events->menuItemHighlighted(action->data().toInt());
+            }
+        });
+        connect(menu, &QMenu::aboutToHide, this, [this] {
+            if (m_events) {
+                m_events->menuItemHighlighted(0);
+            }
+        });
     }
 }
 
@@ -148,9 +207,25 @@ void MainWindow::buildAccelerators() {
         connect(shortcut, &QShortcut::activated, this, [this, number] { sendCommand(number); });
         m_shortcuts.push_back(shortcut);
     };
+    // The letters the menu bar's own titles take with Alt ("&File" takes Alt+F).
+    QString menuLetters;
+    for (const shell::MenuInfo& menu : shell::mainMenus()) {
+        const QString title = QString::fromUtf8(menu.title);
+        const qsizetype amp = title.indexOf(QLatin1Char('&'));
+        if (amp >= 0 && amp + 1 < title.size()) {
+            menuLetters += title.at(amp + 1).toUpper();
+        }
+    }
     for (const shell::CommandInfo& info : shell::commandTable()) {
         for (const std::string& key : info.accelerators) {
             add(QString::fromStdString(key), info.number);
+        }
+        // A label such as "Alt+O" beside a menu item promises that key; it is kept where it does
+        // not take a menu title's letter, which opens that menu instead.
+        const QString label = QString::fromUtf8(info.shortcutLabel);
+        if (label.startsWith(QStringLiteral("Alt+")) && label.size() == 5 &&
+            !menuLetters.contains(label.at(4).toUpper())) {
+            add(label, info.number);
         }
     }
     for (const shell::KeyCommand& key : shell::keyCommands()) {
@@ -185,9 +260,9 @@ void MainWindow::buildScrollBars(QWidget* central) {
         connect(bar, &QAbstractSlider::actionTriggered, this,
                 [this, orientation](int action) { scrollRequested(orientation, action); });
         connect(bar, &QAbstractSlider::sliderReleased, this, [this, orientation, bar] {
-            if (m_handlers.scroll) {
-                m_handlers.scroll(orientation, geometry::ScrollRequest::ThumbReleased,
-                                  bar->sliderPosition());
+            if (m_events) {
+                m_events->scroll(orientation, geometry::ScrollRequest::ThumbReleased,
+                                 bar->sliderPosition());
             }
         });
     }
@@ -199,8 +274,8 @@ void MainWindow::scrollRequested(shell::Orientation orientation, int action) {
     }
     QScrollBar* bar = scrollBar(orientation);
     const int before = bar->value();
-    if (m_handlers.scroll) {
-        m_handlers.scroll(orientation, scrollRequest(action), bar->sliderPosition());
+    if (m_events) {
+        m_events->scroll(orientation, scrollRequest(action), bar->sliderPosition());
     }
     // The application has set the bar's position (or left it); undo the slider's own step.
     bar->setSliderPosition(bar->property("applicationPosition").isValid()
@@ -282,19 +357,54 @@ shell::FileDialogResult MainWindow::saveFileDialog(const shell::FileDialogReques
 
 // ---- main window ---------------------------------------------------------------------------
 
-shell::CursorShape MainWindow::setCursor(shell::CursorShape shape) {
-    const shell::CursorShape previous = m_cursor;
-    if (shape == previous) {
-        return previous;
+shell::DialogOutcome MainWindow::runDialog(shell::DialogForm& form) {
+    const auto it = m_dialogs.find(form.kind());
+    if (it == m_dialogs.end()) {
+        return shell::DialogOutcome::Failed;
     }
-    if (shape == shell::CursorShape::Wait) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    } else {
+    // A dialog must be usable while the wait cursor is up.
+    const bool wasWaiting = waiting();
+    if (wasWaiting) {
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    const shell::DialogOutcome outcome = it->second(this, form);
+    if (wasWaiting) {
         QApplication::restoreOverrideCursor();
     }
-    m_cursor = shape;
-    return previous;
+    return outcome;
 }
+
+void MainWindow::beginWait() {
+    if (m_waitDepth++ == 0) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+}
+
+void MainWindow::endWait() {
+    if (m_waitDepth > 0 && --m_waitDepth == 0) {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void MainWindow::setViewCursor(shell::CursorShape shape) {
+    m_viewCursor = shape;
+    switch (shape) {
+        case shell::CursorShape::Arrow: m_clientArea->setCursor(Qt::ArrowCursor); break;
+        case shell::CursorShape::SizeHorizontal: m_clientArea->setCursor(Qt::SizeHorCursor); break;
+        case shell::CursorShape::SizeVertical: m_clientArea->setCursor(Qt::SizeVerCursor); break;
+        case shell::CursorShape::SizeDiagonalDown: m_clientArea->setCursor(Qt::SizeFDiagCursor); break;
+        case shell::CursorShape::SizeDiagonalUp: m_clientArea->setCursor(Qt::SizeBDiagCursor); break;
+        case shell::CursorShape::SizeAll: m_clientArea->setCursor(Qt::SizeAllCursor); break;
+        case shell::CursorShape::Cross: m_clientArea->setCursor(Qt::CrossCursor); break;
+    }
+}
+
+void MainWindow::confinePointer(const geometry::Rect& screenArea) {
+    const QPoint topLeft = m_clientArea->mapFromGlobal(QPoint(screenArea.left, screenArea.top));
+    m_clientArea->confinePointer(QRect(topLeft, QSize(screenArea.width(), screenArea.height())));
+}
+
+void MainWindow::releasePointer() { m_clientArea->releasePointer(); }
 
 void MainWindow::setCaption(const std::string& caption) {
     setWindowTitle(QString::fromStdString(caption));
@@ -328,8 +438,8 @@ void MainWindow::rebuildToolbar(const std::vector<shell::ToolbarButton>& buttons
             continue;
         }
         const int number = button.command;
-        const std::string tip = m_handlers.toolbarTooltip ? m_handlers.toolbarTooltip(number)
-                                                          : shell::buttonTooltip(number);
+        const std::string tip =
+            m_events ? m_events->toolbarTooltip(number) : shell::buttonTooltip(number);
         QAction* action = toolbar->addAction(toolbarImage(button.image),
                                              QString::fromStdString(tip));
         // Set explicitly: Qt's tip derived from the text drops a trailing "...".
@@ -366,7 +476,13 @@ int MainWindow::statusBarHeight() const {
 
 // ---- picture area --------------------------------------------------------------------------
 
-void MainWindow::invalidateView() { m_clientArea->invalidatePicture(); }
+void MainWindow::invalidateView() { m_clientArea->update(); }
+
+void MainWindow::invalidateArea(const geometry::Rect& area) {
+    m_clientArea->update(QRect(QPoint(area.left, area.top), QPoint(area.right - 1, area.bottom - 1)));
+}
+
+void MainWindow::setOverlay(const shell::Overlay& overlay) { m_clientArea->setOverlay(overlay); }
 
 void MainWindow::scrollView(int dx, int dy) {
     // Only the picture moves: the toolbar and status bar stay where they are.
@@ -412,14 +528,62 @@ bool MainWindow::copyToClipboard(const Image& picture) {
     if (clipboard == nullptr || picture.empty()) {
         return false;
     }
-    clipboard->setImage(wrapPicture(picture).convertToFormat(QImage::Format_RGB32));
+    const QImage copy = wrapPicture(picture).convertToFormat(QImage::Format_RGB32);
+    if (copy.isNull()) {
+        return false;  // no memory for the copy
+    }
+    clipboard->setImage(copy);
+    m_clipboardPicture = copy;
     return true;
 }
 
-void MainWindow::clearClipboard() {
-    if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+void MainWindow::clearOwnClipboardPicture() {
+    // Once another program has copied something, it is theirs to keep. Where the platform
+    // cannot say who owns the clipboard, its content decides.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard == nullptr || m_clipboardPicture.isNull()) {
+        return;
+    }
+    if (clipboard->ownsClipboard() || clipboard->image() == m_clipboardPicture) {
         clipboard->clear();
     }
+    m_clipboardPicture = QImage();
+}
+
+shell::PrintResult MainWindow::print(const shell::PrintJob& job) {
+    shell::PrintResult result;
+    if (job.picture == nullptr || job.picture->empty()) {
+        result.outcome = shell::PrintResult::Outcome::Failed;
+        result.errorText = "There is no picture to print.";
+        return result;
+    }
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    }
+    QPrintDialog dialog(m_printer.get(), this);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (dialog.exec() != QDialog::Accepted) {
+        return result;
+    }
+    m_printer->setDocName(QString::fromStdString(job.documentName));
+    // The painter's origin is the printable area's top-left and its unit the printer's dot, so
+    // the picture is drawn one pixel per dot, unscaled.
+    QPainter painter;
+    if (!painter.begin(m_printer.get())) {
+        result.outcome = shell::PrintResult::Outcome::Failed;
+        result.errorText = "The printer could not be started.";
+        return result;
+    }
+    painter.drawImage(QPoint(0, 0), wrapPicture(*job.picture));
+    if (!painter.end()) {
+        result.outcome = shell::PrintResult::Outcome::Failed;
+        result.errorText = "The print could not be completed.";
+        return result;
+    }
+    result.outcome = shell::PrintResult::Outcome::Printed;
+    return result;
 }
 
 void MainWindow::showHelp(const std::filesystem::path& helpFile) {
@@ -450,8 +614,22 @@ shell::WindowPlacement MainWindow::windowPlacement() const {
 void MainWindow::applyWindowPlacement(const shell::WindowPlacement& placement) {
     const QSize outer(std::max(1, placement.right - placement.left),
                       std::max(1, placement.bottom - placement.top));
-    move(placement.left, placement.top);
-    resize(outer - frameExtra());
+    QRect wanted(QPoint(placement.left, placement.top), outer);
+    // A placement stored on a screen that has gone (a monitor unplugged) would open the window
+    // where nobody can see it: it comes back onto the primary screen, as large as fits.
+    bool onScreen = false;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        onScreen = onScreen || screen->availableGeometry().intersects(wanted);
+    }
+    if (!onScreen && QGuiApplication::primaryScreen() != nullptr) {
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        wanted.setSize(wanted.size().boundedTo(available.size()));
+        wanted.moveTopLeft(available.topLeft() +
+                           QPoint((available.width() - wanted.width()) / 2,
+                                  (available.height() - wanted.height()) / 2));
+    }
+    move(wanted.topLeft());
+    resize(wanted.size() - frameExtra());
     switch (placement.showCommand) {
         case 2: showMinimized(); break;
         case 3: showMaximized(); break;
@@ -460,7 +638,7 @@ void MainWindow::applyWindowPlacement(const shell::WindowPlacement& placement) {
     // A window manager adds its frame only some time after the window is shown; until then
     // the frame's size is unknown. Take it off the size once it is known (moveEvent and
     // resizeEvent), so the stored outer rectangle comes back unchanged at the next start.
-    m_pendingOuterSize = placement.showCommand == 1 ? outer : QSize();
+    m_pendingOuterSize = placement.showCommand == 1 ? wanted.size() : QSize();
     fitPendingOuterSize();
 }
 
@@ -482,13 +660,39 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     fitPendingOuterSize();
 }
 
+void MainWindow::openToolWindow(shell::ToolWindowModel& model, const geometry::Rect& clientFrame) {
+    closeToolWindow();
+    m_toolWindow = new ToolWindow(model, m_clientArea);
+    m_toolWindow->setGeometry(clientFrame.left, clientFrame.top, clientFrame.width(),
+                              clientFrame.height());
+    m_toolWindow->show();
+    m_toolWindow->raise();
+}
+
+void MainWindow::refreshToolWindow() {
+    if (m_toolWindow) {
+        m_toolWindow->refresh();
+    }
+}
+
+void MainWindow::closeToolWindow() {
+    if (m_toolWindow) {
+        ToolWindow* window = m_toolWindow;
+        m_toolWindow = nullptr;
+        window->hide();
+        window->deleteLater();
+    }
+}
+
 void MainWindow::closeMainWindow() { close(); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (m_handlers.closeRequested && !m_handlers.closeRequested()) {
+    if (m_events != nullptr && !m_events->closeRequested()) {
         event->ignore();
         return;
     }
+    // Closing is final: nothing more goes to the application.
+    m_events = nullptr;
     if (m_help) {
         m_help->close();
     }

@@ -2,11 +2,14 @@
 
 #include "geometry/view_geometry.h"
 #include "shell/platform.h"
+#include "shell/window_events.h"
 #include "ui/help_window.h"
 #include "ui/progress_indicator.h"
+#include "ui/tool_window.h"
 
 #include <QAction>
 #include <QMainWindow>
+#include <QImage>
 #include <QPointer>
 
 #include <functional>
@@ -14,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+class QPrinter;
 class QScrollBar;
 class QShortcut;
 
@@ -21,28 +25,13 @@ namespace orvantix::ui {
 
 class ClientArea;
 
-/// What the main window reports to the application. Unset handlers are not called.
-struct MainWindowHandlers {
-    /// A menu item, toolbar button or accelerator sent a command number.
-    std::function<void(int command)> command;
-    /// A popup menu of the menu bar is about to open (the menu-enabling step).
-    std::function<void()> menuAboutToOpen;
-    /// A menu item is highlighted (its command number), or 0 for a popup's own title and for a
-    /// menu that closes.
-    std::function<void(int command)> menuItemHighlighted;
-    /// The window is asked to close; false keeps it open.
-    std::function<bool()> closeRequested;
-    /// The tooltip of the toolbar button that sends `command`; unset gives the string-table tip.
-    std::function<std::string(int command)> toolbarTooltip;
-    /// A scroll bar request; `thumb` is the released thumb's position.
-    std::function<void(shell::Orientation, geometry::ScrollRequest, int thumb)> scroll;
-    /// The client area has a new width and height.
-    std::function<void(int width, int height)> clientResized;
-};
+/// Shows the modal dialog of one kind, owned by `owner`, bound to `form` (whose concrete class
+/// the kind names).
+using DialogFactory = std::function<shell::DialogOutcome(QWidget* owner, shell::DialogForm& form)>;
 
 /// The editor's main window: the menu bar, the client area (toolbar, picture, status bar) and
 /// the two scroll bars beside and below it. It is the platform of the application logic: it
-/// shows what the application asks for and reports the user's actions through the handlers,
+/// shows what the application asks for and reports the user's actions to its WindowEvents,
 /// deciding nothing itself.
 class MainWindow : public QMainWindow, public shell::Platform {
     Q_OBJECT
@@ -50,7 +39,11 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    void setHandlers(MainWindowHandlers handlers);
+    /// Where the user's actions go; null stops them. Once the events have agreed to close the
+    /// window, nothing more is reported.
+    void setEvents(shell::WindowEvents* events);
+    /// The dialog shown for `kind`; runDialog() fails for a kind without one.
+    void registerDialog(shell::DialogKind kind, DialogFactory factory);
 
     ClientArea* clientArea() const { return m_clientArea; }
     /// The menu item of `command`, or null.
@@ -60,11 +53,14 @@ public:
     QScrollBar* scrollBar(shell::Orientation orientation) const;
     /// The keyboard shortcuts: key sequence text ("Ctrl+O", "Left", "Alt+/") to command.
     std::map<QString, int> accelerators() const;
+    /// The tool window while it is shown, else null.
+    ToolWindow* toolWindow() const { return m_toolWindow; }
 
     /// The window as the view's paint formulas see it.
     geometry::WindowFrame windowFrame() const;
-    /// The current override cursor shape.
-    shell::CursorShape cursorShape() const { return m_cursor; }
+    /// Whether the wait cursor is up, and the shape the view asked for.
+    bool waiting() const { return m_waitDepth > 0; }
+    shell::CursorShape viewCursor() const { return m_viewCursor; }
 
     // ---- shell::Platform --------------------------------------------------------------------
     shell::MessageAnswer messageBox(const std::string& text, const std::string& caption,
@@ -72,7 +68,12 @@ public:
                                     shell::MessageIcon icon) override;
     shell::FileDialogResult openFileDialog(const shell::FileDialogRequest& request) override;
     shell::FileDialogResult saveFileDialog(const shell::FileDialogRequest& request) override;
-    shell::CursorShape setCursor(shell::CursorShape shape) override;
+    shell::DialogOutcome runDialog(shell::DialogForm& form) override;
+    void beginWait() override;
+    void endWait() override;
+    void setViewCursor(shell::CursorShape shape) override;
+    void confinePointer(const geometry::Rect& screenArea) override;
+    void releasePointer() override;
     void setCaption(const std::string& caption) override;
     void setMenuItemText(int command, const std::string& text) override;
     void setMenuItemEnabled(int command, bool enabled) override;
@@ -83,6 +84,8 @@ public:
     void setStatusBarVisible(bool visible) override;
     int statusBarHeight() const override;
     void invalidateView() override;
+    void invalidateArea(const geometry::Rect& area) override;
+    void setOverlay(const shell::Overlay& overlay) override;
     void scrollView(int dx, int dy) override;
     void setScrollBarVisible(shell::Orientation orientation, bool visible) override;
     void setScrollBar(shell::Orientation orientation, const shell::ScrollBarState& state) override;
@@ -90,10 +93,14 @@ public:
     void setProgressBarPosition(int position) override;
     void closeProgressBar() override;
     bool copyToClipboard(const Image& picture) override;
-    void clearClipboard() override;
+    void clearOwnClipboardPicture() override;
+    shell::PrintResult print(const shell::PrintJob& job) override;
     void showHelp(const std::filesystem::path& helpFile) override;
     shell::WindowPlacement windowPlacement() const override;
     void applyWindowPlacement(const shell::WindowPlacement& placement) override;
+    void openToolWindow(shell::ToolWindowModel& model, const geometry::Rect& clientFrame) override;
+    void refreshToolWindow() override;
+    void closeToolWindow() override;
     void closeMainWindow() override;
 
 protected:
@@ -105,14 +112,16 @@ private:
     void buildMenus();
     void buildAccelerators();
     void buildScrollBars(QWidget* central);
+    void connectClientArea();
     void sendCommand(int command);
-    void highlight(int command);
     void scrollRequested(shell::Orientation orientation, int action);
     /// Width and height the window manager's frame adds around the window (0 while unknown).
     QSize frameExtra() const;
     void fitPendingOuterSize();
+    void applyCursor();
 
-    MainWindowHandlers m_handlers;
+    shell::WindowEvents* m_events = nullptr;
+    std::map<shell::DialogKind, DialogFactory> m_dialogs;
     ClientArea* m_clientArea = nullptr;
     QScrollBar* m_horizontalBar = nullptr;
     QScrollBar* m_verticalBar = nullptr;
@@ -122,7 +131,14 @@ private:
     std::vector<QPointer<QAction>> m_toolbarActions;
     std::unique_ptr<ProgressIndicator> m_progress;
     QPointer<HelpWindow> m_help;
-    shell::CursorShape m_cursor = shell::CursorShape::Normal;
+    QPointer<ToolWindow> m_toolWindow;
+    /// Kept for the whole run, so the print dialog reopens with the printer and settings chosen
+    /// last.
+    std::unique_ptr<QPrinter> m_printer;
+    /// The picture last put on the clipboard (shared, not copied).
+    QImage m_clipboardPicture;
+    int m_waitDepth = 0;
+    shell::CursorShape m_viewCursor = shell::CursorShape::Arrow;
     /// The outer size a placement asked for while the frame was still unknown.
     QSize m_pendingOuterSize;
 };

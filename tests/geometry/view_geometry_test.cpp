@@ -116,7 +116,17 @@ TEST(ScrollRange, HalfAPagePerClientAndNeverNegative) {
     EXPECT_EQ(horizontalScrollRange(300, 800), (ScrollRange{0, 0, 400}));
     EXPECT_EQ(verticalScrollRange(1000, 600), (ScrollRange{0, 730, 300}));
     EXPECT_EQ(verticalScrollRange(100, 600), (ScrollRange{0, 0, 300}));
-    EXPECT_EQ(horizontalScrollRange(1000, 800).clamp(750), 600);
+}
+
+// The bar cannot show a position past the one where its page reaches the maximum; a position
+// cut only to the maximum would leave the picture's offset and the thumb disagreeing after a
+// resize.
+TEST(ScrollRange, PositionsAreCutWhereTheThumbStops) {
+    EXPECT_EQ(horizontalScrollRange(1000, 800).highestPosition(), 201);
+    EXPECT_EQ(horizontalScrollRange(1000, 800).clamp(750), 201);
+    EXPECT_EQ(horizontalScrollRange(1000, 800).clamp(150), 150);
+    EXPECT_EQ(horizontalScrollRange(300, 800).clamp(40), 0);
+    EXPECT_EQ((ScrollRange{0, 10, 0}).clamp(40), 10);
 }
 
 TEST(Scrolling, TableOfRequests) {
@@ -133,13 +143,14 @@ TEST(Scrolling, TableOfRequests) {
     const Row rows[] = {
         {"right arrow at the end stays", ScrollAxis::Horizontal, ScrollRequest::LineForward, 200, 0, 200},
         {"right arrow", ScrollAxis::Horizontal, ScrollRequest::LineForward, 100, 0, 105},
+        {"right arrow with the thumb at its end", ScrollAxis::Horizontal, ScrollRequest::LineForward, 201, 0, 201},
         {"page right stops at the last page", ScrollAxis::Horizontal, ScrollRequest::PageForward, 180, 0, 200},
         {"left arrow at the start stays", ScrollAxis::Horizontal, ScrollRequest::LineBack, 0, 0, 0},
         {"page left stops at 0", ScrollAxis::Horizontal, ScrollRequest::PageBack, 30, 0, 0},
         {"down arrow goes one further", ScrollAxis::Vertical, ScrollRequest::LineForward, 430, 0, 431},
         {"page down", ScrollAxis::Vertical, ScrollRequest::PageForward, 100, 0, 150},
         {"thumb", ScrollAxis::Vertical, ScrollRequest::ThumbReleased, 100, 321, 321},
-        {"thumb past the maximum", ScrollAxis::Vertical, ScrollRequest::ThumbReleased, 100, 900, 730},
+        {"thumb past the end", ScrollAxis::Vertical, ScrollRequest::ThumbReleased, 100, 900, 431},
         {"anything else", ScrollAxis::Vertical, ScrollRequest::Other, 77, 0, 77},
     };
     for (const Row& row : rows) {

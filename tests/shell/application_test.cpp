@@ -56,7 +56,6 @@ TEST_F(ApplicationTest, MenuGreyingFollowsThePictureAndTheHistory) {
                          {kClose, false},
                          {kSaveAs, false},
                          {kPrint, false},
-                         {kSettings, true},
                          {kExit, true},
                          {kUndo, false},
                          {kRedo, false},
@@ -64,7 +63,6 @@ TEST_F(ApplicationTest, MenuGreyingFollowsThePictureAndTheHistory) {
                          {kCopy, false},
                          {kViewOriginalImage, false},
                          {kAutoBalance, false},
-                         {kBatchProcessing, true},
                          {kCrop, false},
                          {kSelect, false},
                          {kMagnifyingGlass, false}});
@@ -76,7 +74,6 @@ TEST_F(ApplicationTest, MenuGreyingFollowsThePictureAndTheHistory) {
                      {kUndo, false},
                      {kRedo, false},
                      {kRevert, false},
-                     {kSelect, true},
                      {kCrop, false},
                      {kRotateSelection, false},
                      {kViewOriginalImage, false},
@@ -149,21 +146,32 @@ TEST_F(ApplicationTest, ScrollRangesAtOriginalSize) {
     EXPECT_EQ(v.page, 150);
     EXPECT_EQ(v.maximum, 31 + 800 - 150 - 1);
 
-    // The thumb reaches maximum - page at the far end, as the scroll bar allows.
-    app->scroll(Orientation::Horizontal, ScrollRequest::ThumbReleased, 600);
-    EXPECT_EQ(app->horizontalScroll(), 600);
-    EXPECT_EQ(platform.scrolls.back(), (std::pair<int, int>{-600, 0}));
-    EXPECT_EQ(platform.scrollBars.at(Orientation::Horizontal).position, 600);
+    // The thumb stops where the page reaches the maximum, as the scroll bar allows.
+    app->scroll(Orientation::Horizontal, ScrollRequest::ThumbReleased, 900);
+    EXPECT_EQ(app->horizontalScroll(), 601);
+    EXPECT_EQ(platform.scrolls.back(), (std::pair<int, int>{-601, 0}));
+    EXPECT_EQ(platform.scrollBars.at(Orientation::Horizontal).position, 601);
     const std::size_t scrolled = platform.scrolls.size();
     app->scroll(Orientation::Horizontal, ScrollRequest::LineForward, 0);  // already at the end
-    EXPECT_EQ(app->horizontalScroll(), 600);
+    EXPECT_EQ(app->horizontalScroll(), 601);
     EXPECT_EQ(platform.scrolls.size(), scrolled);
     app->scroll(Orientation::Vertical, ScrollRequest::PageForward, 0);
     EXPECT_EQ(app->verticalScroll(), 50);
     EXPECT_EQ(platform.scrolls.back(), (std::pair<int, int>{0, -50}));
-    app->layout(1000, 300);  // the position is cut to the new maximum
+    // A wider window cuts the position to where the thumb now stops, and the picture's offset
+    // follows the bar.
+    app->layout(1000, 300);
     EXPECT_EQ(platform.scrollBars.at(Orientation::Horizontal).maximum, 500);
-    EXPECT_EQ(app->horizontalScroll(), 500);
+    EXPECT_EQ(app->horizontalScroll(), 1);
+    EXPECT_EQ(platform.scrollBars.at(Orientation::Horizontal).position, 1);
+
+    // A wheel notch down is three line steps; up again returns to the same place.
+    const int before = app->verticalScroll();
+    app->wheel(Orientation::Vertical, 3);
+    EXPECT_EQ(app->verticalScroll(), before + 15);
+    EXPECT_EQ(platform.scrollBars.at(Orientation::Vertical).position, before + 15);
+    app->wheel(Orientation::Vertical, -3);
+    EXPECT_EQ(app->verticalScroll(), before);
 
     app->command(kFitToWindow);
     EXPECT_TRUE(platform.statusBarVisible);

@@ -2,7 +2,10 @@
 
 #include "shell/platform.h"
 
+#include <algorithm>
 #include <deque>
+#include <functional>
+#include <optional>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +28,9 @@ public:
     std::deque<MessageAnswer> answers;
     std::deque<FileDialogResult> openResults;
     std::deque<FileDialogResult> saveResults;
+    /// Answers runDialog(); unset, every dialog is cancelled.
+    std::function<DialogOutcome(DialogForm&)> dialogScript;
+    std::deque<PrintResult> printResults;
     int toolbarWindowHeight = 30;
     int statusWindowHeight = 20;
     WindowPlacement placement;
@@ -33,8 +39,21 @@ public:
     std::vector<Message> messages;
     std::vector<FileDialogRequest> openRequests;
     std::vector<FileDialogRequest> saveRequests;
-    CursorShape cursor = CursorShape::Normal;
-    std::vector<CursorShape> cursorHistory;
+    /// How deep the wait cursor is nested now, and the deepest it has been.
+    int waitDepth = 0;
+    int deepestWait = 0;
+    /// For every outermost wait cursor that went up: how many message boxes had been shown.
+    std::vector<std::size_t> waitStartsAtMessage;
+    CursorShape viewCursor = CursorShape::Arrow;
+    std::optional<geometry::Rect> pointerConfinement;
+    std::vector<DialogKind> dialogsShown;
+    std::vector<PrintJob> printJobs;
+    Overlay overlay;
+    std::vector<geometry::Rect> invalidatedAreas;
+    ToolWindowModel* toolWindow = nullptr;
+    geometry::Rect toolWindowFrame;
+    int toolWindowRefreshes = 0;
+    int clipboardCopies = 0;
     std::string caption;
     std::map<int, std::string> menuTexts;
     std::map<int, bool> menuEnabled;
@@ -78,12 +97,18 @@ public:
         saveRequests.push_back(request);
         return next(saveResults);
     }
-    CursorShape setCursor(CursorShape shape) override {
-        CursorShape previous = cursor;
-        cursor = shape;
-        cursorHistory.push_back(shape);
-        return previous;
+    DialogOutcome runDialog(DialogForm& form) override {
+        dialogsShown.push_back(form.kind());
+        return dialogScript ? dialogScript(form) : DialogOutcome::Cancelled;
     }
+    void beginWait() override {
+        if (waitDepth++ == 0) waitStartsAtMessage.push_back(messages.size());
+        deepestWait = std::max(deepestWait, waitDepth);
+    }
+    void endWait() override { --waitDepth; }
+    void setViewCursor(CursorShape shape) override { viewCursor = shape; }
+    void confinePointer(const geometry::Rect& area) override { pointerConfinement = area; }
+    void releasePointer() override { pointerConfinement.reset(); }
     void setCaption(const std::string& text) override { caption = text; }
     void setMenuItemText(int command, const std::string& text) override {
         menuTexts[command] = text;
@@ -99,6 +124,8 @@ public:
     void setStatusBarVisible(bool visible) override { statusBarVisible = visible; }
     int statusBarHeight() const override { return statusWindowHeight; }
     void invalidateView() override { ++invalidations; }
+    void invalidateArea(const geometry::Rect& area) override { invalidatedAreas.push_back(area); }
+    void setOverlay(const Overlay& shown) override { overlay = shown; }
     void scrollView(int dx, int dy) override { scrolls.emplace_back(dx, dy); }
     void setScrollBarVisible(Orientation orientation, bool visible) override {
         scrollBarVisible[orientation] = visible;
@@ -113,14 +140,30 @@ public:
     }
     void setProgressBarPosition(int position) override { progressPositions.push_back(position); }
     void closeProgressBar() override { progressOpen = false; }
-    bool copyToClipboard(const Image&) override { return true; }
-    void clearClipboard() override { ++clipboardClears; }
+    bool copyToClipboard(const Image&) override {
+        ++clipboardCopies;
+        return true;
+    }
+    void clearOwnClipboardPicture() override { ++clipboardClears; }
+    PrintResult print(const PrintJob& job) override {
+        printJobs.push_back(job);
+        if (printResults.empty()) return {};
+        PrintResult result = printResults.front();
+        printResults.pop_front();
+        return result;
+    }
     void showHelp(const std::filesystem::path& helpFile) override { helpShown.push_back(helpFile); }
     WindowPlacement windowPlacement() const override { return placement; }
     void applyWindowPlacement(const WindowPlacement& applied) override {
         appliedPlacements.push_back(applied);
         placement = applied;
     }
+    void openToolWindow(ToolWindowModel& model, const geometry::Rect& clientFrame) override {
+        toolWindow = &model;
+        toolWindowFrame = clientFrame;
+    }
+    void refreshToolWindow() override { ++toolWindowRefreshes; }
+    void closeToolWindow() override { toolWindow = nullptr; }
     void closeMainWindow() override { ++closeRequests; }
 
     /// The toolbar button of `command` at the last rebuild, or null.

@@ -122,7 +122,7 @@ TEST_F(ApplicationTest, RevertRestoresTheLoadedPictureAndEmptiesTheHistory) {
     EXPECT_FALSE(menuEnabled(kRevert));
     EXPECT_FALSE(app->flags().pictureModified);
     EXPECT_FALSE(platform.progressOpen);
-    EXPECT_EQ(platform.cursor, CursorShape::Normal);
+    EXPECT_EQ(platform.waitDepth, 0);
     EXPECT_EQ(platform.statusTexts[1].rfind("Original File: ", 0), 0u);
 }
 
@@ -152,7 +152,7 @@ TEST_F(ApplicationTest, PictureCommandsKeepTheCursorAndSetTheSuffix) {
     EXPECT_EQ(app->saveSuffix(), "");
     app->command(kBlackAndWhite);
     EXPECT_EQ(app->saveSuffix(), "_Opt ");
-    EXPECT_EQ(platform.cursor, CursorShape::Normal);
+    EXPECT_EQ(platform.waitDepth, 0);
     EXPECT_FALSE(platform.progressOpen);
     EXPECT_EQ(platform.statusTexts[2], " ");
     // Grey first: every pixel's channels are equal.

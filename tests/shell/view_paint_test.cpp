@@ -44,8 +44,7 @@ TEST_F(ViewPaintTest, FittedPaintFeedsTheMagnifierRuleOnePaintLate) {
         EXPECT_EQ(app->paintState().magnifierRectangle, display);
 
         app->layout(800, 600);  // rebuilds the toolbar, which applies the rule
-        EXPECT_EQ(platform.button(kMagnifyingGlass)->enabled, row.magnifierAvailable);
-        EXPECT_EQ(menuEnabled(kMagnifyingGlass), row.magnifierAvailable);
+        EXPECT_EQ(!app->flags().magnifierGrey, row.magnifierAvailable);
     }
 }
 
@@ -86,34 +85,37 @@ TEST_F(ViewPaintTest, OriginalSizeLargePictureIsNotCentred) {
 }
 
 TEST_F(ViewPaintTest, OffsetsGoBackToZeroOnceThePictureIsSmallerThanTheLastDisplay) {
-    // 1200 x 500 in a visible area of 765 x 520: scrolled across, centred down.
+    // 1200 x 500 in a low window: scrolled both ways.
     openThroughDialog(addPicture("wide.ppm", 1200, 500));
     app->command(kOriginalSize);
-    app->layout(800, 600);
-    const geometry::WindowFrame frame = frameAt(100, 100, 800, 600);
+    app->layout(800, 300);
+    const geometry::WindowFrame low = frameAt(100, 100, 800, 300);
     app->scroll(Orientation::Horizontal, ScrollRequest::ThumbReleased, 300);
     app->scroll(Orientation::Vertical, ScrollRequest::ThumbReleased, 100);
-    app->paint(frame);
+    app->paint(low);
     EXPECT_EQ(app->horizontalScroll(), 300);
     EXPECT_EQ(app->verticalScroll(), 100);
     EXPECT_EQ(app->paintState().displayRectangle.width(), 765);
-    EXPECT_EQ(app->paintState().displayRectangle.height(), 500);
 
     // Turned to 500 x 1200: the width is now below the last display width, the height is not
     // below the last display height.
     app->command(kRotateLeft);
     ASSERT_EQ(app->picture().width(), 500);
-    const ViewDrawing turned = app->paint(frame);
+    const ViewDrawing turned = app->paint(low);
     EXPECT_EQ(app->horizontalScroll(), 0);
     EXPECT_EQ(app->verticalScroll(), 100);
     EXPECT_EQ(platform.scrollBars.at(Orientation::Horizontal).position, 0);
     EXPECT_EQ(turned.origin, geometry::originalSizeDrawingOrigin(800, app->viewHeight(), 500,
                                                                  1200, 0, 100));
 
-    // Back to 1200 x 500: now the height is below the last display height of 520.
-    app->command(kRotateRight);
+    // In a taller window the last display is 520 high; back to 1200 x 500, the height is below.
+    app->layout(800, 600);
+    const geometry::WindowFrame tall = frameAt(100, 100, 800, 600);
+    app->paint(tall);
     ASSERT_EQ(app->verticalScroll(), 100);
-    app->paint(frame);
+    ASSERT_EQ(app->paintState().displayRectangle.height(), 520);
+    app->command(kRotateRight);
+    app->paint(tall);
     EXPECT_EQ(app->verticalScroll(), 0);
     EXPECT_EQ(platform.scrollBars.at(Orientation::Vertical).position, 0);
 }

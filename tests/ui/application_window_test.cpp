@@ -1,5 +1,4 @@
 #include "shell/application.h"
-#include "ui/application_binding.h"
 #include "ui/client_area.h"
 #include "ui/main_window.h"
 #include "ui/status_bar.h"
@@ -44,13 +43,14 @@ public:
 
 class ApplicationWindowTest : public testing::Test {
 protected:
+    void TearDown() override { m_window.setEvents(nullptr); }
     void SetUp() override {
         ASSERT_TRUE(m_dataFolder.isValid());
         shell::ApplicationSetup setup;
         setup.dataFolder = m_dataFolder.path().toStdString();
         setup.libraryFolder = ORVANTIX_BIN_DIR;
         m_application = std::make_unique<shell::Application>(m_window, setup);
-        m_binding = std::make_unique<ApplicationBinding>(m_window, *m_application);
+        m_window.setEvents(m_application.get());
         m_application->start();
         ASSERT_TRUE(waitUntil([this] { return laidOut(); }, "the window is shown and laid out"));
     }
@@ -85,7 +85,6 @@ protected:
     QTemporaryDir m_dataFolder;
     ScriptedWindow m_window;
     std::unique_ptr<shell::Application> m_application;
-    std::unique_ptr<ApplicationBinding> m_binding;
 };
 
 TEST_F(ApplicationWindowTest, StartUpCreatesTheDataFilesAndShowsTheWindowWhereTheyPlaceIt) {

@@ -1,7 +1,17 @@
 #include "ui/client_area.h"
 #include "ui/main_window.h"
 #include "ui/status_bar.h"
+#include "recording_events.h"
 #include "wait_until.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QLabel>
+#include <QMimeData>
+#include <QScreen>
+#include <QSlider>
+#include <QTimer>
 
 #include <QAction>
 #include <QMenu>
@@ -41,16 +51,21 @@ const std::vector<std::pair<QString, std::vector<QString>>> kExpectedMenus = {
 
 class MainWindowTest : public testing::Test {
 protected:
-    void SetUp() override {
-        MainWindowHandlers handlers;
-        handlers.command = [this](int number) { m_commands.push_back(number); };
-        handlers.menuItemHighlighted = [this](int number) { m_highlighted.push_back(number); };
-        m_window.setHandlers(std::move(handlers));
+    void SetUp() override { m_window.setEvents(&m_events); }
+    void TearDown() override { m_window.setEvents(nullptr); }
+
+    /// Shows the window and waits until it is laid out at a usable size.
+    void showLaidOut() {
+        m_window.resize(640, 480);
+        m_window.show();
+        ASSERT_TRUE(waitUntil([&] { return m_window.clientArea()->height() > 200; },
+                              "the window is laid out"));
     }
 
+    RecordingEvents m_events;
     MainWindow m_window;
-    std::vector<int> m_commands;
-    std::vector<int> m_highlighted;
+    std::vector<int>& m_commands = m_events.commands;
+    std::vector<int>& m_highlighted = m_events.highlighted;
 };
 
 TEST_F(MainWindowTest, MenusHaveTheirTitlesItemsAndSeparatorsInOrder) {
@@ -85,11 +100,7 @@ TEST_F(MainWindowTest, MenuItemsSendTheirCommandsAndReportHighlighting) {
     EXPECT_EQ(m_highlighted, (std::vector<int>{30024, 0}));
 }
 
-TEST_F(MainWindowTest, CompareItemsStartGreyedAndRelabellingKeepsTheShortcutLabel) {
-    EXPECT_FALSE(m_window.menuAction(30032)->isEnabled());
-    EXPECT_FALSE(m_window.menuAction(30033)->isEnabled());
-    EXPECT_TRUE(m_window.menuAction(30003)->isEnabled());
-
+TEST_F(MainWindowTest, RelabellingKeepsTheShortcutLabel) {
     m_window.setMenuItemText(30058, "Undo (Auto Balance)");
     EXPECT_EQ(m_window.menuAction(30058)->text(), "Undo (Auto Balance)");
     m_window.setMenuItemText(30003, "&Open...");
@@ -99,9 +110,12 @@ TEST_F(MainWindowTest, CompareItemsStartGreyedAndRelabellingKeepsTheShortcutLabe
 }
 
 TEST_F(MainWindowTest, AcceleratorsMapKeysToCommands) {
+    // The labelled Alt keys work, except Alt+T: it opens the Tools menu.
     const std::map<QString, int> expected = {
         {"Ctrl+O", 30003}, {"Ctrl+S", 30005}, {"Ctrl+P", 30006}, {"Ctrl+C", 30010},
         {"Left", 30072},   {"Right", 30073},  {"Alt+/", 30015},  {"Alt+?", 30015},
+        {"Alt+O", 30003},  {"Alt+C", 30063},  {"Alt+S", 30005},  {"Alt+P", 30006},
+        {"Alt+X", 30001},  {"Alt+B", 30075},
     };
     EXPECT_EQ(m_window.accelerators(), expected);
 }
@@ -119,6 +133,8 @@ TEST_F(MainWindowTest, PressedKeysReachTheApplicationAsCommands) {
         {Qt::Key_P, Qt::ControlModifier, 30006}, {Qt::Key_C, Qt::ControlModifier, 30010},
         {Qt::Key_Left, Qt::NoModifier, 30072},   {Qt::Key_Right, Qt::NoModifier, 30073},
         {Qt::Key_Slash, Qt::AltModifier, 30015}, {Qt::Key_Question, Qt::AltModifier, 30015},
+        {Qt::Key_O, Qt::AltModifier, 30003},     {Qt::Key_X, Qt::AltModifier, 30001},
+        {Qt::Key_B, Qt::AltModifier, 30075},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.command);
@@ -178,14 +194,11 @@ TEST_F(MainWindowTest, ScrollBarsShowTheApplicationsRangePageAndPosition) {
 }
 
 TEST_F(MainWindowTest, ScrollArrowsAskTheApplicationAndTheBarFollowsItsAnswer) {
-    std::vector<geometry::ScrollRequest> requests;
-    MainWindowHandlers handlers;
-    handlers.scroll = [&](shell::Orientation orientation, geometry::ScrollRequest request, int) {
-        requests.push_back(request);
-        // The application refuses to move.
+    // The application refuses to move.
+    m_events.onScroll = [&](shell::Orientation orientation) {
         m_window.setScrollBar(orientation, {0, 1000, 300, 40});
     };
-    m_window.setHandlers(std::move(handlers));
+    const std::vector<geometry::ScrollRequest>& requests = m_events.scrolls;
     m_window.setScrollBar(shell::Orientation::Horizontal, {0, 1000, 300, 40});
     QScrollBar* bar = m_window.scrollBar(shell::Orientation::Horizontal);
     bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
@@ -210,11 +223,201 @@ TEST_F(MainWindowTest, StatusBarKeepsThreePartsAndItsVisibility) {
     EXPECT_TRUE(bar->isVisible());
 }
 
-TEST_F(MainWindowTest, WaitCursorReportsTheShapeItReplaces) {
-    EXPECT_EQ(m_window.setCursor(shell::CursorShape::Wait), shell::CursorShape::Normal);
-    EXPECT_EQ(m_window.setCursor(shell::CursorShape::Wait), shell::CursorShape::Wait);
-    EXPECT_EQ(m_window.setCursor(shell::CursorShape::Normal), shell::CursorShape::Wait);
+TEST_F(MainWindowTest, WaitCursorsNestAndTheViewKeepsItsOwnShape) {
+    m_window.beginWait();
+    m_window.beginWait();
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    m_window.endWait();
+    EXPECT_NE(QApplication::overrideCursor(), nullptr);
+    m_window.endWait();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    m_window.endWait();  // an unmatched end changes nothing
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    const std::pair<shell::CursorShape, Qt::CursorShape> shapes[] = {
+        {shell::CursorShape::SizeHorizontal, Qt::SizeHorCursor},
+        {shell::CursorShape::SizeVertical, Qt::SizeVerCursor},
+        {shell::CursorShape::SizeDiagonalDown, Qt::SizeFDiagCursor},
+        {shell::CursorShape::SizeDiagonalUp, Qt::SizeBDiagCursor},
+        {shell::CursorShape::SizeAll, Qt::SizeAllCursor},
+        {shell::CursorShape::Cross, Qt::CrossCursor},
+        {shell::CursorShape::Arrow, Qt::ArrowCursor},
+    };
+    for (const auto& [shape, qtShape] : shapes) {
+        m_window.setViewCursor(shape);
+        EXPECT_EQ(m_window.clientArea()->cursor().shape(), qtShape);
+    }
+}
+
+TEST_F(MainWindowTest, MouseWheelAndDropReachTheApplicationInClientPixels) {
+    showLaidOut();
+    ClientArea* area = m_window.clientArea();
+    QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, QPoint(40, 60));
+    QTest::mouseMove(area, QPoint(90, 100));
+    QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, QPoint(90, 100));
+    using Mouse = RecordingEvents::Mouse;
+    ASSERT_GE(m_events.mouse.size(), 3u);
+    EXPECT_EQ(m_events.mouse.front(), (Mouse{Mouse::Kind::Press, shell::MouseButton::Left, {40, 60}}));
+    EXPECT_EQ(m_events.mouse.back(),
+              (Mouse{Mouse::Kind::Release, shell::MouseButton::Left, {90, 100}}));
+
+    // One notch down is three line steps forward; Shift turns it sideways; half notches add up.
+    const auto turn = [&](QPoint delta, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent event(QPointF(50, 80), area->mapToGlobal(QPointF(50, 80)), QPoint(), delta,
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(area, &event);
+    };
+    turn(QPoint(0, -120), Qt::NoModifier);
+    turn(QPoint(0, 120), Qt::ShiftModifier);
+    turn(QPoint(0, -60), Qt::NoModifier);
+    turn(QPoint(0, -60), Qt::NoModifier);
+    const int lines = QApplication::wheelScrollLines();
+    EXPECT_EQ(m_events.wheels, (std::vector<std::pair<shell::Orientation, int>>{
+                                   {shell::Orientation::Vertical, lines},
+                                   {shell::Orientation::Horizontal, -lines},
+                                   {shell::Orientation::Vertical, lines}}));
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/pictures/a.jpg")),
+                  QUrl::fromLocalFile(QStringLiteral("/pictures/b.png"))});
+    // A drop goes to the widget that accepted the drag's entry.
+    QDragEnterEvent enter(QPoint(50, 80), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(50, 80), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &drop);
+    ASSERT_TRUE(waitUntil([&] { return !m_events.drops.empty(); }, "the drop is reported"));
+    EXPECT_EQ(m_events.drops.front(), (std::vector<std::string>{"/pictures/a.jpg", "/pictures/b.png"}));
+}
+
+TEST_F(MainWindowTest, ConfinedPointerPositionsStayInsideTheRectangle) {
+    showLaidOut();
+    ClientArea* area = m_window.clientArea();
+    const QPoint topLeft = area->mapToGlobal(QPoint(100, 50));
+    m_window.confinePointer({topLeft.x(), topLeft.y(), topLeft.x() + 200, topLeft.y() + 100});
+    ASSERT_TRUE(area->pointerConfinement().has_value());
+    EXPECT_EQ(*area->pointerConfinement(), QRect(100, 50, 200, 100));
+    QTest::mouseMove(area, QPoint(500, 10));
+    QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, QPoint(20, 400));
+    ASSERT_GE(m_events.mouse.size(), 2u);
+    const auto& moved = m_events.mouse[m_events.mouse.size() - 2];
+    EXPECT_EQ(moved.at, (geometry::Point{299, 50}));
+    EXPECT_EQ(m_events.mouse.back().at, (geometry::Point{100, 149}));
+    m_window.releasePointer();
+    EXPECT_FALSE(area->pointerConfinement().has_value());
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
+TEST_F(MainWindowTest, OverlayIsDrawnOverThePictureBandAndNeverOverTheBars) {
+    showLaidOut();
+    shell::Overlay overlay;
+    overlay.boxes.push_back({{20, 40, 30, 50}, {250, 250, 250}});
+    overlay.boxes.push_back({{0, 0, 10, 10}, {1, 1, 1}});  // on the toolbar: clipped away
+    overlay.lines.push_back({{60, 80}, {69, 80}, {1, 1, 1}, shell::OverlayLine::Style::Dotted});
+    m_window.setOverlay(overlay);
+    m_window.invalidateArea({0, 0, 200, 200});
+    const QImage shot = m_window.clientArea()->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    const auto at = [&](int x, int y) {
+        return QColor(shot.pixel(static_cast<int>(x * ratio), static_cast<int>(y * ratio)));
+    };
+    EXPECT_EQ(at(25, 45), QColor(250, 250, 250));
+    EXPECT_NE(at(5, 5), QColor(1, 1, 1));
+    EXPECT_EQ(at(60, 80), QColor(1, 1, 1));
+    EXPECT_NE(at(61, 80), QColor(1, 1, 1));
+    EXPECT_EQ(at(62, 80), QColor(1, 1, 1));
+}
+
+TEST_F(MainWindowTest, DialogsAreFoundByTheirFormsKind) {
+    class AboutForm : public shell::DialogForm {
+    public:
+        shell::DialogKind kind() const override { return shell::DialogKind::About; }
+        bool shown = false;
+    } form;
+    EXPECT_EQ(m_window.runDialog(form), shell::DialogOutcome::Failed);
+
+    m_window.registerDialog(shell::DialogKind::About,
+                            [](QWidget* owner, shell::DialogForm& shownForm) {
+                                auto& about = static_cast<AboutForm&>(shownForm);
+                                QDialog dialog(owner);
+                                QTimer::singleShot(0, &dialog, [&] {
+                                    about.shown = dialog.isModal() && dialog.isVisible();
+                                    dialog.accept();
+                                });
+                                dialog.setModal(true);
+                                return dialog.exec() == QDialog::Accepted
+                                           ? shell::DialogOutcome::Accepted
+                                           : shell::DialogOutcome::Cancelled;
+                            });
+    EXPECT_EQ(m_window.runDialog(form), shell::DialogOutcome::Accepted);
+    EXPECT_TRUE(form.shown);
+}
+
+TEST_F(MainWindowTest, ClipboardIsClearedOnlyWhileItHoldsOurPicture) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    Image picture = Image::allocate(3, 2);
+    for (std::size_t i = 0; i < picture.byteCount(); ++i) picture.data()[i] = static_cast<std::uint8_t>(40 * i);
+    ASSERT_TRUE(m_window.copyToClipboard(picture));
+    const QImage copied = clipboard->image();
+    ASSERT_EQ(copied.size(), QSize(3, 2));
+    EXPECT_EQ(QColor(copied.pixel(1, 0)), QColor(120, 160, 200));
+
+    clipboard->setText(QStringLiteral("another program's text"));
+    m_window.clearOwnClipboardPicture();
+    if (!clipboard->ownsClipboard()) {
+        EXPECT_EQ(clipboard->text(), QStringLiteral("another program's text"));
+    }
+    ASSERT_TRUE(m_window.copyToClipboard(picture));
+    m_window.clearOwnClipboardPicture();
+    EXPECT_TRUE(clipboard->image().isNull());
+}
+
+TEST_F(MainWindowTest, ToolWindowShowsWhatItsModelSaysAndReportsMovesAndTheSlider) {
+    class Model : public shell::ToolWindowModel {
+    public:
+        Image picture = Image::allocate(4, 4);
+        int slider = 100;
+        std::vector<geometry::Rect> frames;
+        bool closed = false;
+        std::string caption() const override { return "Magnifycation: x" + std::to_string(slider); }
+        int sliderPosition() const override { return slider; }
+        void sliderMoved(int position) override { slider = position; }
+        void frameChanged(const geometry::Rect& frame) override { frames.push_back(frame); }
+        shell::ToolWindowDrawing drawing() override {
+            return {true, &picture, {0, 0, 400, 400}};
+        }
+        void closedByUser() override { closed = true; }
+    } model;
+    for (std::size_t i = 0; i < model.picture.byteCount(); ++i) model.picture.data()[i] = 200;
+    showLaidOut();
+    m_window.openToolWindow(model, {100, 60, 250, 210});
+    ToolWindow* window = m_window.toolWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->geometry(), QRect(100, 60, 150, 150));
+    EXPECT_TRUE(waitUntil([&] { return !model.frames.empty(); }, "the frame is reported"));
+    EXPECT_EQ(window->findChild<QLabel*>("toolWindowCaption")->text(), "Magnifycation: x100");
+
+    window->findChild<QSlider*>("toolWindowSlider")->setValue(40);
+    EXPECT_EQ(model.slider, 40);
+    EXPECT_EQ(window->findChild<QLabel*>("toolWindowCaption")->text(), "Magnifycation: x40");
+
+    const QImage shot = window->grab().toImage();
+    const QPoint middle = window->pictureArea().center() * shot.devicePixelRatio();
+    EXPECT_EQ(QColor(shot.pixel(middle)), QColor(200, 200, 200));
+
+    window->move(120, 70);
+    EXPECT_EQ(model.frames.back().left, m_window.clientArea()->mapToGlobal(QPoint(120, 70)).x());
+    m_window.closeToolWindow();
+    EXPECT_EQ(m_window.toolWindow(), nullptr);
+    EXPECT_FALSE(model.closed);
+}
+
+TEST_F(MainWindowTest, PlacementOffEveryScreenComesBackOntoTheScreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    m_window.applyWindowPlacement({1, screen.right() + 5000, screen.bottom() + 5000,
+                                   screen.right() + 5600, screen.bottom() + 5400});
+    EXPECT_TRUE(screen.intersects(m_window.frameGeometry()));
 }
 
 TEST_F(MainWindowTest, WindowPlacementComesBackAsApplied) {
@@ -235,16 +438,20 @@ TEST_F(MainWindowTest, WindowPlacementComesBackAsApplied) {
 }
 
 TEST_F(MainWindowTest, ClosingAsksTheApplication) {
-    bool agree = false;
-    MainWindowHandlers handlers;
-    handlers.closeRequested = [&] { return agree; };
-    m_window.setHandlers(std::move(handlers));
+    m_events.agreeToClose = false;
     m_window.show();
     m_window.closeMainWindow();
     EXPECT_TRUE(m_window.isVisible());
-    agree = true;
+    m_events.agreeToClose = true;
     m_window.closeMainWindow();
     EXPECT_FALSE(m_window.isVisible());
+
+    // Once closed, nothing reaches the application any more.
+    const int asked = m_events.closeRequests;
+    m_window.menuAction(30020)->trigger();
+    m_window.closeMainWindow();
+    EXPECT_TRUE(m_commands.empty() || m_commands.back() != 30020);
+    EXPECT_EQ(m_events.closeRequests, asked);
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ protected:
                 m_clientRight, m_viewHeight, picture.width(), picture.height(), sx, sy, band);
             return drawing;
         });
-        m_area.invalidatePicture();
+        m_area.update();
         return m_area.grab().toImage();
     }
 
@@ -117,6 +117,17 @@ TEST_F(PictureViewTest, OriginalSizeDrawsEveryPixelOneToOneAtTheOrigin) {
     }
 }
 
+TEST_F(PictureViewTest, ScrolledPictureNeverShowsOverTheToolbar) {
+    // Scrolled down by 9 rows, the picture's top rows would reach into the toolbar.
+    const Image picture = solidPicture(400, 300, kRed);
+    const QImage shot = paint(picture, geometry::ViewMode::OriginalSize, 0, 9);
+    EXPECT_TRUE(isColour(shot, 120, geometry::kToolbarBand - 1, kRed));
+    for (int y = 0; y < ClientArea::kToolbarWindowHeight; y += 3) {
+        SCOPED_TRACE(y);
+        EXPECT_FALSE(isColour(shot, 200, y, kRed));
+    }
+}
+
 TEST(ClientAreaTest, RepaintsBehindTheBarsAloneAreNoPaintOfTheView) {
     ClientArea area;
     area.resize(240, 180);
@@ -140,21 +151,20 @@ TEST(ClientAreaTest, RepaintsBehindTheBarsAloneAreNoPaintOfTheView) {
 TEST(DisplayCopyTest, KeepsTheScaledCopyUntilThePictureOrSizeChanges) {
     Image picture = solidPicture(400, 300, qRgb(10, 120, 240));
     DisplayCopy copy;
-    const qint64 first = copy.scaled(picture, QSize(80, 60)).cacheKey();
-    EXPECT_EQ(copy.scaled(picture, QSize(80, 60)).cacheKey(), first);
-    // A repaint request with the same pixels keeps the copy.
-    copy.invalidate();
-    EXPECT_EQ(copy.scaled(picture, QSize(80, 60)).cacheKey(), first);
+    const qint64 first = copy.scaled(picture, 1, QSize(80, 60)).cacheKey();
+    // Repaints of an unchanged picture keep the copy.
+    EXPECT_EQ(copy.scaled(picture, 1, QSize(80, 60)).cacheKey(), first);
     // A new view size scales again.
-    const qint64 resized = copy.scaled(picture, QSize(40, 30)).cacheKey();
+    const qint64 resized = copy.scaled(picture, 1, QSize(40, 30)).cacheKey();
     EXPECT_NE(resized, first);
-    // A correction that rewrote the buffer in place shows once the view is invalidated.
-    picture.pixel(399, 299)[0] = 0;
-    copy.invalidate();
-    EXPECT_NE(copy.scaled(picture, QSize(40, 30)).cacheKey(), resized);
+    // A correction that rewrote the buffer in place raised the change count.
+    for (int y = 0; y < 300; ++y) picture.pixel(200, y)[0] = 0;
+    const QImage& corrected = copy.scaled(picture, 2, QSize(40, 30));
+    EXPECT_NE(corrected.cacheKey(), resized);
+    EXPECT_LT(qRed(corrected.pixel(20, 15)), 10);
     // A different picture of the same size is never mistaken for the old one.
     const Image other = solidPicture(400, 300, qRgb(0, 0, 0));
-    EXPECT_EQ(qRed(copy.scaled(other, QSize(40, 30)).pixel(20, 15)), 0);
+    EXPECT_EQ(qRed(copy.scaled(other, 2, QSize(40, 30)).pixel(20, 15)), 0);
 }
 
 TEST(DisplayCopyTest, LargeReductionsAverageInsteadOfSampling) {
@@ -168,7 +178,7 @@ TEST(DisplayCopyTest, LargeReductionsAverageInsteadOfSampling) {
         }
     }
     DisplayCopy copy;
-    const QImage& scaled = copy.scaled(picture, QSize(100, 75));
+    const QImage& scaled = copy.scaled(picture, 1, QSize(100, 75));
     ASSERT_EQ(scaled.size(), QSize(100, 75));
     for (const QPoint point : {QPoint(0, 0), QPoint(50, 37), QPoint(99, 74)}) {
         EXPECT_NEAR(qGray(scaled.pixel(point)), 128, 3);
@@ -210,7 +220,7 @@ TEST(DisplayCopyTest, HalvingThenSmoothScalingMatchesThePlainBoxMeanInEveryPixel
         expected = expected.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                        .convertToFormat(QImage::Format_RGB32);
         DisplayCopy copy;
-        EXPECT_TRUE(copy.scaled(picture, size) == expected);
+        EXPECT_TRUE(copy.scaled(picture, 1, size) == expected);
     }
 }
 

@@ -1,5 +1,5 @@
 // Times the fit-mode display copy on large pictures: the first scaling, a repaint that reuses
-// the copy, a repaint after an invalidation (fingerprint only), and Qt's smooth scaling of the
+// the copy, a repaint after the picture changed (scaled again), and Qt's smooth scaling of the
 // full picture for comparison. Run: build/bin/orvantix_ui_display_timing
 #include "ui/display_copy.h"
 
@@ -22,17 +22,16 @@ int main() {
         }
         orvantix::ui::DisplayCopy copy;
         const auto t0 = Clock::now();
-        copy.scaled(picture, view);
+        copy.scaled(picture, 1, view);
         const auto t1 = Clock::now();
-        copy.scaled(picture, view);
+        copy.scaled(picture, 1, view);
         const auto t2 = Clock::now();
-        copy.invalidate();
-        copy.scaled(picture, view);
+        copy.scaled(picture, 2, view);
         const auto t3 = Clock::now();
         const QImage direct = orvantix::ui::wrapPicture(picture).scaled(
             view, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const auto t4 = Clock::now();
-        std::printf("%dx%d to %dx%d: first %.1f ms, reused %.3f ms, after invalidation %.1f ms, "
+        std::printf("%dx%d to %dx%d: first %.1f ms, reused %.3f ms, after a change %.1f ms, "
                     "Qt smooth scaling of the full picture %.1f ms\n",
                     width, height, view.width(), view.height(), ms(t0, t1), ms(t1, t2),
                     ms(t2, t3), ms(t3, t4));

@@ -8,7 +8,6 @@
 #include "imagelib/loader/image_library.h"
 #include "shell/application.h"
 #include "shell/command_ids.h"
-#include "ui/application_binding.h"
 #include "ui/main_window.h"
 
 #include <QApplication>
@@ -52,7 +51,7 @@ int main(int argc, char* argv[]) {
 
     ShowcaseWindow window(std::filesystem::absolute(argv[1]).string());
     shell::Application application(window, setup);
-    orvantix::ui::ApplicationBinding binding(window, application);
+    window.setEvents(&application);
     application.start();
     const char* then = argc > 2 ? argv[2] : "";
     QTimer::singleShot(200, [&] {
@@ -76,5 +75,7 @@ int main(int argc, char* argv[]) {
             window.menuBar()->actions().at(3)->menu()->popup(window.mapToGlobal(QPoint(120, 22)));
         }
     });
-    return QApplication::exec();
+    const int exitCode = QApplication::exec();
+    window.setEvents(nullptr);
+    return exitCode;
 }
