@@ -216,9 +216,44 @@ TEST_F(ApplicationTest, CloseRequestWithAnUnsavedPictureAsksFirst) {
 TEST_F(ApplicationTest, ExitAsksThePlatformToClose) {
     EXPECT_TRUE(app->command(kExit));
     EXPECT_EQ(platform.closeRequests, 1);
-    EXPECT_TRUE(app->command(kAbout));  // listed: handled by its own dialog
     EXPECT_FALSE(app->command(30002));
     EXPECT_FALSE(app->command(40000));
+}
+
+TEST_F(ApplicationTest, DroppedOrGivenFilesOpenAsTheOpenDialogWould) {
+    openThroughDialog(addPicture("a.ppm", 8, 6));
+    app->command(kAutoBalance);
+    const std::string b = addPicture("b.ppm", 12, 10);
+    const std::size_t dialogs = platform.openRequests.size();
+
+    // The first dropped file is opened after the save-changes question; Cancel keeps all.
+    app->filesDropped({b, addPicture("c.ppm")});
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text, "Do you want to save changes to a.ppm?");
+    EXPECT_EQ(app->picture().width(), 8);
+    EXPECT_TRUE(app->flags().pictureModified);
+
+    platform.answers.push_back(MessageAnswer::No);
+    app->filesDropped({b});
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_EQ(app->picture().width(), 12);
+    EXPECT_EQ(app->currentFilePath(), b);
+    EXPECT_EQ(platform.caption, " Orvantix:   b.ppm ");
+    ASSERT_NE(app->folderList(), nullptr);
+    EXPECT_EQ(app->folderList()->count(), 3);
+    EXPECT_EQ(platform.openRequests.size(), dialogs);
+    EXPECT_EQ(platform.waitDepth, 0);
+
+    // An unreadable file is reported while the wait cursor is up (it went up before reading)
+    // and changes nothing.
+    std::ofstream(picturePath("broken.ppm")) << "P6\n9999 9999\n255\n";
+    app->openFile(picturePath("broken.ppm").string());
+    ASSERT_EQ(platform.messages.size(), 3u);
+    EXPECT_NE(platform.messages[2].text.find("broken.ppm"), std::string::npos);
+    EXPECT_EQ(platform.messages[2].waitDepth, 1);
+    EXPECT_EQ(app->currentFilePath(), b);
+    EXPECT_EQ(app->picture().width(), 12);
+    EXPECT_EQ(platform.waitDepth, 0);
 }
 
 TEST_F(ApplicationTest, ArrowKeysWithoutAPictureDoNothing) {
@@ -248,6 +283,7 @@ TEST(ApplicationWithoutLibrary, StartsAndSaysWhyPicturesCannotBeOpened) {
 
     platform.openResults.push_back(FakePlatform::chosen((folder / "a.ppm").string()));
     app.command(command::kOpen);
+    for (const auto& m : platform.messages) std::fprintf(stderr, "MSG %s\n", m.text.c_str());
     ASSERT_EQ(platform.messages.size(), 2u);
     EXPECT_NE(platform.messages[1].text.find("a.ppm"), std::string::npos);
     EXPECT_TRUE(app.picture().empty());

@@ -22,6 +22,8 @@ public:
         std::string caption;
         MessageButtons buttons;
         MessageIcon icon;
+        /// How deep the wait cursor was nested when the box came up.
+        int waitDepth = 0;
     };
 
     // Scripts.
@@ -76,7 +78,7 @@ public:
 
     MessageAnswer messageBox(const std::string& text, const std::string& captionText,
                              MessageButtons buttons, MessageIcon icon) override {
-        messages.push_back({text, captionText, buttons, icon});
+        messages.push_back({text, captionText, buttons, icon, waitDepth});
         if (!answers.empty()) {
             MessageAnswer answer = answers.front();
             answers.pop_front();
