@@ -1,6 +1,8 @@
 // JPEG specifics: CMYK as Adobe applications store it (inverted) and as others do, and the
 // Exif orientation tag turning the picture upright. Files are made here with libjpeg, so
 // the markers are exactly the ones under test.
+#include "core/error.h"
+#include "read/format_readers.h"
 #include "read_support.h"
 
 #include <cstdio>
@@ -191,6 +193,67 @@ TEST(ReadJpeg, DecodesExactlyAsDjpegDoes) {
         ASSERT_GE(ppm.size(), read.picture.rgb.size());
         const std::vector<uint8_t> djpegPixels(ppm.end() - static_cast<std::ptrdiff_t>(read.picture.rgb.size()), ppm.end());
         EXPECT_TRUE(djpegPixels == read.picture.rgb);
+    }
+}
+
+// An APP2 segment of `size` payload bytes (as an ICC profile is stored) after the start-of-image
+// marker: the decoder skips it without reading it.
+std::vector<uint8_t> withLargeSegment(std::vector<uint8_t> jpeg, std::size_t size) {
+    std::vector<uint8_t> segment;
+    for (std::size_t left = size; left > 0;) {
+        const std::size_t part = std::min<std::size_t>(left, 65533);
+        segment.insert(segment.end(), {0xFF, 0xE2, uint8_t((part + 2) >> 8), uint8_t(part + 2)});
+        segment.insert(segment.end(), part, 0x5A);
+        left -= part;
+    }
+    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
+    return jpeg;
+}
+
+// From a file the decoder is fed a block at a time; the result must be the one of decoding the
+// whole content in memory, for files of many blocks, skipped segments longer than a block and
+// files cut anywhere (a damaged or truncated file fails the same way).
+TEST(ReadJpeg, ReadingFromTheFileMatchesReadingFromMemory) {
+    TempFolder folder;
+    Picture noisy{600, 400, {}};
+    uint32_t state = 7;
+    for (int i = 0; i < 600 * 400 * 3; ++i) {
+        state = state * 1664525u + 1013904223u;
+        noisy.rgb.push_back(static_cast<uint8_t>(i / 3 % 600 / 4 + (state >> 25)));
+    }
+    writePpm(folder / "noisy.ppm", noisy);
+    struct Variant {
+        const char* name;
+        const char* options;
+    };
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+    for (const Variant& v : {Variant{"baseline", "-quality 95"}, Variant{"progressive", "-quality 95 -progressive"},
+                             Variant{"restart markers", "-restart 1 -quality 90"}}) {
+        ASSERT_TRUE(run(std::string("cjpeg ") + v.options + " " + quoted(folder / "noisy.ppm") +
+                        " > " + quoted(folder / "made.jpg")));
+        const std::vector<uint8_t> jpeg = fileBytes(folder / "made.jpg");
+        ASSERT_GT(jpeg.size(), 2u * 65536);  // several blocks
+        files.emplace_back(v.name, jpeg);
+        for (const std::size_t cut : {std::size_t{300}, std::size_t{65536 + 5}, jpeg.size() / 2, jpeg.size() - 2})
+            files.emplace_back(std::string(v.name) + " cut at " + std::to_string(cut),
+                               std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(cut)));
+    }
+    files.emplace_back("segment of 150 000 bytes skipped", withLargeSegment(files.front().second, 150000));
+    files.emplace_back("Exif orientation 3", withExifOrientation(files.front().second, 3, false));
+
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        RgbImage inMemory;
+        clearError();
+        const bool memoryOk = readJpeg(bytes, inMemory);
+        const IflError memoryError = lastErrorCode();
+        const ReadOutcome fromFile = readBytes(bytes);
+        ASSERT_EQ(fromFile.ok, memoryOk) << fromFile.message;
+        EXPECT_EQ(fromFile.error, memoryError);
+        if (!memoryOk) continue;
+        ASSERT_EQ(fromFile.picture.width, inMemory.width);
+        ASSERT_EQ(fromFile.picture.height, inMemory.height);
+        EXPECT_TRUE(std::equal(fromFile.picture.rgb.begin(), fromFile.picture.rgb.end(), inMemory.pixels.get()));
     }
 }
 

@@ -8,8 +8,8 @@
 
 /// An open picture file (the IflSource handle of ifl.h). Sniffing reads only the first bytes
 /// after the position (the head); the whole content is read into memory once, when a reader
-/// needs it, and shared from then on. Readers that stream (a raw netpbm raster) read their
-/// part of the file straight into the picture instead.
+/// needs it, and shared from then on. Readers that stream (a raw netpbm raster, JPEG) read
+/// their part of the file as they decode instead.
 struct IflSource {
     std::string path;
     int descriptor = -1;

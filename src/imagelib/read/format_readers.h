@@ -1,5 +1,6 @@
 #pragma once
 
+#include "read/file_source.h"
 #include "read/rgb_image.h"
 
 #include <cstdint>
@@ -12,6 +13,9 @@ namespace orvantix::imagelib {
 // a pointer to `content`, none writes to stderr, and none allocates before the picture's
 // dimensions passed checkDimensions().
 bool readJpeg(std::span<const uint8_t> content, RgbImage& image);
+/// readJpeg on the source's file from its position, reading the compressed data a block at a
+/// time as the decoder needs it (or from the content when that is already in memory).
+bool readJpegFromFile(IflSource& source, RgbImage& image);
 bool readPng(std::span<const uint8_t> content, RgbImage& image);
 bool readGif(std::span<const uint8_t> content, RgbImage& image);
 bool readTiff(std::span<const uint8_t> content, RgbImage& image);

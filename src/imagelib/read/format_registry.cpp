@@ -25,7 +25,10 @@ StreamedRead streamed(RawNetpbm raw) {
 // at 40, PCD's at 2048, PCX's 128-byte header, TGA's 18); WBMP compares its size with the file's.
 const std::array kReaders{
     FormatReader{IFL_TYPE_PNG, "PNG", looksLikePng, 8, readPng, nullptr},
-    FormatReader{IFL_TYPE_JPEG, "JPEG", looksLikeJpeg, 3, readJpeg, nullptr},
+    FormatReader{IFL_TYPE_JPEG, "JPEG", looksLikeJpeg, 3, readJpeg,
+                 [](IflSource& s, RgbImage& i) {
+                     return readJpegFromFile(s, i) ? StreamedRead::decoded : StreamedRead::failed;
+                 }},
     FormatReader{IFL_TYPE_GIF, "GIF", looksLikeGif, 6, readGif, nullptr},
     FormatReader{IFL_TYPE_TIFF, "TIFF", looksLikeTiff, 4, readTiff, nullptr},
     FormatReader{IFL_TYPE_BMP, "BMP", looksLikeBmp, 18,

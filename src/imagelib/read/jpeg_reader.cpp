@@ -1,7 +1,9 @@
 // JPEG through libjpeg-turbo, decoding straight into the picture's rows with the library's
 // default settings (the same work djpeg does), then turning the picture upright by its Exif
-// orientation.
+// orientation. From a file the compressed data is read a block at a time as the decoder asks
+// for it, as djpeg does, rather than copied whole into memory first.
 #include "core/error.h"
+#include "read/file_source.h"
 #include "read/format_readers.h"
 #include "read/orientation.h"
 
@@ -9,6 +11,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,14 +65,89 @@ int orientationOf(const jpeg_decompress_struct& info) {
     return 1;
 }
 
+// Large enough that the decoder asks for more only every few hundred rows of an ordinary
+// photograph, small enough to stay in the processor's cache.
+constexpr std::size_t kInputBlockBytes = 64 * 1024;
+
+// A libjpeg data source over the file of an IflSource (`manager` first, as libjpeg hands back a
+// pointer to it). At the end of the file it warns and ends the data with an EOI marker, as
+// libjpeg's own sources do, so a truncated file is told apart the same way.
+struct FileInput {
+    jpeg_source_mgr manager;
+    IflSource* source;
+    int64_t next;     // the next byte to read, counted from the source's position
+    bool readFailed;  // the file could not be read (the reason is recorded)
+    JOCTET block[kInputBlockBytes];
+};
+
+void startFileInput(j_decompress_ptr) {}
+void finishFileInput(j_decompress_ptr) {}
+
+boolean fillFromFile(j_decompress_ptr info) {
+    auto* input = reinterpret_cast<FileInput*>(info->src);
+    const int64_t left = std::max<int64_t>(0, sourceRemaining(*input->source) - input->next);
+    std::size_t count = static_cast<std::size_t>(std::min<int64_t>(left, kInputBlockBytes));
+    if (count > 0 && !readSourceRange(*input->source, input->next, input->block, count)) {
+        input->readFailed = true;
+        ERREXIT(info, JERR_FILE_READ);
+    }
+    input->next += static_cast<int64_t>(count);
+    if (count == 0) {
+        WARNMS(info, JWRN_JPEG_EOF);
+        input->block[0] = 0xFF;
+        input->block[1] = JPEG_EOI;
+        count = 2;
+    }
+    input->manager.next_input_byte = input->block;
+    input->manager.bytes_in_buffer = count;
+    return TRUE;
+}
+
+// Skipped segments (those not saved) are passed over in the file, not read.
+void skipInFile(j_decompress_ptr info, long bytes) {
+    auto* input = reinterpret_cast<FileInput*>(info->src);
+    if (bytes <= 0) return;
+    const auto skipped = static_cast<std::size_t>(bytes);
+    if (skipped <= input->manager.bytes_in_buffer) {
+        input->manager.next_input_byte += skipped;
+        input->manager.bytes_in_buffer -= skipped;
+        return;
+    }
+    input->next += static_cast<int64_t>(skipped - input->manager.bytes_in_buffer);
+    input->manager.bytes_in_buffer = 0;
+}
+
+void attachFileInput(FileInput& input, IflSource& source) {
+    input.manager.init_source = startFileInput;
+    input.manager.fill_input_buffer = fillFromFile;
+    input.manager.skip_input_data = skipInFile;
+    input.manager.resync_to_restart = jpeg_resync_to_restart;
+    input.manager.term_source = finishFileInput;
+    input.manager.next_input_byte = nullptr;
+    input.manager.bytes_in_buffer = 0;
+    input.source = &source;
+    input.next = 0;
+    input.readFailed = false;
+}
+
+// Where the compressed data comes from: the whole file in memory, or a file read as decoded.
+struct CompressedData {
+    std::span<const uint8_t> content;
+    FileInput* file;
+};
+
 // Kept free of C++ objects with destructors: libjpeg leaves through longjmp.
-bool decode(jpeg_decompress_struct& info, JpegErrors& errors, std::span<const uint8_t> content,
+bool decode(jpeg_decompress_struct& info, JpegErrors& errors, const CompressedData& data,
             RgbImage& image, std::vector<uint8_t>& cmykRow, int& orientation) {
     if (setjmp(errors.jump) != 0) {
+        if (data.file != nullptr && data.file->readFailed) return false;
         return fail(IFL_ERROR_CORRUPT, std::string("the JPEG file is damaged: ") + errors.message);
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, content.data(), static_cast<unsigned long>(content.size()));
+    if (data.file != nullptr)
+        info.src = &data.file->manager;
+    else
+        jpeg_mem_src(&info, data.content.data(), static_cast<unsigned long>(data.content.size()));
     jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&info, TRUE);
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
@@ -102,9 +180,7 @@ bool decode(jpeg_decompress_struct& info, JpegErrors& errors, std::span<const ui
     return true;
 }
 
-}  // namespace
-
-bool readJpeg(std::span<const uint8_t> content, RgbImage& image) {
+bool readCompressed(const CompressedData& data, RgbImage& image) {
     jpeg_decompress_struct info{};  // destroying it is safe even before it was created
     JpegErrors errors{};
     info.err = jpeg_std_error(&errors.manager);
@@ -115,7 +191,7 @@ bool readJpeg(std::span<const uint8_t> content, RgbImage& image) {
     int orientation = 1;
     bool decoded = false;
     try {
-        decoded = decode(info, errors, content, image, cmykRow, orientation);
+        decoded = decode(info, errors, data, image, cmykRow, orientation);
     } catch (const std::bad_alloc&) {
         decoded = fail(IFL_ERROR_MEMORY, "not enough memory to read the JPEG file");
     }
@@ -125,6 +201,22 @@ bool readJpeg(std::span<const uint8_t> content, RgbImage& image) {
         return false;
     }
     return applyOrientation(image, orientation);
+}
+
+}  // namespace
+
+bool readJpeg(std::span<const uint8_t> content, RgbImage& image) {
+    return readCompressed({content, nullptr}, image);
+}
+
+bool readJpegFromFile(IflSource& source, RgbImage& image) {
+    if (source.loaded) {
+        std::span<const uint8_t> content;
+        return sourceBytes(source, content) && readJpeg(content, image);
+    }
+    const auto input = std::make_unique<FileInput>();
+    attachFileInput(*input, source);
+    return readCompressed({{}, input.get()}, image);
 }
 
 }  // namespace orvantix::imagelib
