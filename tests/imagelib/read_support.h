@@ -214,6 +214,39 @@ private:
     std::vector<uint8_t> m_data;
 };
 
+/// A JPEG with an APP1 Exif segment whose first IFD holds the orientation tag (after another
+/// entry), inserted right after the start-of-image marker.
+inline std::vector<uint8_t> withExifOrientation(std::vector<uint8_t> jpeg, int orientation,
+                                         bool bigEndian) {
+    const int before = 1;
+    std::vector<uint8_t> tiff;
+    auto put16 = [&](uint32_t v) {
+        if (bigEndian) tiff.insert(tiff.end(), {uint8_t(v >> 8), uint8_t(v)});
+        else tiff.insert(tiff.end(), {uint8_t(v), uint8_t(v >> 8)});
+    };
+    auto put32 = [&](uint32_t v) {
+        if (bigEndian) { put16(v >> 16); put16(v & 0xFFFF); }
+        else { put16(v & 0xFFFF); put16(v >> 16); }
+    };
+    tiff.insert(tiff.end(), bigEndian ? std::initializer_list<uint8_t>{'M', 'M'}
+                                      : std::initializer_list<uint8_t>{'I', 'I'});
+    put16(42);
+    put32(8);
+    put16(static_cast<uint32_t>(before + 1));
+    for (int i = 0; i < before; ++i) {  // ImageDescription-like entries that are not it
+        put16(0x010E); put16(2); put32(4); put32(0);
+    }
+    put16(0x0112); put16(3); put32(1); put16(static_cast<uint32_t>(orientation)); put16(0);
+    put32(0);
+    std::vector<uint8_t> segment{0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0};
+    segment.insert(segment.end(), tiff.begin(), tiff.end());
+    const std::size_t length = segment.size() - 2;
+    segment[2] = static_cast<uint8_t>(length >> 8);
+    segment[3] = static_cast<uint8_t>(length);
+    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
+    return jpeg;
+}
+
 /// A BITMAPINFOHEADER and bottom-up 24-bit rows (4-byte aligned) of the picture.
 inline std::vector<uint8_t> dib24Header(const Picture& p) {
     Bytes h;

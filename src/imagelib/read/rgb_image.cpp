@@ -4,6 +4,9 @@
 
 #include <sys/mman.h>
 
+#include <new>
+#include <system_error>
+
 namespace orvantix::imagelib {
 namespace {
 
@@ -26,6 +29,40 @@ uint8_t* allocatePixels(std::size_t bytes) {
 
 }  // namespace
 
+PagePopulation PagePopulation::start(uint8_t* block, std::size_t bytes) {
+    PagePopulation population;
+    // Below the huge-page size the faults cost too little for a thread, and one core would
+    // only take turns with the reader.
+    if (bytes < kHugePagePictureBytes || std::thread::hardware_concurrency() < 2)
+        return population;
+    try {
+        population.m_thread = std::thread([block, bytes] { madvise(block, bytes, MADV_POPULATE_WRITE); });
+    } catch (const std::system_error&) {
+        // No thread: the reader faults the pages in itself.
+    } catch (const std::bad_alloc&) {
+    }
+    return population;
+}
+
+PagePopulation& PagePopulation::operator=(PagePopulation&& other) noexcept {
+    finish();
+    m_thread = std::move(other.m_thread);
+    return *this;
+}
+
+void PagePopulation::finish() noexcept {
+    if (m_thread.joinable()) m_thread.join();
+}
+
+RgbImage& RgbImage::operator=(RgbImage&& other) noexcept {
+    population.finish();
+    pixels = std::move(other.pixels);
+    width = other.width;
+    height = other.height;
+    population = std::move(other.population);
+    return *this;
+}
+
 bool allocateRgbImage(RgbImage& image, int64_t width, int64_t height) {
     if (!checkDimensions(width, height)) return false;
     const std::size_t bytes =
@@ -35,9 +72,11 @@ bool allocateRgbImage(RgbImage& image, int64_t width, int64_t height) {
         return fail(IFL_ERROR_MEMORY, "not enough memory for a picture of " +
                                           std::to_string(width) + " x " +
                                           std::to_string(height) + " pixels");
+    image.population.finish();
     image.pixels.reset(block);
     image.width = static_cast<int32_t>(width);
     image.height = static_cast<int32_t>(height);
+    image.population = PagePopulation::start(block, bytes);
     return true;
 }
 
