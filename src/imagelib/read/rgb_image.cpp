@@ -31,12 +31,13 @@ uint8_t* allocatePixels(std::size_t bytes) {
 
 PagePopulation PagePopulation::start(uint8_t* block, std::size_t bytes) {
     PagePopulation population;
-    // Below the huge-page size the faults cost too little for a thread, and one core would
-    // only take turns with the reader.
+    // Smaller pictures fault in too quickly to be worth a thread, and on one core the thread
+    // would only take turns with the reader.
     if (bytes < kHugePagePictureBytes || std::thread::hardware_concurrency() < 2)
         return population;
     try {
-        population.m_thread = std::thread([block, bytes] { madvise(block, bytes, MADV_POPULATE_WRITE); });
+        population.m_thread =
+            std::thread([block, bytes] { madvise(block, bytes, MADV_POPULATE_WRITE); });
     } catch (const std::system_error&) {
         // No thread: the reader faults the pages in itself.
     } catch (const std::bad_alloc&) {
