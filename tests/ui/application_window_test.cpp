@@ -5,6 +5,9 @@
 #include "wait_until.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMimeData>
+#include <QWheelEvent>
 #include <QWindow>
 #include <QImage>
 #include <QScrollBar>
@@ -80,6 +83,35 @@ protected:
         const QString path = m_dataFolder.filePath(QString::fromUtf8(name));
         picture.save(path);
         return path.toStdString();
+    }
+
+    /// A 1200 x 900 picture whose every pixel tells where it is.
+    QImage writeGradient(const char* name) {
+        QImage gradient(1200, 900, QImage::Format_RGB888);
+        for (int y = 0; y < gradient.height(); ++y) {
+            for (int x = 0; x < gradient.width(); ++x) {
+                gradient.setPixel(x, y, qRgb(x % 256, y % 256, (x / 256) * 40 + (y / 256) * 10));
+            }
+        }
+        const QString path = m_dataFolder.filePath(QString::fromUtf8(name));
+        EXPECT_TRUE(gradient.save(path));
+        m_window.openPath = path.toStdString();
+        return gradient;
+    }
+
+    /// Checks that the picture area shows `gradient` at the application's scroll offsets.
+    void expectDrawnAtTheScrollOffsets(const QImage& gradient) {
+        const QImage shot = m_window.clientArea()->grab().toImage();
+        const geometry::Point origin = geometry::originalSizeDrawingOrigin(
+            m_application->viewWidth(), m_application->viewHeight(), 1200, 900,
+            m_application->horizontalScroll(), m_application->verticalScroll());
+        const QRect band = m_window.clientArea()->pictureBand();
+        // The last column and row can be blank at the far end when the window is odd-sized.
+        for (const QPoint point : {band.topLeft(), band.center(), band.bottomRight() - QPoint(1, 1)}) {
+            SCOPED_TRACE(point.x());
+            EXPECT_EQ(shot.pixel(point),
+                      gradient.pixel(point.x() - origin.x, point.y() - origin.y));
+        }
     }
 
     QTemporaryDir m_dataFolder;
@@ -186,15 +218,7 @@ TEST_F(ApplicationWindowTest, OriginalSizeHidesTheStatusBarAndShowsScrollBars) {
 }
 
 TEST_F(ApplicationWindowTest, ScrolledPictureIsRedrawnAtItsNewOffsets) {
-    QImage gradient(1200, 900, QImage::Format_RGB888);
-    for (int y = 0; y < gradient.height(); ++y) {
-        for (int x = 0; x < gradient.width(); ++x) {
-            gradient.setPixel(x, y, qRgb(x % 256, y % 256, (x / 256) * 40 + (y / 256) * 10));
-        }
-    }
-    const QString path = m_dataFolder.filePath("gradient.png");
-    ASSERT_TRUE(gradient.save(path));
-    m_window.openPath = path.toStdString();
+    const QImage gradient = writeGradient("gradient.png");
     m_application->command(30003);
     m_application->command(30016);
     ASSERT_TRUE(waitUntil([this] { return laidOut(); }, "the window is laid out again"));
@@ -211,6 +235,48 @@ TEST_F(ApplicationWindowTest, ScrolledPictureIsRedrawnAtItsNewOffsets) {
         SCOPED_TRACE(point.x());
         EXPECT_EQ(shot.pixel(point), gradient.pixel(point.x() - origin.x, point.y() - origin.y));
     }
+}
+
+TEST_F(ApplicationWindowTest, WheelAndResizeKeepThePictureAndTheBarsInStep) {
+    const QImage gradient = writeGradient("gradient.png");
+    m_application->command(30003);
+    m_application->command(30016);
+    ASSERT_TRUE(waitUntil([this] { return laidOut(); }, "the window is laid out again"));
+    QScrollBar* horizontal = m_window.scrollBar(shell::Orientation::Horizontal);
+    QScrollBar* vertical = m_window.scrollBar(shell::Orientation::Vertical);
+
+    // One notch of the wheel: the desktop's lines, each a line step of the bar.
+    ClientArea* area = m_window.clientArea();
+    QWheelEvent notch(QPointF(100, 100), area->mapToGlobal(QPointF(100, 100)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(area, &notch);
+    EXPECT_EQ(m_application->verticalScroll(), 5 * QApplication::wheelScrollLines());
+    EXPECT_EQ(vertical->value(), m_application->verticalScroll());
+    expectDrawnAtTheScrollOffsets(gradient);
+
+    // At the far end, a wider window cuts the position to where the thumb now stops.
+    horizontal->setSliderPosition(horizontal->maximum());
+    emit horizontal->sliderReleased();
+    ASSERT_GT(m_application->horizontalScroll(), 0);
+    m_window.resize(m_window.width() + 200, m_window.height());
+    ASSERT_TRUE(waitUntil([this] { return laidOut(); }, "the window is laid out again"));
+    EXPECT_EQ(horizontal->value(), m_application->horizontalScroll());
+    EXPECT_EQ(horizontal->value(), horizontal->maximum());
+    expectDrawnAtTheScrollOffsets(gradient);
+}
+
+TEST_F(ApplicationWindowTest, DroppedPictureIsOpened) {
+    writePicture("dropped.png");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(m_dataFolder.filePath("dropped.png"))});
+    ClientArea* area = m_window.clientArea();
+    QDragEnterEvent enter(QPoint(50, 80), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &enter);
+    QDropEvent drop(QPointF(50, 80), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &drop);
+    EXPECT_TRUE(waitUntil([this] { return m_window.windowTitle() == " Orvantix:   dropped.png "; },
+                          "the dropped picture is open"));
+    EXPECT_EQ(m_application->picture().width(), 64);
 }
 
 TEST_F(ApplicationWindowTest, ClosingStoresTheWindowPlacement) {
