@@ -1,30 +1,16 @@
 #include "files/batch_naming.h"
 
+#include "files/picture_types.h"
 #include "files/save_filters.h"
 #include "files/text_fields.h"
 
 #include <orvantix/ifl.h>
 
-#include <algorithm>
-#include <array>
-#include <cctype>
-
 namespace orvantix::files {
 namespace {
 
-constexpr std::array<std::string_view, 16> kSupportedExtensions = {
-    ".jpg", ".emf", ".gif", ".pbm", ".pcd", ".pcx", ".pgm", ".png",
-    ".ppm", ".psd", ".tga", ".tif", ".tiff", ".wbmp", ".wmf", ".bmp"};
-
 constexpr int kPhotoCdType = 16;
 constexpr std::size_t kSuffixExtensionLength = 3;
-
-std::string lowerCase(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
 
 bool isOn(int value) { return value == 1; }
 
@@ -33,7 +19,11 @@ std::string withSuffix(const std::string& name, std::string_view suffix, int& fi
     if (name.find('.', 1) != std::string::npos) {
         extension = withoutSurroundingBlanks(
             std::string_view(name).substr(name.rfind('.') + 1, kSuffixExtensionLength));
-        if (lowerCase(extension) == "wbm") extension = "wbmp";
+        // Three letters cut "wbmp" and "jpeg" short: those get their whole extension back.
+        if (extension.size() == kSuffixExtensionLength) {
+            if (const std::optional<std::string> whole = completedExtension(extension))
+                extension = *whole;
+        }
     }
     if (fileType == kPhotoCdType) {
         extension = "jpg";
@@ -57,13 +47,7 @@ std::string batchText(std::string_view stored) {
     return withoutSurroundingBlanks(stored.substr(0, stored.find('\0')));
 }
 
-bool hasSupportedExtension(std::string_view fileName) {
-    const std::string lower = lowerCase(fileName);
-    return std::any_of(kSupportedExtensions.begin(), kSupportedExtensions.end(),
-                       [&](std::string_view extension) {
-                           return lower.find(extension) != std::string::npos;
-                       });
-}
+bool hasSupportedExtension(std::string_view fileName) { return hasPictureExtension(fileName); }
 
 BatchOutput batchOutputFor(const std::filesystem::path& input, int fileType,
                            const BatchValues& values) {

@@ -11,9 +11,9 @@
 
 namespace orvantix::files {
 
-/// True when the file name contains one of the supported extensions (".jpg", ".emf", ".gif",
-/// ".pbm", ".pcd", ".pcx", ".pgm", ".png", ".ppm", ".psd", ".tga", ".tif", ".tiff", ".wbmp",
-/// ".wmf", ".bmp") anywhere, in any mix of upper and lower case.
+/// True when the file name contains, anywhere and in any mix of upper and lower case, the
+/// extension of a picture type (hasPictureExtension): the batch accepts the names that Previous
+/// and Next step through.
 bool hasSupportedExtension(std::string_view fileName);
 
 /// Where the batch writes one input file, and as what.
@@ -28,8 +28,8 @@ struct BatchOutput {
 /// - overwrite: the input path itself; prefix, suffix and subfolder do not apply;
 /// - prefix: the prefix (up to a NUL, without surrounding blanks) before the name;
 /// - suffix: the name up to its first '.', the suffix, '.', and the extension: the three
-///   characters after the last '.' ("wbm" becomes "wbmp"); type 16 is written as JPEG ("jpg",
-///   type 3);
+///   characters after the last '.', completed when they cut a picture extension short ("wbm"
+///   becomes "wbmp", "jpe" "jpeg"); type 16 is written as JPEG ("jpg", type 3);
 /// - subfolder: the input folder plus the subfolder name;
 /// - "Convert all files to" (destination type 1): the type of the list entry the pattern names,
 ///   and the name cut after its first '.' and given the pattern's extension as it stands

@@ -1,20 +1,20 @@
 #pragma once
 
-#include <optional>
 #include <span>
 #include <string>
 
 namespace orvantix::files {
 
 /// One entry of the Save dialog's filter list and of the batch dialog's "Convert all files to"
-/// list (the two lists share order and types).
+/// list (the two lists share order and types). Derived from the picture-type table: the types
+/// that have a Save entry, in its order.
 struct SaveFilter {
     int index;                   ///< 1-based filter index of the Save dialog
-    const char* description;     ///< "JPG Files (*.JPG)"
-    const char* pattern;         ///< "*.JPG;" (the Save dialog's pattern)
+    std::string description;     ///< "JPG Files (*.JPG)"
+    std::string pattern;         ///< "*.JPG;" (the Save dialog's pattern)
     int fileType;                ///< the library's type code the entry writes
-    const char* extension;       ///< ".jpg": the extension the saved file always gets
-    const char* convertPattern;  ///< "*.JPG": the entry of the batch convert-to list
+    std::string extension;       ///< ".jpg": the extension the saved file always gets
+    std::string convertPattern;  ///< "*.JPG": the entry of the batch convert-to list
 };
 
 /// The fourteen entries, in the order of the Save dialog (index 1 first).

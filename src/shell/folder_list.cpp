@@ -1,5 +1,7 @@
 #include "shell/folder_list.h"
 
+#include "files/picture_types.h"
+
 #include <algorithm>
 #include <cctype>
 #include <system_error>
@@ -18,16 +20,6 @@ std::string lowered(const std::string& text) {
 }
 
 }  // namespace
-
-bool isPictureName(const std::string& name) {
-    static const char* const extensions[] = {".jpg",  ".emf",  ".gif", ".pbm", ".pcd", ".pcx",
-                                             ".pgm",  ".png",  ".ppm", ".psd", ".tga", ".tif",
-                                             ".tiff", ".wbmp", ".wmf", ".bmp"};
-    const std::string lower = lowered(name);
-    return std::any_of(std::begin(extensions), std::end(extensions), [&](const char* extension) {
-        return lower.find(extension) != std::string::npos;
-    });
-}
 
 std::vector<std::string> folderEntries(const std::filesystem::path& folder) {
     std::vector<std::string> names;
@@ -48,7 +40,7 @@ FolderList::FolderList(std::filesystem::path folder, const std::vector<std::stri
     : m_folder(std::move(folder)) {
     for (const std::string& entry : entries) {
         const std::string name = entry.substr(0, kNameLength);
-        if (isPictureName(name)) m_names.push_back(name);
+        if (files::hasPictureExtension(name)) m_names.push_back(name);
     }
     m_current = indexOfTitle(m_names, title);
 }

@@ -6,11 +6,6 @@
 
 namespace orvantix::shell {
 
-/// True when `name` contains, anywhere and in any letter case, a dot followed by one of the
-/// picture extensions (jpg, emf, gif, pbm, pcd, pcx, pgm, png, ppm, psd, tga, tif, tiff, wbmp,
-/// wmf, bmp). "x.jpg.bak" is a picture by this test.
-bool isPictureName(const std::string& name);
-
 /// The entry names of `folder` in the order Previous and Next walk them: case-insensitive name
 /// order, ties broken by the exact bytes so the order is stable. Sub-folders are entries too.
 /// An unreadable folder gives an empty list.
@@ -20,8 +15,9 @@ std::vector<std::string> folderEntries(const std::filesystem::path& folder);
 class FolderList {
 public:
     FolderList() = default;
-    /// Keeps the picture names of `entries` (each cut to 256 characters), in their order, and
-    /// sets the current index from `title`.
+    /// Keeps the picture names of `entries` (each cut to 256 characters; a picture name has a
+    /// picture type's extension anywhere, files::hasPictureExtension), in their order, and sets
+    /// the current index from `title`.
     FolderList(std::filesystem::path folder, const std::vector<std::string>& entries,
                const std::string& title);
 

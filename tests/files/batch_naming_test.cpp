@@ -19,11 +19,12 @@ BatchValues namingValues(int overwrite, int subfolder, int prefix, int suffix) {
 }
 
 TEST(BatchNamingTest, SupportedNamesAreFoundAnywhereInAnyCase) {
-    for (const char* name : {"x.JPG", "z.Tiff", "a.b.jpg", "p.wbmp", "q.PcD", "x.jpg.txt"}) {
+    for (const char* name :
+         {"x.JPG", "z.Tiff", "a.b.jpg", "p.wbmp", "q.PcD", "x.jpg.txt", "photo.jpeg", "P.JPEG"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(hasSupportedExtension(name));
     }
-    for (const char* name : {"y.txt", "photo.jpeg", "jpg", "noext", ""}) {
+    for (const char* name : {"y.txt", "photo.jpe", "jpg", "noext", ""}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(hasSupportedExtension(name));
     }
@@ -42,6 +43,8 @@ TEST(BatchNamingTest, OutputNamesFollowTheSaveOptions) {
         {"suffix keeps three letters", "/p/z.Tiff", 6, namingValues(0, 0, 0, 1), "/p/z_Small.Tif", 6},
         {"suffix cuts at the first dot", "/p/a.b.jpg", 3, namingValues(0, 0, 0, 1), "/p/a_Small.jpg", 3},
         {"wbm becomes wbmp", "/p/w.WBMP", 13, namingValues(0, 0, 0, 1), "/p/w_Small.wbmp", 13},
+        {"jpe becomes jpeg", "/p/j.JPEG", 3, namingValues(0, 0, 0, 1), "/p/j_Small.jpeg", 3},
+        {"a short last part stays", "/p/a.png.bm", 4, namingValues(0, 0, 0, 1), "/p/a_Small.bm", 4},
         {"Photo CD with a suffix is JPEG", "/p/c.pcd", 16, namingValues(0, 0, 0, 1), "/p/c_Small.jpg", 3},
         {"Photo CD without a suffix stays", "/p/c.pcd", 16, namingValues(0, 1, 0, 0), "/p/Small Copy/c.pcd", 16},
         {"prefix", "/p/a.jpg", 3, namingValues(0, 0, 1, 0), "/p/SmallCopy_a.jpg", 3},

@@ -65,28 +65,46 @@ TEST(SaveNamingTest, CaptionKeepsAtMostAHundredCharactersBeforeItsLastBlank) {
 }
 
 TEST(SaveFiltersTest, TableHasTheFourteenEntriesInOrder) {
-    const std::pair<const char*, int> expected[] = {
-        {"BMP Files (*.BMP)", 1},   {"EMF Files (*.EMF)", 8},
-        {"GIF Files (*.GIF)", 2},   {"JPG Files (*.JPG)", 3},
-        {"PBM Files (*.PBM)", 20},  {"Paintbrush Bitmap Image (*.PCX)", 5},
-        {"PGM Files (*.PGM)", 21},  {"PNG Files (*.PNG)", 4},
-        {"PPM Files (*.PPM)", 22},  {"Photoshop Files (*.PSD)", 10},
-        {"Targa Files (*.TGA)", 14}, {"TIFF Files (*.TIF)", 6},
-        {"Windows Metafiles (*.WBMP)", 13}, {"Windows Metafiles (*.WMF)", 7},
+    struct Entry {
+        const char* description;
+        const char* pattern;
+        int type;
+        const char* extension;
+        const char* convertPattern;
+    };
+    const Entry expected[] = {
+        {"BMP Files (*.BMP)", "*.BMP;", 1, ".bmp", "*.BMP"},
+        {"EMF Files (*.EMF)", "*.EMF;", 8, ".emf", "*.EMF"},
+        {"GIF Files (*.GIF)", "*.GIF;", 2, ".gif", "*.GIF"},
+        {"JPG Files (*.JPG)", "*.JPG;", 3, ".jpg", "*.JPG"},
+        {"PBM Files (*.PBM)", "*.PBM;", 20, ".pbm", "*.PBM"},
+        {"Paintbrush Bitmap Image (*.PCX)", "*.PCX;", 5, ".pcx", "*.PCX"},
+        {"PGM Files (*.PGM)", "*.PGM;", 21, ".pgm", "*.PGM"},
+        {"PNG Files (*.PNG)", "*.PNG;", 4, ".png", "*.PNG"},
+        {"PPM Files (*.PPM)", "*.PPM;", 22, ".ppm", "*.PPM"},
+        {"Photoshop Files (*.PSD)", "*.PSD;", 10, ".psd", "*.PSD"},
+        {"Targa Files (*.TGA)", "*.TGA;", 14, ".tga", "*.TGA"},
+        {"TIFF Files (*.TIF)", "*.TIF;*.TIFF;", 6, ".tif", "*.TIF"},
+        {"Windows Metafiles (*.WBMP)", "*.WBMP;", 13, ".wbmp", "*.WBMP"},
+        {"Windows Metafiles (*.WMF)", "*.WMF;", 7, ".wmf", "*.WMF"},
     };
     ASSERT_EQ(saveFilters().size(), 14u);
     for (std::size_t i = 0; i < saveFilters().size(); ++i) {
         SCOPED_TRACE(i);
         const SaveFilter& filter = saveFilters()[i];
         EXPECT_EQ(filter.index, static_cast<int>(i + 1));
-        EXPECT_STREQ(filter.description, expected[i].first);
-        EXPECT_EQ(filter.fileType, expected[i].second);
+        EXPECT_EQ(filter.description, expected[i].description);
+        EXPECT_EQ(filter.pattern, expected[i].pattern);
+        EXPECT_EQ(filter.fileType, expected[i].type);
+        EXPECT_EQ(filter.extension, expected[i].extension);
+        EXPECT_EQ(filter.convertPattern, expected[i].convertPattern);
+        EXPECT_EQ(saveFilterByIndex(filter.index), &filter);
         EXPECT_EQ(saveFilterByFileType(filter.fileType), &filter);
         EXPECT_EQ(saveFilterByConvertPattern(std::string("  ") + filter.convertPattern + "   "),
                   &filter);
     }
-    EXPECT_STREQ(saveFilterByIndex(12)->pattern, "*.TIF;*.TIFF;");
-    EXPECT_STREQ(saveFilterByIndex(13)->extension, ".wbmp");
+    EXPECT_EQ(saveFilterByIndex(0), nullptr);
+    EXPECT_EQ(saveFilterByIndex(15), nullptr);
     const std::string text = saveFilterText();
     EXPECT_EQ(text.substr(0, 25), std::string("BMP Files (*.BMP)\0*.BMP;\0", 25));
     EXPECT_EQ(text.substr(text.size() - 34),

@@ -56,15 +56,10 @@ TEST(FolderList, EntriesComeInCaseInsensitiveNameOrder) {
     EXPECT_TRUE(folderEntries(folder).empty());
 }
 
-TEST(FolderList, PictureNameTest) {
-    for (const char* name : {"x.JPG", "y.tiff", "z.wbmp", "p.pcd", "q.jpg.bak"}) {
-        SCOPED_TRACE(name);
-        EXPECT_TRUE(isPictureName(name));
-    }
-    for (const char* name : {"notes.txt", "jpg", "..", "photo.jpeg"}) {
-        SCOPED_TRACE(name);
-        EXPECT_FALSE(isPictureName(name));
-    }
+TEST(FolderList, JpegFilesAreListedInEitherLetterCase) {
+    const FolderList list("/p", {"a.jpeg", "b.JPEG", "c.jpe", "d.Jpeg.bak", "e.txt"}, "b.JPEG");
+    EXPECT_EQ(list.names(), (std::vector<std::string>{"a.jpeg", "b.JPEG", "d.Jpeg.bak"}));
+    EXPECT_EQ(list.currentIndex(), 2);
 }
 
 }  // namespace
