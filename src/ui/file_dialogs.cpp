@@ -5,6 +5,13 @@
 
 namespace orvantix::ui {
 
+namespace {
+
+// The common-dialog code of a dialog that failed in a way no other code describes.
+constexpr int kDialogFailure = 0xFFFF;
+
+}  // namespace
+
 QString nameFilter(const shell::FileFilter& filter) {
     QStringList globs;
     const QStringList pieces = QString::fromStdString(filter.pattern).split(QLatin1Char(';'));
@@ -31,6 +38,21 @@ QStringList nameFilters(const std::vector<shell::FileFilter>& filters) {
     return result;
 }
 
+int filterIndexOf(const QString& selectedNameFilter, const std::vector<shell::FileFilter>& filters) {
+    for (std::size_t i = 0; i < filters.size(); ++i) {
+        if (selectedNameFilter == nameFilter(filters[i])) {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    const QString shown = selectedNameFilter.simplified();
+    for (std::size_t i = 0; i < filters.size(); ++i) {
+        if (shown == QString::fromStdString(filters[i].description).simplified()) {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    return 0;
+}
+
 shell::FileDialogResult runFileDialog(QWidget* owner, FileDialogKind kind,
                                       const shell::FileDialogRequest& request) {
     QFileDialog dialog(owner);
@@ -43,6 +65,9 @@ shell::FileDialogResult runFileDialog(QWidget* owner, FileDialogKind kind,
     if (kind == FileDialogKind::Save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
+        // The file the user names is not the one written when its extension differs from the
+        // chosen type's, so the application asks about replacing the file it will write.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
@@ -51,6 +76,8 @@ shell::FileDialogResult runFileDialog(QWidget* owner, FileDialogKind kind,
         const QFileInfo initial(QString::fromStdString(request.initialPath));
         dialog.setDirectory(initial.absolutePath());
         dialog.selectFile(initial.fileName());
+    } else if (!request.initialFolder.empty()) {
+        dialog.setDirectory(QString::fromStdString(request.initialFolder));
     }
 
     shell::FileDialogResult result;
@@ -58,10 +85,17 @@ shell::FileDialogResult runFileDialog(QWidget* owner, FileDialogKind kind,
         result.outcome = shell::FileDialogResult::Outcome::Cancelled;
         return result;
     }
+    const int filterIndex = filterIndexOf(dialog.selectedNameFilter(), request.filters);
+    if (filterIndex == 0) {
+        // Writing or opening as some other type than the one chosen would be worse than saying so.
+        result.outcome = shell::FileDialogResult::Outcome::Failed;
+        result.errorCode = kDialogFailure;
+        result.errorText = "the dialog reported a file type that is not one of its own";
+        return result;
+    }
     result.outcome = shell::FileDialogResult::Outcome::Chosen;
     result.path = dialog.selectedFiles().constFirst().toStdString();
-    const qsizetype index = filters.indexOf(dialog.selectedNameFilter());
-    result.filterIndex = index >= 0 ? static_cast<int>(index) + 1 : request.selectedFilter;
+    result.filterIndex = filterIndex;
     return result;
 }
 

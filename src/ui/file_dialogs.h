@@ -16,11 +16,18 @@ namespace orvantix::ui {
 QString nameFilter(const shell::FileFilter& filter);
 QStringList nameFilters(const std::vector<shell::FileFilter>& filters);
 
+/// The 1-based index of the entry of `filters` that a dialog's selected name filter names; 0 when
+/// none does. The widget dialog reports the full name filter, or only the text its type list
+/// shows (the description, spaces simplified) when it hides the globs.
+int filterIndexOf(const QString& selectedNameFilter, const std::vector<shell::FileFilter>& filters);
+
 enum class FileDialogKind { Open, Save };
 
 /// Runs the modal Open or Save dialog owned by `owner` with the request's filters, selected
-/// filter and initial path. The Open dialog accepts one existing file; the Save dialog asks
-/// before overwriting and does not add an extension.
+/// filter, initial path or else initial folder. The Open dialog accepts one existing file; the
+/// Save dialog neither asks about replacing a file nor adds an extension (the application
+/// settles the final name and asks about that). A chosen file comes back with the index of the
+/// type the user had selected.
 shell::FileDialogResult runFileDialog(QWidget* owner, FileDialogKind kind,
                                       const shell::FileDialogRequest& request);
 

@@ -2,6 +2,11 @@
 
 #include "document/picture_reader.h"
 
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+
 namespace orvantix::shell::testing {
 namespace {
 
@@ -40,7 +45,7 @@ TEST_F(ApplicationTest, BalanceUndoRedoThenSaveAsPngReadsBackTheSamePixels) {
     EXPECT_FALSE(menuEnabled(kUndo));
     EXPECT_FALSE(menuEnabled(kRedo));
     EXPECT_EQ(platform.menuTexts.at(kUndo), "Undo Last Command");
-    EXPECT_EQ(platform.cursor, CursorShape::Normal);
+    EXPECT_EQ(platform.waitDepth, 0);
     EXPECT_FALSE(std::filesystem::exists(picturePath("out.bmp")));
 
     const PictureRead back = readPicture(app->library(), written);
@@ -75,7 +80,7 @@ TEST_F(ApplicationTest, AFailedWriteKeepsTheChangesAndTheHistory) {
     EXPECT_TRUE(menuEnabled(kUndo));
     EXPECT_EQ(app->currentFilePath(), source);
     EXPECT_EQ(platform.caption, " Orvantix:   p.ppm ");
-    EXPECT_EQ(platform.cursor, CursorShape::Normal);
+    EXPECT_EQ(platform.waitDepth, 0);
 }
 
 TEST_F(ApplicationTest, ACancelledSaveChangesNothing) {
@@ -114,7 +119,7 @@ TEST_F(ApplicationTest, YesToTheSaveQuestionSavesBeforeMovingOn) {
     platform.saveResults.push_back(FakePlatform::chosen(picturePath("a_Opt").string(), 9));
     app->command(kNext);
     EXPECT_EQ(app->currentFileTitle(), "b.ppm");
-    EXPECT_EQ(platform.cursor, CursorShape::Normal);
+    EXPECT_EQ(platform.waitDepth, 0);
     const PictureRead saved = readPicture(app->library(), picturePath("a_Opt.ppm"));
     ASSERT_TRUE(saved.ok()) << saved.error;
     EXPECT_TRUE(saved.image == grey);
@@ -140,6 +145,136 @@ TEST_F(ApplicationTest, SaveAsAfterAnUndoLeavesNothingToUndoOrRedo) {
     EXPECT_FALSE(platform.button(command::kRedo)->enabled);
     EXPECT_FALSE(platform.button(command::kUndo)->enabled);
     EXPECT_EQ(platform.menuTexts.at(command::kRedo), "Redo Last Command");
+}
+
+}  // namespace
+}  // namespace orvantix::shell::testing
+
+namespace orvantix::shell::testing {
+namespace {
+
+using Listing = std::map<std::string, std::string>;
+
+// Every file of the folder with its bytes.
+Listing folderListing(const std::filesystem::path& folder) {
+    Listing listing;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        listing[entry.path().filename().string()] = std::string(
+            std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return listing;
+}
+
+bool startsWith(const std::string& bytes, std::string_view magic) {
+    return bytes.compare(0, magic.size(), magic) == 0;
+}
+
+TEST_F(ApplicationTest, SaveAsAsksAboutTheFileItWritesAndWritesOnlyThatFile) {
+    constexpr std::string_view kJpeg = "\xFF\xD8\xFF";
+    constexpr std::string_view kTiff = "II*";
+    constexpr std::string_view kPng = "\x89PNG";
+    struct Step {
+        const char* typed;
+        int filter;
+        /// The answer to the replace question, when one is expected.
+        std::optional<MessageAnswer> answer;
+        const char* askedAbout;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> present;
+        std::vector<Step> steps;
+        /// Null: the save ends cancelled and nothing is written.
+        const char* written;
+        std::string_view magic;
+    };
+    const Case cases[] = {
+        {"typed extension differs: asks about the file written",
+         {"holiday.photo.jpg", "holiday.jpg"},
+         {{"holiday.photo.jpg", 4, MessageAnswer::Yes, "holiday.jpg"}},
+         "holiday.jpg", kJpeg},
+        {"only the typed name exists: no question, it stays",
+         {"holiday.photo.jpg"},
+         {{"holiday.photo.jpg", 4, std::nullopt, nullptr}},
+         "holiday.jpg", kJpeg},
+        {"the suggested name gets its extension, then is asked about",
+         {"photo_Opt.jpg"},
+         {{"photo_Opt", 4, MessageAnswer::Yes, "photo_Opt.jpg"}},
+         "photo_Opt.jpg", kJpeg},
+        {"No brings the dialog back; another name is written",
+         {"e5.tif"},
+         {{"e5", 12, MessageAnswer::No, "e5.tif"}, {"e6", 12, std::nullopt, nullptr}},
+         "e6.tif", kTiff},
+        {"No, then the dialog is cancelled: nothing is written",
+         {"e5.tif"},
+         {{"e5", 12, MessageAnswer::No, "e5.tif"}},
+         nullptr, {}},
+        {"another type of the same name is no reason to ask",
+         {"new.jpg"},
+         {{"new.jpg", 8, std::nullopt, nullptr}},
+         "new.png", kPng},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path pictures = folder / "pictures";
+        std::filesystem::remove_all(pictures);
+        std::filesystem::create_directories(pictures);
+        if (app->flags().pictureModified) platform.answers.push_back(MessageAnswer::No);
+        openThroughDialog(addPicture("photo.ppm", 12, 8));
+        app->command(command::kAutoBalance);
+        platform = FakePlatform();  // record this save alone
+        for (const std::string& name : c.present)
+            std::ofstream(picturePath(name), std::ios::binary) << "old " << name;
+        const Listing before = folderListing(pictures);
+
+        for (const Step& step : c.steps) {
+            platform.saveResults.push_back(
+                FakePlatform::chosen(picturePath(step.typed).string(), step.filter));
+            if (step.answer) platform.answers.push_back(*step.answer);
+        }
+        app->command(command::kSaveAs);
+
+        // One question for every step that expects one, about the final name.
+        std::vector<std::string> expectedQuestions;
+        for (const Step& step : c.steps)
+            if (step.askedAbout != nullptr)
+                expectedQuestions.push_back(std::string(step.askedAbout) +
+                                            " already exists.\nDo you want to replace it?");
+        std::vector<std::string> questions;
+        for (const FakePlatform::Message& message : platform.messages) {
+            questions.push_back(message.text);
+            EXPECT_EQ(message.caption, "Confirm Save As");
+            EXPECT_EQ(message.buttons, MessageButtons::YesNo);
+            EXPECT_EQ(message.icon, MessageIcon::Warning);
+        }
+        EXPECT_EQ(questions, expectedQuestions);
+        EXPECT_TRUE(platform.answers.empty());
+
+        // No shows the dialog again with what the user had chosen.
+        ASSERT_EQ(platform.saveRequests.size(), c.written ? c.steps.size() : c.steps.size() + 1);
+        for (std::size_t i = 1; i < platform.saveRequests.size(); ++i) {
+            EXPECT_EQ(platform.saveRequests[i].initialPath,
+                      picturePath(c.steps[i - 1].typed).string());
+            EXPECT_EQ(platform.saveRequests[i].selectedFilter, c.steps[i - 1].filter);
+        }
+
+        Listing after = folderListing(pictures);
+        if (c.written != nullptr) {
+            ASSERT_EQ(after.count(c.written), 1u);
+            EXPECT_TRUE(startsWith(after.at(c.written), c.magic));
+            EXPECT_EQ(app->currentFilePath(), picturePath(c.written).string());
+            EXPECT_FALSE(app->flags().pictureModified);
+            after.erase(c.written);
+            Listing expectedRest = before;
+            expectedRest.erase(c.written);
+            EXPECT_EQ(after, expectedRest);
+        } else {
+            EXPECT_EQ(after, before);
+            EXPECT_TRUE(app->flags().pictureModified);
+            EXPECT_EQ(app->currentFilePath(), picturePath("photo.ppm").string());
+        }
+    }
 }
 
 }  // namespace

@@ -257,10 +257,36 @@ TEST(FileDialogFilterTest, DescriptionsKeepTheirTextAndMatchBothLetterCases) {
         {{"Bitmap Image (*.BMP)", "*.BMP; "}, "Bitmap Image (*.BMP) (*.BMP *.bmp)"},
         {{"TIFF Files (*.TIF)", "*.TIF;*.TIFF;"}, "TIFF Files (*.TIF) (*.TIF *.tif *.TIFF *.tiff)"},
         {{"All available formats (*.*)", "*.*;"}, "All available formats (*.*) (*.*)"},
+        {{"JPEG Image (*.JPG)", "*.JPG;*.JPEG; "},
+         "JPEG Image (*.JPG) (*.JPG *.jpg *.JPEG *.jpeg)"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.expected);
         EXPECT_EQ(nameFilter(row.filter), QString::fromUtf8(row.expected));
+    }
+}
+
+TEST(FileDialogFilterTest, TheChosenEntryIsFoundByItsFilterOrByTheTextTheListShows) {
+    const std::vector<shell::FileFilter> filters = {
+        {"Windows Metafiles (*.WBMP)", "*.WBMP;"},
+        {"Windows Metafiles (*.WMF)", "*.WMF;"},
+        {"TIFF Files (*.TIF)", "*.TIF;*.TIFF;"},
+    };
+    const struct {
+        const char* selected;
+        int index;
+    } cases[] = {
+        {"Windows Metafiles (*.WMF) (*.WMF *.wmf)", 2},  // the full filter
+        {"Windows Metafiles (*.WMF)", 2},                // the list's text with globs hidden
+        {"Windows Metafiles (*.WBMP)", 1},
+        {"TIFF Files (*.TIF) (*.TIF *.tif *.TIFF *.tiff)", 3},
+        {"TIFF  Files (*.TIF) ", 3},  // the list shows the description simplified
+        {"Windows Metafiles", 0},
+        {"", 0},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.selected);
+        EXPECT_EQ(filterIndexOf(QString::fromUtf8(row.selected), filters), row.index);
     }
 }
 
