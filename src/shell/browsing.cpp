@@ -1,33 +1,48 @@
 #include "shell/application.h"
 
 #include "files/common_dialog_error.h"
+#include "files/picture_types.h"
+#include "shell/wait_cursor.h"
 
 namespace orvantix::shell {
 
 namespace {
 
 std::vector<FileFilter> openFilters() {
-    return {
-        {"All available formats (*.*)",
-         "*.BMP;*.EMF;*.GIF;*.JPF;*.JPG;*.PBM;*.PCD;*.PCX;*.PGM;*.PNG;*.PPM;*.PSD;*.TGA;*.TIF;*."
-         "TIFF;"
-         "*.WBMP;*.WMF;"},
-        {"Bitmap Image (*.BMP)", "*.BMP; "},
-        {"Microsoft Enhanced Metafile (*.EMF)", "*.EMF; "},
-        {"Graphical Interchange Format (*.GIF)", "*.GIF; "},
-        {"JPEG Image (*.JPG)", "*.JPG; "},
-        {"Portable Bitmap Image (*.PBM)", "*.PBM; "},
-        {"Kodak Photo-CD File (*.PCD)", "*.PCD; "},
-        {"Paintbrush Bitmap Image (*.PCX)", "*.PCX; "},
-        {"Portable Gray Map Image (*.PGM)", "*.PGM; "},
-        {"Portable Network Graphic (*.PNG)", "*.PNG; "},
-        {"Portable Pixmap Image (*.PPM)", "*.PPM; "},
-        {"Photoshop Image (*.PSD)", "*.PSD; "},
-        {"Targa Files (*.TGA)", "*.TGA; "},
-        {"Tagged Image File (*.TIF)", "*.TIFF;*.TIF;"},
-        {"Wireless Bitmap (*.WBMP)", "*.WBMP;"},
-        {"Windows Metafile (*.WMF)", "*.WMF; "},
-    };
+    std::vector<FileFilter> filters;
+    for (files::OwnedFilterEntry& entry : files::openFilterEntries())
+        filters.push_back({std::move(entry.description), std::move(entry.pattern)});
+    return filters;
+}
+
+// The Open dialog starts where the user is: in the current picture's folder, else in the folder
+// used last, else (also when those have gone) wherever the platform starts.
+std::string openStartFolder(const std::string& currentPath, const std::string& lastFolder) {
+    for (const std::filesystem::path& folder :
+         {std::filesystem::path(currentPath).parent_path(), std::filesystem::path(lastFolder)}) {
+        std::error_code error;
+        if (!folder.empty() && std::filesystem::is_directory(folder, error)) return folder.string();
+    }
+    return {};
+}
+
+// The library's reasons name the file themselves ("cannot open /p/x.png: No such file or
+// directory", "/p/x.png is empty"). The message names it once, in front: the reason calls it
+// "it", and loses a "cannot open it: " that the front already says.
+std::string unreadableMessage(const std::string& path, std::string reason) {
+    constexpr std::string_view kIt = "it";
+    if (!path.empty()) {
+        for (std::size_t at = reason.find(path); at != std::string::npos;
+             at = reason.find(path, at + kIt.size()))
+            reason.replace(at, path.size(), kIt);
+    }
+    for (const std::string_view repeated : {"cannot open it: ", "cannot read it: "}) {
+        if (reason.starts_with(repeated)) {
+            reason.erase(0, repeated.size());
+            break;
+        }
+    }
+    return "The picture " + path + " cannot be opened: " + reason;
 }
 
 }  // namespace
@@ -47,14 +62,13 @@ Application::PromptResult Application::saveChangesPrompt() {
     if (answer == MessageAnswer::Yes) {
         m_buffers.loadCurrentDataIntoStructure(m_flags);
         if (!saveAs()) return PromptResult::Stop;
-        m_platform.setCursor(m_previousCursor);
     }
     return PromptResult::Proceed;
 }
 
 void Application::reportUnreadable(const std::string& path, const std::string& reason) {
-    m_platform.messageBox("The picture " + path + " cannot be opened: " + reason, "Orvantix",
-                          MessageButtons::Ok, MessageIcon::Warning);
+    m_platform.messageBox(unreadableMessage(path, reason), "Orvantix", MessageButtons::Ok,
+                          MessageIcon::Warning);
 }
 
 void Application::resetViewForNewPicture(bool includeMagnifier) {
@@ -106,18 +120,34 @@ void Application::open() {
     FileDialogRequest request;
     request.filters = openFilters();
     request.selectedFilter = 1;
+    request.initialFolder = openStartFolder(hasPicture() ? m_filePath : std::string(), m_lastFolder);
     const FileDialogResult chosen = m_platform.openFileDialog(request);
     if (chosen.outcome != FileDialogResult::Outcome::Chosen) {
         showDialogError(chosen);
         return;
     }
+    openChosenFile(chosen.path);
+}
 
+void Application::openFile(const std::string& path) {
+    if (saveChangesPrompt() == PromptResult::Stop) return;
+    openChosenFile(path);
+}
+
+void Application::filesDropped(const std::vector<std::string>& paths) {
+    if (!paths.empty()) openFile(paths.front());
+}
+
+void Application::openChosenFile(const std::string& chosenPath) {
+    m_lastFolder = std::filesystem::path(chosenPath).parent_path().string();
+    // The wait cursor goes up before the file is read: reading is the long part.
+    const WaitCursor wait(m_platform);
     m_progress.open(progress_steps::kOpen);
     m_progress.advance();
-    PictureRead read = readPicture(library(), chosen.path);
+    PictureRead read = readPicture(library(), chosenPath);
     if (!read.ok()) {
         m_progress.close();
-        reportUnreadable(chosen.path, read.error);
+        reportUnreadable(chosenPath, read.error);
         return;
     }
 
@@ -125,10 +155,9 @@ void Application::open() {
     setEditMenuLabels(m_history.emptyForNewPicture(m_buffers));
     m_buffers.releaseOriginal();
     resetViewForNewPicture(true);
-    m_previousCursor = m_platform.setCursor(CursorShape::Wait);
 
-    const std::filesystem::path path(chosen.path);
-    m_filePath = chosen.path;
+    const std::filesystem::path path(chosenPath);
+    m_filePath = chosenPath;
     m_fileTitle = path.filename().string();
     m_platform.setCaption(pictureCaption(m_fileTitle));
     m_progress.advance();
@@ -140,13 +169,13 @@ void Application::open() {
     m_progress.advance();
 
     takeLoadedPicture(std::move(read));
-    m_platform.setCursor(m_previousCursor);
 }
 
 void Application::browse(bool forward) {
     if (!m_folderList) return;
     if (saveChangesPrompt() == PromptResult::Stop) return;
 
+    const WaitCursor wait(m_platform);
     m_progress.open(progress_steps::kBrowse);
     m_progress.advance();
 
@@ -178,12 +207,10 @@ void Application::browse(bool forward) {
     m_fileTitle = list.names()[static_cast<std::size_t>(index - 1)];
     m_filePath = list.pathAt(index).string();
     resetViewForNewPicture(false);
-    m_previousCursor = m_platform.setCursor(CursorShape::Wait);
     m_progress.advance();
     m_platform.setCaption(pictureCaption(m_fileTitle));
 
     takeLoadedPicture(std::move(*read));
-    m_platform.setCursor(m_previousCursor);
 }
 
 void Application::closePicture() {
@@ -192,7 +219,7 @@ void Application::closePicture() {
     m_flags.pictureModified = false;
 
     setEditMenuLabels(m_history.emptyForNewPicture(m_buffers));
-    const CursorShape previous = m_platform.setCursor(CursorShape::Wait);
+    const WaitCursor wait(m_platform);
     m_viewMode = ViewMode::FitToWindow;
     m_flags.originalSize = false;
     hideScrollBars();
@@ -216,7 +243,6 @@ void Application::closePicture() {
     writePictureText(PictureTextForm::Empty);
     rebuildToolbar();
     m_platform.setCaption(kEmptyCaption);
-    m_platform.setCursor(previous);
 }
 
 }  // namespace orvantix::shell

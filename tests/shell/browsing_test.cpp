@@ -116,7 +116,7 @@ TEST_F(BrowsingTest, AnUnreadableFileIsNamedAndNothingChanges) {
         EXPECT_EQ(app->folderList()->count(), 1);
         EXPECT_EQ(platform.caption, " Orvantix:   a.ppm ");
         EXPECT_FALSE(platform.progressOpen);
-        EXPECT_EQ(platform.cursor, CursorShape::Normal);
+        EXPECT_EQ(platform.waitDepth, 0);
     }
 }
 
@@ -179,6 +179,80 @@ TEST_F(BrowsingTest, CloseReturnsToTheEmptyWindow) {
     app->command(kNext);  // no folder list: nothing happens
     EXPECT_TRUE(app->picture().empty());
     EXPECT_EQ(platform.messages.size(), 1u);
+}
+
+TEST_F(BrowsingTest, AnUnreadableFileIsNamedOnce) {
+    std::filesystem::create_directories(picturePath("folder.png"));
+    std::ofstream(picturePath("empty.png"));
+    std::ofstream(picturePath("text.png")) << "this is not a picture";
+    std::ofstream(picturePath("short.ppm")) << "P6\n40 30\n255\n" << std::string(50, 'x');
+    for (const char* name : {"missing.png", "folder.png", "empty.png", "text.png", "short.ppm"}) {
+        SCOPED_TRACE(name);
+        platform.messages.clear();
+        const std::string path = picturePath(name).string();
+        openThroughDialog(path);
+        ASSERT_EQ(platform.messages.size(), 1u);
+        const std::string& text = platform.messages[0].text;
+        EXPECT_EQ(text.rfind("The picture " + path + " cannot be opened: ", 0), 0u) << text;
+        EXPECT_EQ(text.find(path), text.rfind(path)) << text;
+        EXPECT_GT(text.size(), ("The picture " + path + " cannot be opened: ").size()) << text;
+    }
+}
+
+TEST_F(BrowsingTest, JpegFilesAreOfferedByOpenAndReachedByNext) {
+    app->command(kOpen);  // cancelled: only the request is looked at
+    ASSERT_EQ(platform.openRequests.size(), 1u);
+    const std::vector<FileFilter>& filters = platform.openRequests[0].filters;
+    ASSERT_EQ(filters.size(), 16u);
+    for (const std::size_t i : {std::size_t{0}, std::size_t{4}}) {
+        SCOPED_TRACE(filters[i].description);
+        EXPECT_NE(filters[i].pattern.find("*.JPEG;"), std::string::npos);
+    }
+    EXPECT_EQ(filters[0].description, "All available formats (*.*)");
+    EXPECT_EQ(filters[4].description, "JPEG Image (*.JPG)");
+
+    // The library knows a picture by its content, so a netpbm picture serves under any name.
+    writePpm(picturePath("b.jpeg"), gradientPicture(7, 3));
+    writePpm(picturePath("c.JPEG"), gradientPicture(9, 3));
+    openThroughDialog(addPicture("a.ppm", 5, 3));
+    EXPECT_EQ(app->folderList()->names(), (std::vector<std::string>{"a.ppm", "b.jpeg", "c.JPEG"}));
+    app->command(kNext);
+    EXPECT_EQ(currentName(), "b.jpeg");
+    app->command(kNext);
+    EXPECT_EQ(currentName(), "c.JPEG");
+    EXPECT_EQ(app->picture().width(), 9);
+}
+
+TEST_F(BrowsingTest, OpenStartsInTheCurrentPicturesFolder) {
+    const std::filesystem::path other = folder / "other";
+    std::filesystem::create_directories(other);
+    const auto startFolder = [this] {
+        app->command(kOpen);  // cancelled: only the request is looked at
+        return platform.openRequests.back().initialFolder;
+    };
+
+    EXPECT_EQ(startFolder(), "");  // nothing used yet: the platform's default
+    openThroughDialog(addPicture("a.ppm"));
+    EXPECT_EQ(startFolder(), picturePath("a.ppm").parent_path().string());
+
+    // Saved elsewhere: the picture now lives there.
+    platform.saveResults.push_back(FakePlatform::chosen((other / "b").string(), 9));
+    app->command(kSaveAs);
+    ASSERT_EQ(app->currentFilePath(), (other / "b.ppm").string());
+    EXPECT_EQ(startFolder(), other.string());
+
+    // Closed: the folder used last.
+    app->command(kClose);
+    EXPECT_EQ(startFolder(), other.string());
+
+    // A file chosen elsewhere that cannot be read still moves the folder used last.
+    openThroughDialog(picturePath("missing.png").string());
+    EXPECT_EQ(startFolder(), picturePath("missing.png").parent_path().string());
+
+    // A folder that has gone is no place to start.
+    std::filesystem::remove_all(folder / "pictures");
+    EXPECT_EQ(startFolder(), "");
+    EXPECT_TRUE(platform.openRequests.back().initialPath.empty());
 }
 
 }  // namespace
