@@ -29,7 +29,8 @@ constexpr std::string_view kWmf[] = {"wmf"};
 // said "Windows Metafiles". The patterns of the entries the user reads stay as they always were
 // except that JPEG's Open entry also matches .jpeg files.
 constexpr std::array<PictureType, 15> kPictureTypes = {{
-    {IFL_TYPE_BMP, kBmp, {"Bitmap Image (*.BMP)", "*.BMP; "}, FilterEntry{"BMP Files (*.BMP)", "*.BMP;"}},
+    {IFL_TYPE_BMP, kBmp, {"Bitmap Image (*.BMP)", "*.BMP; "},
+     FilterEntry{"BMP Files (*.BMP)", "*.BMP;"}},
     {IFL_TYPE_EMF, kEmf, {"Microsoft Enhanced Metafile (*.EMF)", "*.EMF; "},
      FilterEntry{"EMF Files (*.EMF)", "*.EMF;"}},
     {IFL_TYPE_GIF, kGif, {"Graphical Interchange Format (*.GIF)", "*.GIF; "},

@@ -120,7 +120,8 @@ void Application::open() {
     FileDialogRequest request;
     request.filters = openFilters();
     request.selectedFilter = 1;
-    request.initialFolder = openStartFolder(hasPicture() ? m_filePath : std::string(), m_lastFolder);
+    request.initialFolder =
+        openStartFolder(hasPicture() ? m_filePath : std::string(), m_lastFolder);
     const FileDialogResult chosen = m_platform.openFileDialog(request);
     if (chosen.outcome != FileDialogResult::Outcome::Chosen) {
         showDialogError(chosen);

@@ -38,7 +38,8 @@ QStringList nameFilters(const std::vector<shell::FileFilter>& filters) {
     return result;
 }
 
-int filterIndexOf(const QString& selectedNameFilter, const std::vector<shell::FileFilter>& filters) {
+int filterIndexOf(const QString& selectedNameFilter,
+                  const std::vector<shell::FileFilter>& filters) {
     for (std::size_t i = 0; i < filters.size(); ++i) {
         if (selectedNameFilter == nameFilter(filters[i])) {
             return static_cast<int>(i) + 1;

@@ -19,7 +19,8 @@ QStringList nameFilters(const std::vector<shell::FileFilter>& filters);
 /// The 1-based index of the entry of `filters` that a dialog's selected name filter names; 0 when
 /// none does. The widget dialog reports the full name filter, or only the text its type list
 /// shows (the description, spaces simplified) when it hides the globs.
-int filterIndexOf(const QString& selectedNameFilter, const std::vector<shell::FileFilter>& filters);
+int filterIndexOf(const QString& selectedNameFilter,
+                  const std::vector<shell::FileFilter>& filters);
 
 enum class FileDialogKind { Open, Save };
 

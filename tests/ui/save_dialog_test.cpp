@@ -4,7 +4,6 @@
 #include "shell/command_ids.h"
 #include "ui/file_dialogs.h"
 #include "ui/main_window.h"
-#include "wait_until.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -25,6 +24,7 @@
 
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 
@@ -214,7 +214,8 @@ TEST(SaveDialogTest, TheRealOpenDialogStartsInTheFolderAskedForAndListsJpegFiles
                            EXPECT_TRUE(QTest::qWaitFor([&] { return rows() == c.shown; }, 5000));
                            listed = rows();
                        }});
-        const shell::FileDialogResult result = runFileDialog(nullptr, FileDialogKind::Open, request);
+        const shell::FileDialogResult result =
+            runFileDialog(nullptr, FileDialogKind::Open, request);
         EXPECT_TRUE(driver.failures.isEmpty()) << driver.failures.join('\n').toStdString();
         ASSERT_EQ(result.outcome, shell::FileDialogResult::Outcome::Chosen);
         EXPECT_EQ(result.filterIndex, c.row + 1);
@@ -311,8 +312,9 @@ TEST_F(SaveAsWindowTest, TheFileWrittenHasTheTypeChosenInTheRealDialog) {
                                                  static_cast<std::ptrdiff_t>(messagesBefore),
                                              m_window.messages.end());
         if (existed) {
-            EXPECT_EQ(asked, std::vector<std::string>{std::string(c.written) +
-                                                      " already exists.\nDo you want to replace it?"});
+            const std::string question =
+                std::string(c.written) + " already exists.\nDo you want to replace it?";
+            EXPECT_EQ(asked, std::vector<std::string>{question});
         } else {
             EXPECT_TRUE(asked.empty());
         }
