@@ -43,24 +43,37 @@ bool readExactly(const IflSource& source, int64_t at, uint8_t* destination, std:
 }  // namespace
 
 std::unique_ptr<IflSource> openFileSource(const std::string& path) {
+    // Only a regular file can hold a picture; opening or reading a FIFO or a device may wait
+    // for ever. The type is checked before opening, so such a file is never opened; the open
+    // itself does not wait (O_NONBLOCK), so a FIFO put in its place after the check is refused
+    // by the second check instead of blocking. Regular files ignore the flag; it is cleared.
+    const auto refusedType = [&path](const struct stat& status) {
+        if (S_ISREG(status.st_mode)) return false;
+        failToOpen(path, S_ISDIR(status.st_mode) ? "it is a folder, not a file"
+                                                 : "it is not a picture file");
+        return true;
+    };
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        failToOpen(path, std::strerror(errno));
+        return nullptr;
+    }
+    if (refusedType(status)) return nullptr;
     auto source = std::make_unique<IflSource>();
     source->path = path;
-    source->descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    source->descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (source->descriptor < 0) {
         failToOpen(path, std::strerror(errno));
         return nullptr;
     }
-    struct stat status {};
     if (fstat(source->descriptor, &status) != 0) {
         failToOpen(path, std::strerror(errno));
         return nullptr;
     }
-    if (S_ISDIR(status.st_mode)) {
-        failToOpen(path, "it is a folder, not a file");
-        return nullptr;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        failToOpen(path, "it is not a regular file");
+    if (refusedType(status)) return nullptr;
+    const int flags = ::fcntl(source->descriptor, F_GETFL);
+    if (flags < 0 || ::fcntl(source->descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        failToOpen(path, std::strerror(errno));
         return nullptr;
     }
     if (status.st_size > kMaxPictureFileBytes) {
