@@ -7,6 +7,7 @@
 #include "files/picture_writer.h"
 #include "files/save_filters.h"
 
+#include <new>
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -98,7 +99,13 @@ std::optional<Image> readInput(const ImageLibrary& library, const ConvertRequest
 
 bool applyOperations(const ImageLibrary& library, Image& picture, const ConvertRequest& request) {
     for (const Operation& operation : request.operations) {
-        const std::string failure = operation(library, picture);
+        std::string failure;
+        try {
+            failure = operation(library, picture);
+        } catch (const std::bad_alloc&) {
+            failure = "not enough memory for this operation on a " + std::to_string(picture.width()) +
+                      " x " + std::to_string(picture.height()) + " picture";
+        }
         if (!failure.empty()) {
             std::cerr << request.input << ": " << failure << '\n';
             return false;

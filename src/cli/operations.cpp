@@ -12,6 +12,8 @@
 
 #include <array>
 #include <charconv>
+#include <new>
+#include <string>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -75,10 +77,22 @@ std::optional<Operation> manualNoise(std::string_view value, std::string& error)
             return std::nullopt;
         }
     return [positions = *positions](const ImageLibrary&, Image& picture) {
-        NullProgress progress;
-        enhance::ManualNoiseSession session(picture);
-        session.precompute(progress);
-        for (int position : positions) session.computeAt(position, progress);
+        try {
+            NullProgress progress;
+            enhance::ManualNoiseSession session(picture);
+            session.precompute(progress);
+            for (int position : positions) session.computeAt(position, progress);
+        } catch (const std::bad_alloc&) {
+            // Its precomputed sums make this the hungriest operation by far: say how much.
+            const std::uint64_t bytes = enhance::ManualNoiseSession::kBytesPerPixel *
+                                        static_cast<std::uint64_t>(picture.width()) *
+                                        static_cast<std::uint64_t>(picture.height());
+            return "not enough memory for manual noise reduction: it needs about " +
+                   std::to_string(enhance::ManualNoiseSession::kBytesPerPixel) +
+                   " bytes per pixel, " + std::to_string((bytes + (1 << 20) - 1) >> 20) +
+                   " MB for this " + std::to_string(picture.width()) + " x " +
+                   std::to_string(picture.height()) + " picture";
+        }
         return std::string();
     };
 }

@@ -25,6 +25,10 @@ namespace orvantix::enhance {
 /// itself runs its loops on every core).
 class ManualNoiseSession {
 public:
+    /// What a session needs per pixel at its peak, the picture's own 3 bytes included: the
+    /// float image, the copy of the picture and the ring sums.
+    static constexpr std::uint64_t kBytesPerPixel = 3 + 12 + 3 + 72;
+
     explicit ManualNoiseSession(Image& picture);
     ~ManualNoiseSession();
     ManualNoiseSession(const ManualNoiseSession&) = delete;
