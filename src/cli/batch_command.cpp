@@ -62,7 +62,8 @@ int runBatch(const Arguments& arguments) {
     callbacks.fileDone = [](const files::BatchFileResult& file, const Image&) { printResult(file); };
     const files::BatchReport report = files::runBatch(*library, selection, values.batch,
                                                       configuration.jpegQuality, progress, callbacks);
-    if (report.anyFailed()) {
+    // A file left alone is work not done, as a failed one is: a script must be able to tell.
+    if (!report.allWritten()) {
         std::cerr << report.countsText() << '\n';
         return kExitFailure;
     }

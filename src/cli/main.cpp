@@ -1,5 +1,6 @@
 // orvantix-cli: the editor's reading, corrections and writing from the command line.
 #include "cli/commands.h"
+#include "shell/version_resource.h"
 
 #include <cstring>
 #include <iostream>
@@ -16,8 +17,10 @@ Commands:
   batch FILE...             resize and convert files with the batch values of the dialog
                             values file (Rmv.Vlx) in the current directory
   --help                    show this text
+  --version                 show the version (the one the editor's About box shows)
 
-Exit status: 0 done, 1 a file could not be read or written, 2 bad usage.
+Exit status: 0 done, 1 a file could not be read or written (batch: a file was not
+written, also when skipped), 2 bad usage.
 )";
 
 }  // namespace
@@ -31,6 +34,10 @@ int main(int argc, char** argv) {
     const std::string_view command = argv[1];
     if (command == "--help" || command == "-h" || command == "help") {
         std::cout << kUsage;
+        return kExitOk;
+    }
+    if (command == "--version") {
+        std::cout << "orvantix-cli " << orvantix::shell::productVersion() << '\n';
         return kExitOk;
     }
     const Arguments arguments(argv + 2, argv + argc);

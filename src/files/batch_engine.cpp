@@ -20,6 +20,12 @@ geometry::SizeChoice sizeChoiceOf(const BatchValues& values) {
             values.percent};
 }
 
+// True when both paths name one existing file, whatever links, "." or letter case lead there.
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code missing;
+    return std::filesystem::equivalent(a, b, missing);
+}
+
 std::string createSubfolder(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::create_directory(folder, error);
@@ -59,6 +65,14 @@ BatchFileResult processFile(const ImageLibrary& library, const std::filesystem::
         result.reason = input.string() + ": there is no writer for this file type";
         return result;
     }
+    // Blank names (from a damaged values file) or a subfolder that leads back to the input
+    // folder can name the original itself; only "Overwrite original files" may replace it.
+    if (values.overwrite != 1 && sameFile(output.path, input)) {
+        result.status = Status::Skipped;
+        result.reason = input.string() + ": not written: the save options name the original " +
+                        "itself, which only \"Overwrite original files\" replaces";
+        return result;
+    }
     if (!output.subfolder.empty()) {
         if (std::string reason = createSubfolder(output.subfolder); !reason.empty()) {
             result.reason = reason;
@@ -90,10 +104,10 @@ std::string BatchReport::countsText() const {
 }
 
 std::string BatchReport::summary() const {
-    if (count(Status::Written) == static_cast<int>(files.size())) return {};
+    if (allWritten()) return {};
     std::string text = countsText();
     for (const BatchFileResult& file : files)
-        if (file.status == Status::Failed) text += "\n" + file.reason;
+        if (file.status != Status::Written) text += "\n" + file.reason;
     return text;
 }
 

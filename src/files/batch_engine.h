@@ -18,7 +18,9 @@ namespace orvantix::files {
 struct BatchFileResult {
     enum class Status {
         Written,  ///< the output was written (and replaced any old file safely)
-        Skipped,  ///< left alone by design: not a supported name, or a type with no writer
+        /// Left alone by design: not a supported name, a type with no writer, or an output
+        /// that would replace the original without "Overwrite original files"
+        Skipped,
         Failed,   ///< could not be read, resized or written; nothing was lost
     };
     std::filesystem::path input;
@@ -37,9 +39,12 @@ struct BatchReport {
 
     int count(BatchFileResult::Status status) const;
     bool anyFailed() const { return count(BatchFileResult::Status::Failed) > 0; }
+    bool allWritten() const {
+        return count(BatchFileResult::Status::Written) == static_cast<int>(files.size());
+    }
     /// "3 written, 1 skipped, 2 failed."
     std::string countsText() const;
-    /// A short text for the end of the run: the counts, then each failure with its file and
+    /// A short text for the end of the run: the counts, then each file not written with its
     /// reason, one per line (empty when every file was written).
     std::string summary() const;
 };

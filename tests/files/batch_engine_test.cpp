@@ -165,6 +165,51 @@ TEST_F(BatchEngineTest, NoOriginalIsLostWhenTheFolderOrTheDiskRefuses) {
     EXPECT_TRUE(test::folderEntries(disk.path() / "Small Copy").empty());
 }
 
+// Save options that name the original itself (a blank name from a damaged values file, a
+// subfolder that leads back to the input folder) must not replace it: only "Overwrite
+// original files" may.
+TEST_F(BatchEngineTest, ACopyNamedLikeItsOriginalIsNotWritten) {
+    const fs::path in = m_folder.path();
+    writeInput(in / "a.jpg", IFL_TYPE_JPEG, 800, 600);
+    const std::string original = test::readFile(in / "a.jpg");
+    fs::create_directory_symlink(".", in / "Back Here");
+
+    struct Case {
+        const char* name;
+        BatchValues values;
+    };
+    BatchValues blankSubfolder = fitTo400x300(0, 1, 0, 0);
+    blankSubfolder.subfolderName = std::string(255, ' ');
+    BatchValues blankPrefix = fitTo400x300(0, 0, 1, 0);
+    blankPrefix.prefix = std::string(10, ' ');
+    BatchValues blankSuffix = fitTo400x300(0, 0, 0, 1);
+    blankSuffix.suffix = std::string(3, '\0') + "  ";
+    BatchValues linkedSubfolder = fitTo400x300(0, 1, 0, 0);
+    linkedSubfolder.subfolderName = "Back Here";
+    const Case cases[] = {{"blank subfolder name", blankSubfolder},
+                          {"blank prefix", blankPrefix},
+                          {"blank suffix", blankSuffix},
+                          {"subfolder linked to the input folder", linkedSubfolder}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BatchReport report = run({in / "a.jpg"}, c.values);
+        ASSERT_EQ(report.files.size(), 1u);
+        EXPECT_EQ(report.files[0].status, Status::Skipped);
+        EXPECT_NE(report.files[0].reason.find("a.jpg"), std::string::npos) << report.files[0].reason;
+        EXPECT_NE(report.files[0].reason.find("original"), std::string::npos)
+            << report.files[0].reason;
+        EXPECT_NE(report.summary().find(report.files[0].reason), std::string::npos)
+            << report.summary();
+        EXPECT_TRUE(test::readFile(in / "a.jpg") == original);
+    }
+    EXPECT_EQ(test::folderEntries(in), (std::vector<std::string>{"Back Here", "a.jpg"}));
+
+    // Overwrite is the one option that replaces the original.
+    const BatchReport overwritten = run({in / "Back Here" / "a.jpg"}, fitTo400x300(1, 0, 0, 0));
+    EXPECT_EQ(overwritten.count(Status::Written), 1) << overwritten.summary();
+    EXPECT_EQ(readPicture(m_library, in / "a.jpg").image.width(), 400);
+}
+
 TEST_F(BatchEngineTest, AnEmptySelectionAsksForFilesAndClosesNothing) {
     const BatchReport report = run({}, fitTo400x300(1, 0, 0, 0));
     ASSERT_TRUE(report.message.has_value());

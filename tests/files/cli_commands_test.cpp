@@ -28,7 +28,8 @@ std::string quoted(const std::string& text) {
 class CliCommandsTest : public ::testing::Test {
 protected:
     CommandRun run(const std::vector<std::string>& arguments) {
-        std::string command = "cd " + quoted(m_folder.path().string()) + " && " +
+        // A command that waits for ever is stopped (status 124) instead of the tests.
+        std::string command = "cd " + quoted(m_folder.path().string()) + " && timeout 20 " +
                               quoted(std::string(ORVANTIX_BIN_DIR) + "/orvantix-cli");
         for (const std::string& argument : arguments) command += " " + quoted(argument);
         command += " 2>&1";
@@ -130,6 +131,20 @@ TEST_F(CliCommandsTest, BatchUsesTheStoredValuesAndReportsEachFile) {
     EXPECT_NE(result.output.find("You should select at least one file save options."),
               std::string::npos);
     EXPECT_EQ(run({"batch"}).status, 2);
+}
+
+TEST_F(CliCommandsTest, BatchLeavesAnOriginalThatItsCopyWouldReplace) {
+    ASSERT_TRUE(writePicture(m_library, test::gradient(800, 400), IFL_TYPE_JPEG, inFolder("a.jpg"), 95).ok());
+    const std::string original = test::readFile(inFolder("a.jpg"));
+    // The default subfolder "Small Copy" leads back to the pictures' own folder.
+    fs::create_directory_symlink(".", inFolder("Small Copy"));
+    const CommandRun result = run({"batch", "a.jpg"});
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_NE(result.output.find("skipped: "), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("original"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("0 written, 1 skipped, 0 failed."), std::string::npos)
+        << result.output;
+    EXPECT_TRUE(test::readFile(inFolder("a.jpg")) == original);
 }
 
 }  // namespace
