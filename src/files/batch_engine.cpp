@@ -34,8 +34,10 @@ std::string createSubfolder(const std::filesystem::path& folder) {
 }
 
 // Reads, resizes and writes one accepted file; `picture` holds what the editor may show.
+// `written` holds the outputs this run has written so far; the file's own is added to it.
 BatchFileResult processFile(const ImageLibrary& library, const std::filesystem::path& input,
-                            const BatchValues& values, int jpegQuality, Image& picture) {
+                            const BatchValues& values, int jpegQuality, Image& picture,
+                            std::vector<std::filesystem::path>& written) {
     BatchFileResult result;
     result.input = input;
     PictureRead read = readPicture(library, input);
@@ -73,18 +75,29 @@ BatchFileResult processFile(const ImageLibrary& library, const std::filesystem::
                         "itself, which only \"Overwrite original files\" replaces";
         return result;
     }
+    // Names that differ only after their first '.' ("a.1.png", "a.2.png") end alike: the
+    // first file keeps the output, a later one would silently replace it.
+    for (const std::filesystem::path& earlier : written) {
+        if (sameFile(output.path, earlier)) {
+            result.status = Status::Skipped;
+            result.reason = input.string() + ": not written: " + output.path.string() +
+                            " was written from another file earlier in this run";
+            return result;
+        }
+    }
     if (!output.subfolder.empty()) {
         if (std::string reason = createSubfolder(output.subfolder); !reason.empty()) {
             result.reason = reason;
             return result;
         }
     }
-    const FileOutcome written =
+    const FileOutcome outcome =
         writePicture(library, picture, output.fileType, output.path, jpegQuality);
-    if (!written.ok()) {
-        result.reason = written.error;
+    if (!outcome.ok()) {
+        result.reason = outcome.error;
         return result;
     }
+    written.push_back(output.path);
     result.status = Status::Written;
     return result;
 }
@@ -121,6 +134,7 @@ BatchReport runBatch(const ImageLibrary& library,
                                            MessageBoxButtons::Ok, MessageBoxIcon::None, true};
         return report;
     }
+    std::vector<std::filesystem::path> written;
     std::size_t acceptedCount = 0;
     for (const std::filesystem::path& path : selection)
         acceptedCount += hasSupportedExtension(path.filename().string()) ? 1 : 0;
@@ -135,7 +149,7 @@ BatchReport runBatch(const ImageLibrary& library,
         Image picture;
         BatchFileResult result;
         try {
-            result = processFile(library, input, values, jpegQuality, picture);
+            result = processFile(library, input, values, jpegQuality, picture, written);
         } catch (const std::bad_alloc&) {
             result = {input, {}, 0, Status::Failed, input.string() + ": not enough memory"};
         }

@@ -18,8 +18,9 @@ namespace orvantix::files {
 struct BatchFileResult {
     enum class Status {
         Written,  ///< the output was written (and replaced any old file safely)
-        /// Left alone by design: not a supported name, a type with no writer, or an output
-        /// that would replace the original without "Overwrite original files"
+        /// Left alone by design: not a supported name, a type with no writer, an output
+        /// that would replace the original without "Overwrite original files", or one this
+        /// run has already written
         Skipped,
         Failed,   ///< could not be read, resized or written; nothing was lost
     };
@@ -67,8 +68,8 @@ inline constexpr const char* kEmptyBatchSelectionCaption = "Batch Resize";
 /// the full paths the user chose; only names with a supported extension are processed, in
 /// order. Each is read, resized by the batch size choice with the batch method, and written
 /// by the batch naming rules (batchOutputFor) through writePicture, so an original is only
-/// ever replaced by a complete, checked file. A file that fails is reported and the run goes
-/// on. Progress advances once per accepted file. One picture is held at a time.
+/// ever replaced by a complete, checked file. An output this run has already written is not
+/// written again. A file that fails is reported and the run goes on. Progress advances once per accepted file. One picture is held at a time.
 BatchReport runBatch(const ImageLibrary& library, const std::vector<std::filesystem::path>& selection,
                      const BatchValues& values, int jpegQuality, ProgressSink& progress,
                      const BatchCallbacks& callbacks = {});

@@ -210,6 +210,42 @@ TEST_F(BatchEngineTest, ACopyNamedLikeItsOriginalIsNotWritten) {
     EXPECT_EQ(readPicture(m_library, in / "a.jpg").image.width(), 400);
 }
 
+// Names that differ only after their first '.' give one output name; the first file to get
+// it keeps it.
+TEST_F(BatchEngineTest, AnOutputThisRunHasWrittenIsNotWrittenAgain) {
+    const fs::path in = m_folder.path();
+    writeInput(in / "a.1.png", IFL_TYPE_PNG, 800, 600);
+    writeInput(in / "a.2.png", IFL_TYPE_PNG, 600, 800);
+    writeInput(in / "b.png", IFL_TYPE_PNG, 400, 400);
+    BatchValues values = fitTo400x300(0, 1, 0, 0);
+    values.destinationType = 1;
+    values.convertToPattern = "*.JPG";
+    const BatchReport report = run({in / "a.1.png", in / "a.2.png", in / "b.png", in / "b.png"}, values);
+    ASSERT_EQ(report.files.size(), 4u);
+    EXPECT_EQ(report.files[0].status, Status::Written) << report.files[0].reason;
+    EXPECT_EQ(report.files[2].status, Status::Written) << report.files[2].reason;
+    for (const std::size_t second : {1u, 3u}) {
+        const BatchFileResult& file = report.files[second];
+        SCOPED_TRACE(file.input.string());
+        EXPECT_EQ(file.status, Status::Skipped);
+        EXPECT_EQ(file.output, report.files[second - 1].output);
+        EXPECT_NE(file.reason.find(file.input.filename().string()), std::string::npos) << file.reason;
+        EXPECT_NE(file.reason.find(file.output.string()), std::string::npos) << file.reason;
+    }
+    EXPECT_NE(report.summary().find("2 written, 2 skipped, 0 failed."), std::string::npos)
+        << report.summary();
+    // The first file's copy is the one kept: 800 x 600 fitted to 400 x 300.
+    const PictureRead kept = readPicture(m_library, in / "Small Copy" / "a.JPG");
+    EXPECT_EQ(kept.image.width(), 400);
+    EXPECT_EQ(kept.image.height(), 300);
+    EXPECT_EQ(test::folderEntries(in / "Small Copy"), (std::vector<std::string>{"a.JPG", "b.JPG"}));
+
+    // A later run may replace what an earlier one wrote.
+    const BatchReport again = run({in / "a.2.png"}, values);
+    EXPECT_EQ(again.count(Status::Written), 1) << again.summary();
+    EXPECT_EQ(readPicture(m_library, in / "Small Copy" / "a.JPG").image.width(), 225);
+}
+
 TEST_F(BatchEngineTest, AnEmptySelectionAsksForFilesAndClosesNothing) {
     const BatchReport report = run({}, fitTo400x300(1, 0, 0, 0));
     ASSERT_TRUE(report.message.has_value());
