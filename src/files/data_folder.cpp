@@ -1,9 +1,33 @@
 #include "files/data_folder.h"
 
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace orvantix::files {
+namespace {
+
+// Opens `file` for reading only when it is a regular file. A FIFO or a device in a data
+// file's place would make the open or the reads wait for ever: such a file is not opened, and
+// the open does not wait (O_NONBLOCK), so one swapped in after the first check is refused by
+// the second. Returns -1 when the file is missing, special or cannot be opened.
+int openRegularFile(const std::filesystem::path& file) {
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return -1;
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0) return -1;
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
+        ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
+}  // namespace
 
 DataFolder DataFolder::fromCurrentDirectory() {
     std::error_code error;
@@ -12,12 +36,22 @@ DataFolder DataFolder::fromCurrentDirectory() {
 }
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) return std::nullopt;
-    std::ostringstream contents;
-    contents << stream.rdbuf();
-    if (stream.bad()) return std::nullopt;
-    return contents.str();
+    const int descriptor = openRegularFile(file);
+    if (descriptor < 0) return std::nullopt;
+    std::string contents;
+    char block[4096];
+    for (;;) {
+        const ssize_t count = ::read(descriptor, block, sizeof block);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) {
+            ::close(descriptor);
+            return std::nullopt;
+        }
+        if (count == 0) break;
+        contents.append(block, static_cast<std::size_t>(count));
+    }
+    ::close(descriptor);
+    return contents;
 }
 
 }  // namespace orvantix::files

@@ -28,7 +28,8 @@ private:
     std::filesystem::path m_folder;
 };
 
-/// The whole content of a file; nothing when it is missing or cannot be read.
+/// The whole content of a file; nothing when it is missing, cannot be read or is not a regular
+/// file (a FIFO or a device is never opened, so reading never waits for a writer).
 std::optional<std::string> readWholeFile(const std::filesystem::path& file);
 
 }  // namespace orvantix::files

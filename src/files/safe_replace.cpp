@@ -42,6 +42,14 @@ void syncFolder(const std::filesystem::path& folder) {
     ::close(descriptor);
 }
 
+// A FIFO, device or folder in the target's place is not ours to remove: it is never replaced
+// by a file. Empty when the target is a regular file or missing.
+std::string refusedTarget(const std::filesystem::path& target) {
+    struct stat status {};
+    if (::stat(target.c_str(), &status) != 0 || S_ISREG(status.st_mode)) return {};
+    return target.string() + " is not a regular file";
+}
+
 bool writeAll(int descriptor, std::string_view contents, int& error) {
     while (!contents.empty()) {
         const ssize_t written = ::write(descriptor, contents.data(), contents.size());
@@ -69,6 +77,10 @@ TemporarySibling::~TemporarySibling() { discard(); }
 
 TemporarySibling TemporarySibling::create(const std::filesystem::path& target,
                                           FileOutcome& outcome) {
+    if (std::string reason = refusedTarget(target); !reason.empty()) {
+        outcome = FileOutcome::failure(std::move(reason));
+        return TemporarySibling(target, {});
+    }
     const std::filesystem::path folder = folderOf(target);
     std::random_device seed;
     std::mt19937_64 random(seed());
@@ -105,6 +117,11 @@ FileOutcome TemporarySibling::commit(Durability durability) {
             discard();
             return FileOutcome::failure(systemReason("cannot write " + m_target.string(), error));
         }
+    }
+    // Checked again: the target may have changed while the new file was written.
+    if (std::string reason = refusedTarget(m_target); !reason.empty()) {
+        discard();
+        return FileOutcome::failure(std::move(reason));
     }
     if (replacing) ::chmod(m_path.c_str(), existing.st_mode & 07777);
     if (::rename(m_path.c_str(), m_target.c_str()) != 0) {

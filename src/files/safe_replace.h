@@ -14,7 +14,8 @@ namespace orvantix::files {
 class TemporarySibling {
 public:
     /// Creates the empty sibling file (permissions as for any new file of this process). On
-    /// failure the result has an empty path() and `outcome` says why.
+    /// failure the result has an empty path() and `outcome` says why; a target that exists and
+    /// is not a regular file (a FIFO, a device, a folder) is refused.
     static TemporarySibling create(const std::filesystem::path& target, FileOutcome& outcome);
 
     TemporarySibling(TemporarySibling&& other) noexcept;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -145,6 +146,35 @@ TEST_F(CliCommandsTest, BatchLeavesAnOriginalThatItsCopyWouldReplace) {
     EXPECT_NE(result.output.find("0 written, 1 skipped, 0 failed."), std::string::npos)
         << result.output;
     EXPECT_TRUE(test::readFile(inFolder("a.jpg")) == original);
+}
+
+// A FIFO named like a picture would block every command that opened it; none opens it, and
+// none replaces it with a file. Data files that are FIFOs leave the batch to its defaults.
+TEST_F(CliCommandsTest, SpecialFilesAreRefusedWithoutWaiting) {
+    ASSERT_TRUE(writePicture(m_library, test::gradient(800, 400), IFL_TYPE_PNG, inFolder("ok.png"), 95).ok());
+    for (const char* name : {"f.jpg", "pipe.bmp", "Rmv.Vlx", "Conf.Vlx"})
+        ASSERT_EQ(::mkfifo(inFolder(name).c_str(), 0644), 0) << name;
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        const char* named;
+    };
+    const Case cases[] = {
+        {{"info", "f.jpg"}, 1, "f.jpg: cannot open f.jpg: it is not a picture file"},
+        {{"convert", "f.jpg", "out.bmp"}, 1, "it is not a picture file"},
+        {{"convert", "ok.png", "pipe.bmp"}, 1, "pipe.bmp is not a regular file"},
+        {{"batch", "f.jpg", "ok.png"}, 1, "it is not a picture file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
+        const CommandRun result = run(c.arguments);
+        EXPECT_EQ(result.status, c.status) << result.output;
+        EXPECT_NE(result.output.find(c.named), std::string::npos) << result.output;
+    }
+    EXPECT_EQ(run({"info", "Small Copy/ok.png"}).output, "4 400x200\n");
+    for (const char* name : {"f.jpg", "pipe.bmp", "Rmv.Vlx", "Conf.Vlx"})
+        EXPECT_TRUE(fs::is_fifo(inFolder(name))) << name;
+    EXPECT_FALSE(fs::exists(inFolder("out.bmp")));
 }
 
 }  // namespace

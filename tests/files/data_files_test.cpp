@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -210,6 +212,26 @@ TEST_F(DataFilesTest, AFolderThatCannotBeWrittenNeverStopsStartUp) {
     EXPECT_EQ(values.batch.suffix, "    _Small");
     EXPECT_EQ(loadConfigurationAtStartUp(readOnly.path() / "Conf.Vlx", &outcome), Configuration{});
     EXPECT_FALSE(outcome.ok());
+}
+
+// A FIFO or a device in a data file's place would stop start-up for ever when opened; it is
+// taken as a damaged file: the defaults serve this run and the special file stays as it is.
+TEST_F(DataFilesTest, SpecialFilesAreTakenAsDamagedAndNeverOpenedOrReplaced) {
+    ASSERT_EQ(::mkfifo(configurationFile().c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo(dialogValuesFile().c_str(), 0644), 0);
+    const int result = test::childResultWithin(10, [this] {
+        if (!(loadConfigurationAtStartUp(configurationFile()) == Configuration{})) return 1;
+        if (loadDialogValuesAtStartUp(dialogValuesFile()).batch.suffix != "    _Small") return 2;
+        if (readConfigurationFile(configurationFile()) || readDialogValuesFile(dialogValuesFile()))
+            return 3;
+        if (writeConfigurationFile(configurationFile(), Configuration{}).ok()) return 4;
+        if (writeDialogValuesFile(dialogValuesFile(), DialogValues{}).ok()) return 5;
+        return 0;
+    });
+    EXPECT_EQ(result, 0) << "1, 2: not the defaults, 3: read, 4, 5: written, -14: waited";
+    EXPECT_TRUE(fs::is_fifo(configurationFile()));
+    EXPECT_TRUE(fs::is_fifo(dialogValuesFile()));
+    EXPECT_EQ(test::folderEntries(m_folder.path()), (std::vector<std::string>{"Conf.Vlx", "Rmv.Vlx"}));
 }
 
 TEST_F(DataFilesTest, AFailedWriteLeavesTheOldFileAndNoLitter) {

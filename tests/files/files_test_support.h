@@ -11,12 +11,14 @@
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -44,6 +46,20 @@ inline std::vector<std::string> folderEntries(const fs::path& folder) {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+/// Runs `work` in a child process that is stopped after `seconds` and returns what `work`
+/// returned (0 for success), or minus the signal that ended the child (-SIGALRM when it took
+/// too long). A call that would wait for ever fails the test instead of stopping it.
+inline int childResultWithin(unsigned seconds, const std::function<int()>& work) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(seconds);
+        ::_exit(work());
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
 }
 
 /// A fresh folder under the system's temporary folder, removed with everything in it.
