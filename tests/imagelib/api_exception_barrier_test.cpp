@@ -68,8 +68,9 @@ rlim_t addressSpaceInUse() {
 struct LargePicture {
     static constexpr int32_t kWidth = 4000;
     static constexpr int32_t kHeight = 3000;
-    static constexpr int kPaddedRowBytes = kWidth * 3 + 1;  // padded rows need a packed copy
+    static constexpr int kPaddedRowBytes = kWidth * 3 + 1;  // rows a packed copy would remove
     std::vector<uint8_t> pixels = std::vector<uint8_t>(std::size_t{kPaddedRowBytes} * kHeight, 90);
+    std::vector<uint8_t> resized = std::vector<uint8_t>(std::size_t{kWidth - 1} * (kHeight - 1) * 3);
 };
 
 // Writes through `write` to a scratch file that is removed afterwards; returns the writer's
@@ -87,38 +88,81 @@ int writerError(const std::function<int(IflDest*)>& write) {
     return code;
 }
 
+// Runs `call` on a new LargePicture in a child process, under the tight limit, and expects
+// it to end with `code`.
+void expectCodeUnderTightMemory(const std::function<int(LargePicture&)>& call, int code) {
+    EXPECT_EXIT(
+        {
+            LargePicture picture;
+            // Starts the codec libraries while memory is still plentiful.
+            writerError([&](IflDest* dest) {
+                return IFL_WritePNG(dest, picture.pixels.data(), 8, 8, 24, 8, nullptr, 0, 2, 0,
+                                    0, 0);
+            });
+            exitWithErrorUnderTightMemory([&] { return call(picture); });
+        },
+        ::testing::ExitedWithCode(code), "");
+}
+
 TEST(ExceptionBarrier, EntryPointsThatRunOutOfMemoryReportItAndTheProgramGoesOn) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const struct {
         const char* name;
-        std::function<int(const LargePicture&)> call;
+        std::function<int(LargePicture&)> call;
     } cases[] = {
-        {"PCX from padded rows", [](const LargePicture& p) {
-             return writerError([&](IflDest* dest) {
-                 return IFL_WritePCX(dest, p.pixels.data(), p.kWidth, p.kHeight, 24,
-                                     p.kPaddedRowBytes, nullptr, 0, 0);
-             });
-         }},
-        {"PNG of a tall picture", [](const LargePicture& p) {
+        {"PNG of a tall picture", [](LargePicture& p) {
              return writerError([&](IflDest* dest) {
                  // One pixel a row: the table of row pointers alone outgrows the headroom.
                  return IFL_WritePNG(dest, p.pixels.data(), 1, int32_t{p.kHeight} * 1000, 3,
                                      8, nullptr, 0, 2, 0, 0, 0);
              });
          }},
+        {"resize in both directions", [](LargePicture& p) {
+             // The pass between the two directions needs a picture of its own.
+             return IFL_ResizeImage(p.pixels.data(), p.kWidth, p.kHeight, p.kPaddedRowBytes,
+                                    p.resized.data(), p.kWidth - 1, p.kHeight - 1,
+                                    (p.kWidth - 1) * 3, 3, IFL_RESIZE_BETTER, 0) == 0
+                        ? IFL_OK
+                        : IFL_GetLastError(nullptr, 0);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EXIT(
-            {
-                const LargePicture picture;
-                // Starts the codec libraries while memory is still plentiful.
-                writerError([&](IflDest* dest) {
-                    return IFL_WritePCX(dest, picture.pixels.data(), 8, 8, 24, 24, nullptr, 0, 0);
-                });
-                exitWithErrorUnderTightMemory([&] { return c.call(picture); });
+        expectCodeUnderTightMemory(c.call, IFL_ERROR_MEMORY);
+    }
+}
+
+// The writers of our own make no copy of the picture, padded rows or not: they write where
+// there is no room for one.
+TEST(ExceptionBarrier, WritersOfOurOwnNeedNoCopyOfThePicture) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct {
+        const char* name;
+        std::function<int(IflDest*, const LargePicture&)> write;
+    } cases[] = {
+        {"BMP", [](IflDest* d, const LargePicture& p) {
+             return IFL_WriteBMP(d, p.pixels.data(), p.kWidth, p.kHeight, 24, p.kPaddedRowBytes,
+                                 nullptr, 0, 0, 0);
+         }},
+        {"PCX", [](IflDest* d, const LargePicture& p) {
+             return IFL_WritePCX(d, p.pixels.data(), p.kWidth, p.kHeight, 24, p.kPaddedRowBytes,
+                                 nullptr, 0, 0);
+         }},
+        {"TGA", [](IflDest* d, const LargePicture& p) {
+             return IFL_WriteTGA(d, p.pixels.data(), p.kWidth, p.kHeight, 24, p.kPaddedRowBytes,
+                                 nullptr, 0, 0);
+         }},
+        {"WBMP", [](IflDest* d, const LargePicture& p) {
+             return IFL_WriteWBMP(d, p.pixels.data(), p.kWidth, p.kHeight, p.kPaddedRowBytes, 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectCodeUnderTightMemory(
+            [&](LargePicture& p) {
+                return writerError([&](IflDest* dest) { return c.write(dest, p); });
             },
-            ::testing::ExitedWithCode(IFL_ERROR_MEMORY), "");
+            IFL_OK);
     }
 }
 

@@ -228,6 +228,11 @@ const WriterCase kWriters[] = {
      "pngtopnm | ppmtoppm",
      0, 0.0},
     {"WMF", writeWmf, "wmf", "/usr/bin/convert -density 96 %s -depth 8 ppm:-", 0, 0.0},
+    // A second decoder for the types written without a library.
+    {"BMP by GraphicsMagick", writeBmp, "bmp", "gm convert %s -depth 8 ppm:-", 0, 0.0},
+    {"PCX by GraphicsMagick", writePcx, "pcx", "gm convert %s -depth 8 ppm:-", 0, 0.0},
+    {"TGA by GraphicsMagick", writeTga, "tga", "gm convert %s -depth 8 ppm:-", 0, 0.0},
+    {"WBMP by GraphicsMagick", writeWbmp, "wbmp", "gm convert %s -depth 8 ppm:-", 0, 0.0},
 };
 
 std::string decoderCommand(const char* pattern, const std::string& path) {
@@ -297,6 +302,12 @@ TEST(WriteFormats, FilesCarryTheExpectedKind) {
         {"JPEG is JFIF", writeJpeg, "jpg", "\xFF\xD8\xFF\xE0"},
         {"WMF is placeable", writeWmf, "wmf", "\xD7\xCD\xC6\x9A"},
         {"EMF starts with its header record", writeEmf, "emf", std::string("\x01\0\0\0", 4)},
+        {"TGA is uncompressed true colour without an ID or colour map", writeTga, "tga",
+         std::string("\0\0\x02", 3)},
+        {"PCX is version 5, run-length encoded, 8 bits a plane", writePcx, "pcx",
+         "\x0A\x05\x01\x08"},
+        {"WBMP is type 0 with its width and height", writeWbmp, "wbmp",
+         std::string("\0\0\x25\x17", 4)},
     };
     for (const Expectation& expectation : expectations) {
         SCOPED_TRACE(expectation.name);
@@ -317,6 +328,18 @@ TEST(WriteFormats, FilesCarryTheExpectedKind) {
     ASSERT_GT(bmp.size(), 30u);
     EXPECT_EQ(uint8_t(bmp[14]), 40);
     EXPECT_EQ(uint8_t(bmp[28]), 24);
+    // TGA: 24 bits, the first row at the top (descriptor bit 5), as it has always been written.
+    std::ifstream tgaFile(folder.file("kind.tga"), std::ios::binary);
+    std::string tga((std::istreambuf_iterator<char>(tgaFile)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(tga.size(), 18u + 37 * 23 * 3);
+    EXPECT_EQ(uint8_t(tga[16]), 24);
+    EXPECT_EQ(uint8_t(tga[17]), 0x20);
+    // PCX: three planes, each row of a plane an even number of bytes (37 pixels take 38).
+    std::ifstream pcxFile(folder.file("kind.pcx"), std::ios::binary);
+    std::string pcx((std::istreambuf_iterator<char>(pcxFile)), std::istreambuf_iterator<char>());
+    ASSERT_GT(pcx.size(), 128u);
+    EXPECT_EQ(uint8_t(pcx[65]), 3);
+    EXPECT_EQ(uint8_t(pcx[66]) | uint8_t(pcx[67]) << 8, 38);
 }
 
 TEST(WriteFormats, JpegIsByteForByteWhatCjpegMakesAtTheSameQuality) {

@@ -2,19 +2,22 @@
 #include "api/guarded.h"
 #include "convert/image_view.h"
 #include "core/error.h"
+#include "write/bmp_writer.h"
 #include "write/destination.h"
 #include "write/gif_writer.h"
 #include "write/jpeg_writer.h"
-#include "write/magick_writer.h"
 #include "write/metafile_writer.h"
 #include "write/netpbm_writer.h"
+#include "write/pcx_writer.h"
 #include "write/png_writer.h"
+#include "write/psd_writer.h"
+#include "write/tga_writer.h"
 #include "write/tiff_writer.h"
+#include "write/wbmp_writer.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <vector>
 
 namespace orvantix::imagelib {
 namespace {
@@ -73,29 +76,13 @@ ImageView view(const uint8_t* pixels, int32_t width, int32_t height, int rowByte
     return {pixels, width, height, rowBytes, bytesPerPixel};
 }
 
-// One byte per pixel, 0 or 255, packed, from `grey` where values above `blackUpTo` are white.
-std::vector<uint8_t> blackAndWhite(const ImageView& grey, int blackUpTo) {
-    std::vector<uint8_t> bits(static_cast<std::size_t>(grey.width) *
-                              static_cast<std::size_t>(grey.height));
-    uint8_t* out = bits.data();
-    for (int32_t y = 0; y < grey.height; ++y) {
-        const uint8_t* row = grey.row(y);
-        for (int32_t x = 0; x < grey.width; ++x)
-            *out++ = row[x] > blackUpTo ? 255 : 0;
-    }
-    return bits;
-}
-
-bool writeBlackAndWhite(IflDest& dest, const ImageView& grey, int blackUpTo, MagickType type) {
-    const std::vector<uint8_t> bits = blackAndWhite(grey, blackUpTo);
-    return writeWithMagick(dest, {bits.data(), grey.width, grey.height, grey.width, 1}, type);
-}
-
+// The checks and the write shared by the 24-bit writers that take nothing else.
+template <class Writer>
 bool writeTrueColour(IflDest* dest, const uint8_t* pixels, int32_t width, int32_t height,
-                     int bitsPerPixel, int rowBytes, MagickType type, const char* name) {
+                     int bitsPerPixel, int rowBytes, Writer&& writer, const char* name) {
     return checkRgb(dest, pixels, width, height, rowBytes) &&
            checkBitsPerPixel(bitsPerPixel, 24, name) &&
-           writeWithMagick(*dest, view(pixels, width, height, rowBytes, 3), type);
+           writer(*dest, view(pixels, width, height, rowBytes, 3));
 }
 
 }  // namespace
@@ -144,7 +131,7 @@ IFL_API int IFL_WriteBMP(IflDest* dest, const uint8_t* pixels, int32_t width, in
             return fail(IFL_ERROR_ARGUMENT, "a 24-bit BMP has no palette");
         return checkZero(reserved1, "reserved1") && checkZero(reserved2, "reserved2") &&
                writeTrueColour(dest, pixels, width, height, bitsPerPixel, rowBytes,
-                               MagickType::Bmp, "BMP");
+                               writeBmp, "BMP");
     });
 }
 
@@ -231,7 +218,7 @@ IFL_API int IFL_WritePCX(IflDest* dest, const uint8_t* pixels, int32_t width, in
         clearError();
         return checkZero(reserved1, "reserved1") && checkZero(reserved2, "reserved2") &&
                writeTrueColour(dest, pixels, width, height, bitsPerPixel, rowBytes,
-                               MagickType::Pcx, "PCX");
+                               writePcx, "PCX");
     });
 }
 
@@ -241,7 +228,7 @@ IFL_API int IFL_WritePSD(IflDest* dest, const uint8_t* pixels, int32_t width, in
         clearError();
         return checkZero(reserved, "reserved") &&
                writeTrueColour(dest, pixels, width, height, bitsPerPixel, rowBytes,
-                               MagickType::Psd, "PSD");
+                               writePsd, "PSD");
     });
 }
 
@@ -252,7 +239,7 @@ IFL_API int IFL_WriteTGA(IflDest* dest, const uint8_t* pixels, int32_t width, in
         clearError();
         return checkZero(reserved1, "reserved1") && checkZero(reserved2, "reserved2") &&
                writeTrueColour(dest, pixels, width, height, bitsPerPixel, rowBytes,
-                               MagickType::Tga, "TGA");
+                               writeTga, "TGA");
     });
 }
 
@@ -278,8 +265,7 @@ IFL_API int IFL_WriteWBMP(IflDest* dest, const uint8_t* grey, int32_t width, int
         clearError();
         return checkZero(reserved, "reserved") && checkDestination(dest) &&
                checkImageArguments(grey, width, height, rowBytes, 1, "grey") &&
-               writeBlackAndWhite(*dest, view(grey, width, height, rowBytes, 1), 127,
-                                  MagickType::Wbmp);
+               writeWbmp(*dest, view(grey, width, height, rowBytes, 1), 127);
     });
 }
 
