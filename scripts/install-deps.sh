@@ -10,7 +10,7 @@ packages=(
   # codecs behind libOrvantix
   libjpeg62-turbo-dev libpng-dev libtiff-dev libgif-dev libmagickcore-6.q16-dev libwmf-dev libnetpbm-dev
   # the editor
-  qt6-base-dev libqt6opengl6-dev qt6-image-formats-plugins libgl-dev xvfb xauth
+  qt6-base-dev libqt6opengl6-dev qt6-image-formats-plugins libgl-dev xvfb xauth xclip
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   imagemagick graphicsmagick netpbm libtiff-tools libjpeg-turbo-progs libvips-tools

@@ -2,6 +2,7 @@
 #include "app/data_folder.h"
 #include "imagelib/loader/image_library.h"
 #include "shell/application.h"
+#include "ui/editor_dialogs.h"
 #include "ui/main_window.h"
 
 #include <QApplication>
@@ -55,6 +56,7 @@ int main(int argc, char* argv[]) {
 
     ui::MainWindow window;
     shell::Application application(window, setup);
+    orvantix::ui::registerEditorDialogs(window);
     window.setEvents(&application);
     application.start();
     if (commandLine.file) {

@@ -108,6 +108,8 @@ bool Application::dispatch(int number) {
         case kBlackAndWhite: blackAndWhite(); return true;
         case kRotateLeft: rotate(true); return true;
         case kRotateRight: rotate(false); return true;
+        case kCopy: copy(); return true;
+        case kAbout: about(); return true;
         default:
             // The other commands of the table belong to dialogs and interactions of their own.
             return findCommand(number) != nullptr;

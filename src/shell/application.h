@@ -184,6 +184,10 @@ private:
     void blackAndWhite();
     void rotate(bool left);
 
+    // Clipboard and About.
+    void copy();
+    void about();
+
     // Opening and browsing.
     PromptResult saveChangesPrompt();
     void open();

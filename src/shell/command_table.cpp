@@ -68,10 +68,9 @@ const CommandInfo* findCommand(int number) {
 
 bool isAvailable(int number) {
     static constexpr int kNotBuiltYet[] = {
-        kPrint,     kSettings,        kCopy,         kSelect,        kCrop,
-        kMagnifyingGlass, kManualBalance, kManualNoiseReduction, kResize,
-        kRedEyeCorrection, kBatchProcessing, kPrint3x5, kPrint4x6,  kPrintCustomSize,
-        kRotateSelection, kHelpTopics,  kAbout,
+        kPrint,           kSettings,        kSelect,    kCrop,     kMagnifyingGlass,
+        kManualBalance,   kManualNoiseReduction, kResize, kRedEyeCorrection, kBatchProcessing,
+        kPrint3x5,        kPrint4x6,        kPrintCustomSize, kRotateSelection, kHelpTopics,
     };
     return findCommand(number) != nullptr &&
            std::find(std::begin(kNotBuiltYet), std::end(kNotBuiltYet), number) ==
