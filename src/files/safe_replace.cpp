@@ -1,5 +1,8 @@
 #include "files/safe_replace.h"
 
+#include "files/in_place_rewrite.h"
+#include "files/replace_target.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,14 +45,6 @@ void syncFolder(const std::filesystem::path& folder) {
     ::close(descriptor);
 }
 
-// A FIFO, device or folder in the target's place is not ours to remove: it is never replaced
-// by a file. Empty when the target is a regular file or missing.
-std::string refusedTarget(const std::filesystem::path& target) {
-    struct stat status {};
-    if (::stat(target.c_str(), &status) != 0 || S_ISREG(status.st_mode)) return {};
-    return target.string() + " is not a regular file";
-}
-
 bool writeAll(int descriptor, std::string_view contents, int& error) {
     while (!contents.empty()) {
         const ssize_t written = ::write(descriptor, contents.data(), contents.size());
@@ -77,11 +72,13 @@ TemporarySibling::~TemporarySibling() { discard(); }
 
 TemporarySibling TemporarySibling::create(const std::filesystem::path& target,
                                           FileOutcome& outcome) {
-    if (std::string reason = refusedTarget(target); !reason.empty()) {
-        outcome = FileOutcome::failure(std::move(reason));
-        return TemporarySibling(target, {});
+    // The sibling goes beside the file that is really replaced, where the rename can reach.
+    const ReplaceTarget replaced = inspectReplaceTarget(target);
+    if (!replaced.refusal.empty()) {
+        outcome = FileOutcome::failure(replaced.refusal);
+        return TemporarySibling(replaced.path, {});
     }
-    const std::filesystem::path folder = folderOf(target);
+    const std::filesystem::path folder = folderOf(replaced.path);
     std::random_device seed;
     std::mt19937_64 random(seed());
     int error = 0;
@@ -89,7 +86,7 @@ TemporarySibling TemporarySibling::create(const std::filesystem::path& target,
         char tag[17];
         std::snprintf(tag, sizeof tag, "%016llx", static_cast<unsigned long long>(random()));
         std::string name(1, '.');
-        name.append(target.filename().string(), 0, kKeptNameBytes);
+        name.append(replaced.path.filename().string(), 0, kKeptNameBytes);
         name.append(1, '.').append(tag).append(".part");
         std::filesystem::path sibling = folder / name;
         // O_EXCL: never reuse a name another writer holds; mode 0666 lets the umask decide.
@@ -98,39 +95,48 @@ TemporarySibling TemporarySibling::create(const std::filesystem::path& target,
         if (descriptor >= 0) {
             ::close(descriptor);
             outcome = FileOutcome::success();
-            return TemporarySibling(target, std::move(sibling));
+            return TemporarySibling(replaced.path, std::move(sibling));
         }
         error = errno;
         if (error != EEXIST) break;
     }
     outcome = FileOutcome::failure(systemReason("cannot create a file in " + folder.string(), error));
-    return TemporarySibling(target, {});
+    return TemporarySibling(replaced.path, {});
 }
 
 FileOutcome TemporarySibling::commit(Durability durability) {
     if (m_path.empty()) return FileOutcome::failure("no file was written");
-    struct stat existing {};
-    const bool replacing = ::stat(m_target.c_str(), &existing) == 0;
+    // Looked at again: the target may have changed while the new file was written.
+    const ReplaceTarget replaced = inspectReplaceTarget(m_target);
+    if (!replaced.refusal.empty()) {
+        discard();
+        return FileOutcome::failure(replaced.refusal);
+    }
     const bool durable = durability == Durability::Always;
-    if (durable || replacing) {
+    // Rewriting in place needs the new content safe on disk before the old one is touched.
+    if (durable || replaced.exists) {
         if (const int error = syncFile(m_path); error != 0) {
             discard();
             return FileOutcome::failure(systemReason("cannot write " + m_target.string(), error));
         }
     }
-    // Checked again: the target may have changed while the new file was written.
-    if (std::string reason = refusedTarget(m_target); !reason.empty()) {
+    // A rename would split a hard-linked file: this name would get the new content and the
+    // others keep the old. The file is rewritten in place instead, after the complete new
+    // content is safe beside it.
+    if (replaced.hasOtherNames()) {
+        const InPlaceRewrite rewrite = rewriteInPlace(m_path, replaced);
+        if (rewrite.keepFinished) m_path.clear();
         discard();
-        return FileOutcome::failure(std::move(reason));
+        return rewrite.outcome;
     }
-    if (replacing) ::chmod(m_path.c_str(), existing.st_mode & 07777);
-    if (::rename(m_path.c_str(), m_target.c_str()) != 0) {
+    if (replaced.exists) ::chmod(m_path.c_str(), replaced.status.st_mode & 07777);
+    if (::rename(m_path.c_str(), replaced.path.c_str()) != 0) {
         const int error = errno;
         discard();
         return FileOutcome::failure(systemReason("cannot replace " + m_target.string(), error));
     }
     m_path.clear();
-    if (durable) syncFolder(folderOf(m_target));
+    if (durable) syncFolder(folderOf(replaced.path));
     return FileOutcome::success();
 }
 

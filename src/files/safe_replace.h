@@ -11,11 +11,16 @@ namespace orvantix::files {
 /// when commit() succeeds. Until then the target, if it exists, is untouched; a sibling that
 /// is never committed is removed by the destructor. So a crash, a full disk or a failed writer
 /// never leaves a half-written target behind. Not copyable; movable.
+///
+/// A symbolic link is followed: the file it leads to is replaced and the link stays. A file
+/// with other names (hard links) keeps them: its content is rewritten in place once the
+/// sibling is complete (see rewriteInPlace). A target that is not a regular file (a FIFO, a
+/// device, a folder) or is read-only for this process is refused, before anything is written
+/// and again just before it would be replaced.
 class TemporarySibling {
 public:
     /// Creates the empty sibling file (permissions as for any new file of this process). On
-    /// failure the result has an empty path() and `outcome` says why; a target that exists and
-    /// is not a regular file (a FIFO, a device, a folder) is refused.
+    /// failure the result has an empty path() and `outcome` says why ("... is read-only").
     static TemporarySibling create(const std::filesystem::path& target, FileOutcome& outcome);
 
     TemporarySibling(TemporarySibling&& other) noexcept;
@@ -36,8 +41,10 @@ public:
     };
 
     /// Flushes the sibling as `durability` says, gives it the permission bits of the target it
-    /// replaces (if any) and renames it over the target. On failure the sibling is removed and
-    /// the target stays as it was.
+    /// replaces (if any) and renames it over the target, or rewrites a hard-linked target in
+    /// place. On failure the sibling is removed and the target stays as it was, except when an
+    /// in-place rewrite failed half-way: then the outcome says so and names the sibling, which
+    /// is kept as the one whole copy of the new content.
     FileOutcome commit(Durability durability);
 
     /// Removes the sibling now (the destructor does the same).

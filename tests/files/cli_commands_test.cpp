@@ -75,6 +75,8 @@ TEST_F(CliCommandsTest, ConvertWritesWhatSaveAsWrites) {
 TEST_F(CliCommandsTest, ConvertFailuresNameTheFileAndSetTheStatus) {
     test::writeFile(inFolder("text.png"), "not a picture");
     ASSERT_TRUE(writePicture(m_library, test::gradient(8, 8), IFL_TYPE_PNG, inFolder("ok.png"), 95).ok());
+    test::writeFile(inFolder("locked.bmp"), "old");
+    ::chmod(inFolder("locked.bmp").c_str(), 0444);
     struct Case {
         std::vector<std::string> arguments;
         int status;
@@ -84,6 +86,7 @@ TEST_F(CliCommandsTest, ConvertFailuresNameTheFileAndSetTheStatus) {
         {{"convert", "missing.png", "x.bmp"}, 1, "missing.png"},
         {{"convert", "text.png", "x.bmp"}, 1, "text.png"},
         {{"convert", "ok.png", "no/such/folder/x.bmp"}, 1, "no/such/folder"},
+        {{"convert", "ok.png", "locked.bmp"}, 1, "locked.bmp is read-only"},
         {{"convert", "ok.png", "x.pcd"}, 2, "x.pcd"},
         {{"convert", "ok.png"}, 2, "Usage"},
         {{"convert", "ok.png", "x.jpg", "--quality", "0"}, 2, "--quality"},
@@ -96,6 +99,7 @@ TEST_F(CliCommandsTest, ConvertFailuresNameTheFileAndSetTheStatus) {
         EXPECT_NE(result.output.find(c.named), std::string::npos) << result.output;
     }
     EXPECT_FALSE(fs::exists(inFolder("x.bmp")));
+    EXPECT_EQ(test::readFile(inFolder("locked.bmp")), "old");
 }
 
 TEST_F(CliCommandsTest, BatchUsesTheStoredValuesAndReportsEachFile) {

@@ -214,6 +214,26 @@ TEST_F(DataFilesTest, AFolderThatCannotBeWrittenNeverStopsStartUp) {
     EXPECT_FALSE(outcome.ok());
 }
 
+// A data file the user made read-only stays as it is, damaged or not: the defaults serve the
+// run instead.
+TEST_F(DataFilesTest, AReadOnlyDamagedFileIsNotRewritten) {
+    const std::string damaged = "30303 2 0 3   600   400 100\n";
+    for (const fs::path& file : {configurationFile(), dialogValuesFile()}) {
+        test::writeFile(file, damaged);
+        ::chmod(file.c_str(), 0444);
+    }
+    FileOutcome outcome;
+    EXPECT_EQ(loadConfigurationAtStartUp(configurationFile(), &outcome), Configuration{});
+    EXPECT_NE(outcome.error.find("Conf.Vlx is read-only"), std::string::npos) << outcome.error;
+    EXPECT_EQ(loadDialogValuesAtStartUp(dialogValuesFile(), &outcome).batch.suffix, "    _Small");
+    EXPECT_NE(outcome.error.find("Rmv.Vlx is read-only"), std::string::npos) << outcome.error;
+    EXPECT_FALSE(writeConfigurationFile(configurationFile(), Configuration{}).ok());
+    for (const fs::path& file : {configurationFile(), dialogValuesFile()}) {
+        EXPECT_EQ(test::readFile(file), damaged);
+        EXPECT_EQ(fs::status(file).permissions(), fs::perms(0444));
+    }
+}
+
 // A FIFO or a device in a data file's place would stop start-up for ever when opened; it is
 // taken as a damaged file: the defaults serve this run and the special file stays as it is.
 TEST_F(DataFilesTest, SpecialFilesAreTakenAsDamagedAndNeverOpenedOrReplaced) {
