@@ -614,7 +614,8 @@ shell::WindowPlacement MainWindow::windowPlacement() const {
 void MainWindow::applyWindowPlacement(const shell::WindowPlacement& placement) {
     const QSize outer(std::max(1, placement.right - placement.left),
                       std::max(1, placement.bottom - placement.top));
-    QRect wanted(QPoint(placement.left, placement.top), outer);
+    // A damaged record (inverted or a few pixels wide) still gives a usable window.
+    QRect wanted(QPoint(placement.left, placement.top), outer.expandedTo(minimumSizeHint()));
     // A placement stored on a screen that has gone (a monitor unplugged) would open the window
     // where nobody can see it: it comes back onto the primary screen, as large as fits.
     bool onScreen = false;

@@ -418,6 +418,12 @@ TEST_F(MainWindowTest, PlacementOffEveryScreenComesBackOntoTheScreen) {
     m_window.applyWindowPlacement({1, screen.right() + 5000, screen.bottom() + 5000,
                                    screen.right() + 5600, screen.bottom() + 5400});
     EXPECT_TRUE(screen.intersects(m_window.frameGeometry()));
+
+    // Inverted: right left of left, bottom above top.
+    m_window.applyWindowPlacement({1, 300, 200, 100, 181});
+    EXPECT_GE(m_window.width(), m_window.minimumSizeHint().width());
+    EXPECT_GE(m_window.height(), m_window.minimumSizeHint().height());
+    EXPECT_TRUE(screen.intersects(m_window.frameGeometry()));
 }
 
 TEST_F(MainWindowTest, WindowPlacementComesBackAsApplied) {
