@@ -1,8 +1,6 @@
 #include "files/in_place_rewrite.h"
 
 #include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,23 +11,6 @@ namespace orvantix::files {
 namespace {
 
 constexpr std::size_t kCopyBlockBytes = 1 << 16;
-
-// Holds back the signals that would stop the program, for as long as it lives.
-class HeldSignals {
-public:
-    HeldSignals() {
-        sigset_t held;
-        sigemptyset(&held);
-        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, signal);
-        pthread_sigmask(SIG_BLOCK, &held, &m_previous);
-    }
-    ~HeldSignals() { pthread_sigmask(SIG_SETMASK, &m_previous, nullptr); }
-    HeldSignals(const HeldSignals&) = delete;
-    HeldSignals& operator=(const HeldSignals&) = delete;
-
-private:
-    sigset_t m_previous;
-};
 
 // Closes a descriptor when it goes.
 class Descriptor {
@@ -101,7 +82,6 @@ InPlaceRewrite rewriteInPlace(const std::filesystem::path& finished, const Repla
             return {systemFailure(target, errno), false};
     }
 
-    const HeldSignals held;
     int error = copyBytes(source.get(), destination.get(), size);
     if (error == 0 && ::ftruncate(destination.get(), size) != 0) error = errno;
     if (error == 0 && ::fsync(destination.get()) != 0) error = errno;

@@ -19,9 +19,9 @@ struct InPlaceRewrite {
 /// content of the complete file `finished`, in place, so that every name keeps showing one
 /// file. `finished` must already be flushed to disk, so a crash during the copy loses nothing.
 /// Before a byte is changed, room for the whole content is reserved (where the file system
-/// can): a disk too full for it leaves the target untouched. Ctrl-C, a hang-up and SIGTERM
-/// are held back during the copy, so they cannot stop it half-way. The file is checked to be
-/// the one `target` describes, and is flushed before this returns.
+/// can): a disk too full for it leaves the target untouched. The caller holds back the stop
+/// signals (HeldStopSignals), so that Ctrl-C cannot end the program half-way through the copy.
+/// The file is checked to be the one `target` describes, and is flushed before this returns.
 InPlaceRewrite rewriteInPlace(const std::filesystem::path& finished, const ReplaceTarget& target);
 
 }  // namespace orvantix::files

@@ -1,6 +1,7 @@
 #include "files/safe_replace.h"
 
 #include "files/in_place_rewrite.h"
+#include "files/interrupted_writes.h"
 #include "files/replace_target.h"
 
 #include <fcntl.h>
@@ -61,11 +62,14 @@ bool writeAll(int descriptor, std::string_view contents, int& error) {
 }  // namespace
 
 TemporarySibling::TemporarySibling(std::filesystem::path target, std::filesystem::path sibling)
-    : m_target(std::move(target)), m_path(std::move(sibling)) {}
+    : m_target(std::move(target)), m_path(std::move(sibling)),
+      m_registration(m_path.empty() ? -1 : rememberPartialFile(m_path)) {}
 
 TemporarySibling::TemporarySibling(TemporarySibling&& other) noexcept
-    : m_target(std::move(other.m_target)), m_path(std::move(other.m_path)) {
+    : m_target(std::move(other.m_target)), m_path(std::move(other.m_path)),
+      m_registration(other.m_registration) {
     other.m_path.clear();
+    other.m_registration = -1;
 }
 
 TemporarySibling::~TemporarySibling() { discard(); }
@@ -89,6 +93,8 @@ TemporarySibling TemporarySibling::create(const std::filesystem::path& target,
         name.append(replaced.path.filename().string(), 0, kKeptNameBytes);
         name.append(1, '.').append(tag).append(".part");
         std::filesystem::path sibling = folder / name;
+        // A stop signal between making the file and remembering it would leave it behind.
+        const HeldStopSignals held;
         // O_EXCL: never reuse a name another writer holds; mode 0666 lets the umask decide.
         const int descriptor =
             ::open(sibling.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -124,8 +130,11 @@ FileOutcome TemporarySibling::commit(Durability durability) {
     // others keep the old. The file is rewritten in place instead, after the complete new
     // content is safe beside it.
     if (replaced.hasOtherNames()) {
+        // Held until the sibling's fate is settled: a signal must neither stop the copy
+        // half-way nor remove the sibling once it is the only whole copy.
+        const HeldStopSignals held;
         const InPlaceRewrite rewrite = rewriteInPlace(m_path, replaced);
-        if (rewrite.keepFinished) m_path.clear();
+        if (rewrite.keepFinished) release();
         discard();
         return rewrite.outcome;
     }
@@ -135,7 +144,7 @@ FileOutcome TemporarySibling::commit(Durability durability) {
         discard();
         return FileOutcome::failure(systemReason("cannot replace " + m_target.string(), error));
     }
-    m_path.clear();
+    release();
     if (durable) syncFolder(folderOf(replaced.path));
     return FileOutcome::success();
 }
@@ -143,7 +152,13 @@ FileOutcome TemporarySibling::commit(Durability durability) {
 void TemporarySibling::discard() {
     if (m_path.empty()) return;
     ::unlink(m_path.c_str());
+    release();
+}
+
+void TemporarySibling::release() {
     m_path.clear();
+    forgetPartialFile(m_registration);
+    m_registration = -1;
 }
 
 FileOutcome replaceFileContents(const std::filesystem::path& target, std::string_view contents) {

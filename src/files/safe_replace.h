@@ -9,8 +9,9 @@ namespace orvantix::files {
 
 /// A new file beside `target` (same folder, hidden name) that takes the target's place only
 /// when commit() succeeds. Until then the target, if it exists, is untouched; a sibling that
-/// is never committed is removed by the destructor. So a crash, a full disk or a failed writer
-/// never leaves a half-written target behind. Not copyable; movable.
+/// is never committed is removed by the destructor, and by Ctrl-C, a hang-up or SIGTERM ending
+/// the program (rememberPartialFile). So a crash, a full disk or a failed writer never leaves a
+/// half-written target behind. Not copyable; movable.
 ///
 /// A symbolic link is followed: the file it leads to is replaced and the link stays. A file
 /// with other names (hard links) keeps them: its content is rewritten in place once the
@@ -52,9 +53,12 @@ public:
 
 private:
     TemporarySibling(std::filesystem::path target, std::filesystem::path sibling);
+    /// The sibling is no longer ours to remove (renamed, removed or kept).
+    void release();
 
     std::filesystem::path m_target;
     std::filesystem::path m_path;
+    int m_registration = -1;  ///< see rememberPartialFile
 };
 
 /// Replaces the whole content of `target` with `contents` through a TemporarySibling.
