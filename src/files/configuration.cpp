@@ -2,6 +2,7 @@
 
 #include "files/fixed_columns.h"
 #include "files/safe_replace.h"
+#include "files/values_in_range.h"
 
 #include <sstream>
 
@@ -94,7 +95,9 @@ std::optional<Configuration> parseConfiguration(std::string_view text) {
 std::optional<Configuration> readConfigurationFile(const std::filesystem::path& file) {
     const std::optional<std::string> text = readWholeFile(file);
     if (!text) return std::nullopt;
-    return parseConfiguration(*text);
+    const std::optional<Configuration> stored = parseConfiguration(*text);
+    if (!stored) return std::nullopt;
+    return configurationInRange(*stored);
 }
 
 FileOutcome writeConfigurationFile(const std::filesystem::path& file,

@@ -60,7 +60,9 @@ std::string formatConfiguration(const Configuration& configuration);
 /// Nothing when the text is damaged; the stamp is read, not checked.
 std::optional<Configuration> parseConfiguration(std::string_view text);
 
-/// Reads the configuration file; nothing when it is missing, unreadable or damaged.
+/// Reads the configuration file, with values out of their range replaced by their defaults
+/// for this run (configurationInRange; the file stays as it is); nothing when it is missing,
+/// unreadable or damaged.
 std::optional<Configuration> readConfigurationFile(const std::filesystem::path& file);
 
 /// Replaces the configuration file as a whole, safely (see replaceFileContents).
@@ -68,8 +70,8 @@ FileOutcome writeConfigurationFile(const std::filesystem::path& file,
                                    const Configuration& configuration);
 
 /// The start-up check: a file that is missing, empty, damaged or opens with another stamp
-/// than 30304 is rewritten with the defaults; then the file's values are returned (the
-/// defaults when even that fails, so start-up never stops here). `outcome`, when given,
+/// than 30304 is rewritten with the defaults; then the file's values are returned, each in
+/// its range (the defaults when even the rewrite fails, so start-up never stops here). `outcome`, when given,
 /// receives the result of the rewrite.
 Configuration loadConfigurationAtStartUp(const std::filesystem::path& file,
                                          FileOutcome* outcome = nullptr);

@@ -2,6 +2,7 @@
 
 #include "files/fixed_columns.h"
 #include "files/safe_replace.h"
+#include "files/values_in_range.h"
 
 #include <vector>
 
@@ -144,7 +145,9 @@ std::optional<DialogValues> parseDialogValues(std::string_view text) {
 std::optional<DialogValues> readDialogValuesFile(const std::filesystem::path& file) {
     const std::optional<std::string> text = readWholeFile(file);
     if (!text || text->empty()) return std::nullopt;
-    return parseDialogValues(*text);
+    const std::optional<DialogValues> stored = parseDialogValues(*text);
+    if (!stored) return std::nullopt;
+    return dialogValuesInRange(*stored);
 }
 
 FileOutcome writeDialogValuesFile(const std::filesystem::path& file, const DialogValues& values) {

@@ -79,7 +79,9 @@ std::string formatDialogValuesWithDefaultBatch(const DialogValues& values);
 /// is missing or damaged. The stamp is read, not checked.
 std::optional<DialogValues> parseDialogValues(std::string_view text);
 
-/// Reads the dialog values file; nothing when it is missing, empty, unreadable or damaged.
+/// Reads the dialog values file, with values out of their range replaced by their defaults
+/// for this run (dialogValuesInRange; the file stays as it is); nothing when it is missing,
+/// empty, unreadable or damaged.
 std::optional<DialogValues> readDialogValuesFile(const std::filesystem::path& file);
 
 /// Replaces the dialog values file as a whole, safely, from `values`.
@@ -91,7 +93,7 @@ FileOutcome writeDialogValuesFileWithDefaultBatch(const std::filesystem::path& f
 
 /// The start-up check: a file that is missing, empty, damaged or opens with another stamp than
 /// 30304 is rewritten with the default records; then the values as the file holds them are
-/// returned (so the default suffix reads back with its 4 leading blanks). Falls back to those
+/// returned, each in its range (so the default suffix reads back with its 4 leading blanks). Falls back to those
 /// values even when the rewrite fails; `outcome`, when given, receives its result.
 DialogValues loadDialogValuesAtStartUp(const std::filesystem::path& file,
                                        FileOutcome* outcome = nullptr);

@@ -152,6 +152,31 @@ TEST_F(CliCommandsTest, BatchLeavesAnOriginalThatItsCopyWouldReplace) {
     EXPECT_TRUE(test::readFile(inFolder("a.jpg")) == original);
 }
 
+// Damaged values in the data files do not reach the pictures: a blank JPEG quality does not
+// write quality 1, and a values file cut short does not name the copies like their originals.
+TEST_F(CliCommandsTest, DamagedDataFilesGiveTheBatchItsDefaults) {
+    ASSERT_TRUE(writePicture(m_library, test::noise(800, 400), IFL_TYPE_JPEG, inFolder("a.jpg"), 95).ok());
+    const std::string original = test::readFile(inFolder("a.jpg"));
+    ASSERT_EQ(run({"batch", "a.jpg"}).status, 0);
+    const std::string withDefaults = test::readFile(inFolder("Small Copy/a.jpg"));
+    fs::remove_all(inFolder("Small Copy"));
+
+    std::string configuration = test::readFile(inFolder("Conf.Vlx"));
+    configuration.replace(6, 3, "   ");
+    test::writeFile(inFolder("Conf.Vlx"), configuration);
+    std::string values = test::readFile(inFolder("Rmv.Vlx"));
+    values.resize(values.rfind('\n', values.size() - 2) + 11);  // record 5: the prefix only
+    test::writeFile(inFolder("Rmv.Vlx"), values);
+
+    const CommandRun result = run({"batch", "a.jpg"});
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(result.output, "Small Copy/a.jpg\n");
+    EXPECT_TRUE(test::readFile(inFolder("Small Copy/a.jpg")) == withDefaults);
+    EXPECT_TRUE(test::readFile(inFolder("a.jpg")) == original);
+    EXPECT_EQ(test::readFile(inFolder("Conf.Vlx")), configuration);
+    EXPECT_EQ(test::readFile(inFolder("Rmv.Vlx")), values);
+}
+
 // A FIFO named like a picture would block every command that opened it; none opens it, and
 // none replaces it with a file. Data files that are FIFOs leave the batch to its defaults.
 TEST_F(CliCommandsTest, SpecialFilesAreRefusedWithoutWaiting) {

@@ -11,6 +11,12 @@
 #include <string>
 
 namespace orvantix::files {
+
+// Failures show the values as the file would hold them.
+void PrintTo(const Configuration& configuration, std::ostream* out) {
+    *out << formatConfiguration(configuration);
+}
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -126,6 +132,7 @@ TEST_F(DataFilesTest, NonDefaultValuesMakeARoundTrip) {
 TEST_F(DataFilesTest, SetToDefaultWritesTheBatchDefaultsButKeepsTheOtherDialogs) {
     DialogValues values;
     values.resize.percent = 55;
+    values.balance.blackAndWhite = 0;
     values.balance.red = 1;
     values.batch.percent = 3;
     values.batch.suffix = "_mine";
@@ -176,10 +183,12 @@ TEST_F(DataFilesTest, DamagedOrEmptyFilesFallBackToTheDefaults) {
     }
 }
 
+// The records as written; the values out of their range that padding gives are the subject
+// of ValuesOutOfTheirRangeTakeTheirDefaults.
 TEST_F(DataFilesTest, ShortRecordsReadAsPaddedWithBlanks) {
     // Carriage returns from files written elsewhere are line ends, not field content.
-    test::writeFile(dialogValuesFile(), "30304 1\r\n2 1 3   800\r\n1\r\n0 0 1\r\nab\r\n");
-    const std::optional<DialogValues> read = readDialogValuesFile(dialogValuesFile());
+    const std::optional<DialogValues> read =
+        parseDialogValues("30304 1\r\n2 1 3   800\r\n1\r\n0 0 1\r\nab\r\n");
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->resize.method, 1);
     EXPECT_EQ(read->resize.sizeMode, 0);
@@ -192,9 +201,8 @@ TEST_F(DataFilesTest, ShortRecordsReadAsPaddedWithBlanks) {
     EXPECT_EQ(read->batch.subfolderName, std::string(255, ' '));
 
     // Free-format placement values may be spread over lines with any blanks.
-    test::writeFile(configurationFile(), kDefaultConfiguration.substr(0, 53) +
-                                             "  3\n 44 0\n\n-1 -1 -1 -1   1 2 3\n4");
-    const std::optional<Configuration> configuration = readConfigurationFile(configurationFile());
+    const std::optional<Configuration> configuration = parseConfiguration(
+        kDefaultConfiguration.substr(0, 53) + "  3\n 44 0\n\n-1 -1 -1 -1   1 2 3\n4");
     ASSERT_TRUE(configuration.has_value());
     EXPECT_EQ(configuration->placement, (WindowPlacement{3, 44, 0, -1, -1, -1, -1, 1, 2, 3, 4}));
     // A number field without a point holds two implied decimals.
@@ -252,6 +260,127 @@ TEST_F(DataFilesTest, SpecialFilesAreTakenAsDamagedAndNeverOpenedOrReplaced) {
     EXPECT_TRUE(fs::is_fifo(configurationFile()));
     EXPECT_TRUE(fs::is_fifo(dialogValuesFile()));
     EXPECT_EQ(test::folderEntries(m_folder.path()), (std::vector<std::string>{"Conf.Vlx", "Rmv.Vlx"}));
+}
+
+// A value no dialog could have stored (a damaged or hand-edited file) takes its default for
+// the run; the file is left as it is until the program writes it anyway.
+TEST_F(DataFilesTest, ValuesOutOfTheirRangeTakeTheirDefaults) {
+    struct ConfigurationCase {
+        const char* name;
+        void (*damage)(Configuration&);
+    };
+    const ConfigurationCase configurationCases[] = {
+        {"JPEG quality 0 (a blank field)", [](Configuration& c) { c.jpegQuality = 0; }},
+        {"JPEG quality 101", [](Configuration& c) { c.jpegQuality = 101; }},
+        {"29.99 dpi", [](Configuration& c) { c.printingResolution = 29.99; }},
+        {"no dpi", [](Configuration& c) { c.printingResolution = 0.0; }},
+        {"a suffix with a folder separator", [](Configuration& c) { c.suffix3x5 = "_a/b "; }},
+        {"a suffix with a control character", [](Configuration& c) { c.saveSuffix = "_\t   "; }},
+        {"match switch 2", [](Configuration& c) { c.matchPrinterResolution = 2; }},
+        {"custom print width 0", [](Configuration& c) { c.customPrintWidth = 0; }},
+        {"custom print height -5", [](Configuration& c) { c.customPrintHeight = -5; }},
+        {"placement right of left", [](Configuration& c) { c.placement.normalRight = 72; }},
+        {"placement inverted",
+         [](Configuration& c) { std::swap(c.placement.normalTop, c.placement.normalBottom); }},
+        {"placement 1 x 19", [](Configuration& c) { c.placement.normalRight = 73; c.placement.normalBottom = 96; }},
+        {"placement 199 wide", [](Configuration& c) { c.placement.normalRight = 271; }},
+        {"placement from the largest to the smallest number",
+         [](Configuration& c) { c.placement.normalLeft = 2147483647; c.placement.normalRight = -2147483647; }},
+    };
+    for (const ConfigurationCase& c : configurationCases) {
+        SCOPED_TRACE(c.name);
+        Configuration damaged;
+        c.damage(damaged);
+        const std::string stored = formatConfiguration(damaged);
+        test::writeFile(configurationFile(), stored);
+        EXPECT_EQ(loadConfigurationAtStartUp(configurationFile()), Configuration{});
+        EXPECT_EQ(test::readFile(configurationFile()), stored);
+    }
+    test::writeFile(configurationFile(), "30304  95 1000.0 _Opt  _3x5  _4x6  _Cust   0   9  12\n"
+                                         "1 44 0 -1 -1 -1 -1 72 77 808 490\n");
+    EXPECT_EQ(loadConfigurationAtStartUp(configurationFile()).printingResolution, 300.0);
+
+    struct DialogCase {
+        const char* name;
+        void (*damage)(DialogValues&);
+    };
+    const DialogCase dialogCases[] = {
+        {"resize method 3", [](DialogValues& v) { v.resize.method = 3; }},
+        {"resize size mode 3", [](DialogValues& v) { v.resize.sizeMode = 3; }},
+        {"resize rectangle 0", [](DialogValues& v) { v.resize.rectangleChoice = 0; }},
+        {"resize width 0", [](DialogValues& v) { v.resize.customWidth = 0; }},
+        {"resize height -1", [](DialogValues& v) { v.resize.customHeight = -1; }},
+        {"resize percent 0", [](DialogValues& v) { v.resize.percent = 0; }},
+        {"resize percent 101", [](DialogValues& v) { v.resize.percent = 101; }},
+        {"batch method 0", [](DialogValues& v) { v.batch.method = 0; }},
+        {"batch size mode 0 (exact size is the Resize dialog's)", [](DialogValues& v) { v.batch.sizeMode = 0; }},
+        {"batch rectangle 5", [](DialogValues& v) { v.batch.rectangleChoice = 5; }},
+        {"batch width -9999", [](DialogValues& v) { v.batch.customWidth = -9999; }},
+        {"batch height 0", [](DialogValues& v) { v.batch.customHeight = 0; }},
+        {"batch percent 0", [](DialogValues& v) { v.batch.percent = 0; }},
+        {"destination 2", [](DialogValues& v) { v.batch.destinationType = 2; }},
+        {"overwrite 2", [](DialogValues& v) { v.batch.overwrite = 2; }},
+        {"subfolder switch 9", [](DialogValues& v) { v.batch.createSubfolder = 9; }},
+        {"prefix switch 3", [](DialogValues& v) { v.batch.usePrefix = 3; }},
+        {"suffix switch 4", [](DialogValues& v) { v.batch.useSuffix = 4; }},
+        {"blank prefix", [](DialogValues& v) { v.batch.prefix = ""; }},
+        {"prefix of NULs", [](DialogValues& v) { v.batch.prefix = std::string(10, '\0'); }},
+        {"prefix leading elsewhere", [](DialogValues& v) { v.batch.prefix = "../"; }},
+        {"blank suffix", [](DialogValues& v) { v.batch.suffix = "   "; }},
+        {"blank subfolder name", [](DialogValues& v) { v.batch.subfolderName = ""; }},
+        {"subfolder name with a separator", [](DialogValues& v) { v.batch.subfolderName = "a/b"; }},
+        {"balance switch 2", [](DialogValues& v) { v.balance.showAll = 2; }},
+        {"two channels on", [](DialogValues& v) { v.balance.red = 1; }},
+        {"no channel on", [](DialogValues& v) { v.balance.blackAndWhite = 0; }},
+    };
+    for (const DialogCase& c : dialogCases) {
+        SCOPED_TRACE(c.name);
+        DialogValues damaged;
+        c.damage(damaged);
+        const std::string stored = formatDialogValues(damaged);
+        test::writeFile(dialogValuesFile(), stored);
+        // Compared as written, where a text fills its field whatever blanks it was read with.
+        EXPECT_EQ(formatDialogValues(loadDialogValuesAtStartUp(dialogValuesFile())),
+                  formatDialogValues(DialogValues{}));
+        EXPECT_EQ(test::readFile(dialogValuesFile()), stored);
+    }
+}
+
+// The ends of every range are values a dialog may store: they are kept.
+TEST_F(DataFilesTest, ValuesAtTheEndsOfTheirRangeAreKept) {
+    for (const bool low : {true, false}) {
+        SCOPED_TRACE(low ? "lowest" : "highest");
+        Configuration configuration;
+        configuration.jpegQuality = low ? 1 : 100;
+        configuration.printingResolution = low ? 30.0 : 999.99;
+        configuration.saveSuffix = low ? "     " : "~!@#$";
+        configuration.matchPrinterResolution = low ? 0 : 1;
+        configuration.customPrintWidth = low ? 1 : 999;
+        configuration.customPrintHeight = low ? 1 : 999;
+        configuration.placement = {low ? 0 : 3, 44, 0, -1, -1, -1, -1, -5000, -3000, -4800, -2850};
+        if (!low) configuration.placement = {3, 44, 2, 0, 0, 0, 0, 0, 0, 7680, 4320};
+        test::writeFile(configurationFile(), formatConfiguration(configuration));
+        EXPECT_EQ(loadConfigurationAtStartUp(configurationFile()), configuration);
+
+        DialogValues values;
+        values.resize = {low ? 1 : 2, low ? 0 : 2, low ? 1 : 4, low ? 1 : 99999, low ? 1 : 99999,
+                         low ? 1 : 100};
+        values.batch.method = low ? 1 : 2;
+        values.batch.sizeMode = low ? 1 : 2;
+        values.batch.rectangleChoice = low ? 1 : 4;
+        values.batch.customWidth = values.batch.customHeight = low ? 1 : 99999;
+        values.batch.percent = low ? 1 : 100;
+        values.batch.destinationType = low ? 0 : 1;
+        values.batch.overwrite = low ? 0 : 1;
+        values.batch.createSubfolder = values.batch.usePrefix = values.batch.useSuffix = low ? 0 : 1;
+        values.batch.prefix = low ? "p         " : "..........";
+        values.batch.suffix = low ? "         s" : "_Fête    ";
+        values.batch.subfolderName = low ? std::string(254, ' ') + "x" : std::string(255, 'x');
+        values.balance = low ? ManualBalanceSwitches{0, 0, 0, 1, 0} : ManualBalanceSwitches{0, 1, 0, 0, 1};
+        test::writeFile(dialogValuesFile(), formatDialogValues(values));
+        EXPECT_EQ(formatDialogValues(loadDialogValuesAtStartUp(dialogValuesFile())),
+                  formatDialogValues(values));
+    }
 }
 
 TEST_F(DataFilesTest, AFailedWriteLeavesTheOldFileAndNoLitter) {
