@@ -8,6 +8,7 @@
 #include "enhance/grey_sepia.h"
 #include "files/configuration.h"
 #include "files/dialog_values.h"
+#include "geometry/resize_form.h"
 #include "geometry/view_geometry.h"
 #include "imagelib/loader/image_library.h"
 #include "shell/folder_list.h"
@@ -184,6 +185,17 @@ private:
     void blackAndWhite();
     void rotate(bool left);
 
+    // Resize.
+    void resize();
+    /// Scales the working picture to `target` with the stored resize method, laying the window
+    /// out again and, at original size, refreshing the view; nothing when the size is the same.
+    /// Returns false after saying why when it could not (the picture is then unchanged). The
+    /// resize command and the crop to a print frame both end here.
+    bool resizeWorkingPicture(geometry::PictureSize target);
+    /// Takes the Resize dialog's settings and writes the dialog values file, saying so when the
+    /// file could not be written.
+    void storeResizeSettings(const geometry::ResizeSettings& settings);
+
     // Clipboard and About.
     void copy();
     void about();
@@ -243,6 +255,8 @@ private:
     std::string m_lastFolder;
     std::optional<FolderList> m_folderList;
     std::string m_pictureText;
+    /// The Resize dialog's active size field, kept from one use of the dialog to the next.
+    std::optional<geometry::ResizeField> m_resizeActiveField;
 };
 
 }  // namespace orvantix::shell
