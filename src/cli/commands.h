@@ -2,6 +2,7 @@
 
 #include "imagelib/loader/image_library.h"
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -23,8 +24,13 @@ struct Command {
 std::span<const Command> commands();
 
 /// Loads libOrvantix from the tool's own folder, or once installed from the installation's
-/// library folder; on failure prints the reason and returns null.
+/// library folder, and sets the pixel limit given by setPixelLimit; on failure prints the
+/// reason and returns null.
 const ImageLibrary* loadImageLibrary();
+
+/// The largest picture, in pixels, the library is to open (--pixel-limit); 0 leaves the
+/// library's own default.
+void setPixelLimit(std::int64_t pixels);
 
 int runInfo(const Arguments& arguments);
 int runConvert(const Arguments& arguments);

@@ -2,8 +2,10 @@
 #include "cli/commands.h"
 #include "shell/version_resource.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -19,9 +21,26 @@ Commands:
   --help                    show this text
   --version                 show the version (the one the editor's About box shows)
 
+Option of every command:
+  --pixel-limit N           open pictures of at most N pixels (default: ORVANTIX_PIXEL_LIMIT
+                            when set, else a quarter of the memory in 3-byte pixels)
+
 Exit status: 0 done, 1 a file could not be read or written (batch: a file was not
 written, also when skipped), 2 bad usage.
 )";
+
+// Takes "--pixel-limit N" out of the arguments; false when N is not a positive number.
+bool takePixelLimit(orvantix::cli::Arguments& arguments) {
+    const auto option = std::find(arguments.begin(), arguments.end(), "--pixel-limit");
+    if (option == arguments.end()) return true;
+    const auto value = option + 1;
+    if (value == arguments.end() || value->empty() || value->size() > 18 ||
+        value->find_first_not_of("0123456789") != std::string::npos || std::stoll(*value) <= 0)
+        return false;
+    orvantix::cli::setPixelLimit(std::stoll(*value));
+    arguments.erase(option, value + 1);
+    return true;
+}
 
 }  // namespace
 
@@ -40,7 +59,11 @@ int main(int argc, char** argv) {
         std::cout << "orvantix-cli " << orvantix::shell::productVersion() << '\n';
         return kExitOk;
     }
-    const Arguments arguments(argv + 2, argv + argc);
+    Arguments arguments(argv + 2, argv + argc);
+    if (!takePixelLimit(arguments)) {
+        std::cerr << "orvantix-cli: --pixel-limit takes a positive number of pixels\n";
+        return kExitUsage;
+    }
     for (const Command& entry : commands()) {
         if (command == entry.name) return entry.run(arguments);
     }

@@ -10,7 +10,7 @@ bool checkImageArguments(const void* pixels, int64_t width, int64_t height, int6
                          int bytesPerPixel, const char* what) {
     if (pixels == nullptr)
         return fail(IFL_ERROR_ARGUMENT, std::string("no ") + what + " buffer was given");
-    if (!checkDimensions(width, height))
+    if (!checkPictureDimensions(width, height))
         return false;
     if (rowBytes < width * bytesPerPixel)
         return fail(IFL_ERROR_ARGUMENT,

@@ -1,6 +1,10 @@
 // GIF through giflib: the first frame, drawn at its place on the logical screen (grown to
 // hold the frame when the screen is declared smaller); transparent and uncovered pixels are
-// white.
+// white. A screen that would be mostly empty margin is dropped, and the picture is the frame
+// alone: when the screen is larger than 16 megapixels and more than four times the frame's
+// area. A 35-byte file may declare a 20000 x 20000 screen around a single pixel; ordinary
+// files, whose first frame fills the screen or whose screen is of a size any desktop shows,
+// keep their screen.
 #include "core/error.h"
 #include "read/format_readers.h"
 
@@ -13,6 +17,9 @@
 
 namespace orvantix::imagelib {
 namespace {
+
+constexpr int64_t kScreenAlwaysKept = 16 * 1024 * 1024;
+constexpr int64_t kLargestScreenToFrame = 4;
 
 struct GifInput {
     std::span<const uint8_t> content;
@@ -79,12 +86,20 @@ bool decodeFirstFrame(GifFileType* gif, RgbImage& image) {
         const GifImageDesc& frame = gif->Image;
         const ColorMapObject* colours = frame.ColorMap != nullptr ? frame.ColorMap : gif->SColorMap;
         if (colours == nullptr) return fail(IFL_ERROR_CORRUPT, "the GIF file has no colour table");
-        const int64_t canvasWidth = std::max<int64_t>(gif->SWidth, int64_t{frame.Left} + frame.Width);
-        const int64_t canvasHeight =
-            std::max<int64_t>(gif->SHeight, int64_t{frame.Top} + frame.Height);
         if (frame.Width <= 0 || frame.Height <= 0 || frame.Left < 0 || frame.Top < 0)
             return checkDimensions(frame.Width, frame.Height) &&
                    fail(IFL_ERROR_CORRUPT, "the GIF frame lies outside the picture");
+        int64_t canvasWidth = std::max<int64_t>(gif->SWidth, int64_t{frame.Left} + frame.Width);
+        int64_t canvasHeight = std::max<int64_t>(gif->SHeight, int64_t{frame.Top} + frame.Height);
+        int64_t left = frame.Left;
+        int64_t top = frame.Top;
+        const int64_t framePixels = int64_t{frame.Width} * frame.Height;
+        if (canvasWidth * canvasHeight >
+            std::max(kScreenAlwaysKept, kLargestScreenToFrame * framePixels)) {
+            canvasWidth = frame.Width;
+            canvasHeight = frame.Height;
+            left = top = 0;
+        }
         if (!allocateRgbImage(image, canvasWidth, canvasHeight)) return false;
         std::memset(image.pixels.get(), 255, image.rowBytes() * image.height);
 
@@ -92,7 +107,7 @@ bool decodeFirstFrame(GifFileType* gif, RgbImage& image) {
         auto readRow = [&](int y) {
             if (DGifGetLine(gif, indices.data(), frame.Width) == GIF_ERROR) return false;
             drawRow(indices, *colours, transparent,
-                    image.row(frame.Top + y) + 3 * static_cast<std::size_t>(frame.Left));
+                    image.row(static_cast<int32_t>(top + y)) + 3 * static_cast<std::size_t>(left));
             return true;
         };
         if (frame.Interlace) {

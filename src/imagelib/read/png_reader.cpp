@@ -1,8 +1,9 @@
 // PNG through libpng: every colour type and bit depth becomes 8-bit RGB; transparency is
-// composited on white.
+// composited on white. Beside the picture itself only one row is held, interlaced or not.
 #include "core/error.h"
 #include "read/format_readers.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -37,14 +38,42 @@ void compositeRow(const uint8_t* rgba, uint8_t* rgb, int32_t width) {
         for (int c = 0; c < 3; ++c) rgb[c] = overWhite(rgba[c], rgba[3]);
 }
 
+// An interlaced picture with alpha, read without libpng's interlace handling, which would need
+// the whole picture with its alpha until the last pass: each of the seven passes then gives
+// rows of only its own pixels, and as every pixel belongs to exactly one pass it is
+// composited once, straight into its place. Empty passes are skipped by libpng too.
+void readPassesOverWhite(png_structp png, RgbImage& image, uint8_t* rgbaRow) {
+    const auto width = static_cast<png_uint_32>(image.width);
+    const auto height = static_cast<png_uint_32>(image.height);
+    for (int pass = 0; pass < 7; ++pass) {
+        const png_uint_32 columns = PNG_PASS_COLS(width, pass);
+        const png_uint_32 rows = PNG_PASS_ROWS(height, pass);
+        if (columns == 0 || rows == 0) continue;
+        for (png_uint_32 row = 0; row < rows; ++row) {
+            png_read_row(png, rgbaRow, nullptr);
+            const png_uint_32 y = PNG_PASS_START_ROW(pass) + row * PNG_PASS_ROW_OFFSET(pass);
+            uint8_t* out = image.row(static_cast<int32_t>(y));
+            const uint8_t* in = rgbaRow;
+            for (png_uint_32 column = 0; column < columns; ++column, in += 4) {
+                uint8_t* pixel =
+                    out + 3 * (PNG_PASS_START_COL(pass) + column * PNG_PASS_COL_OFFSET(pass));
+                for (int c = 0; c < 3; ++c) pixel[c] = overWhite(in[c], in[3]);
+            }
+        }
+    }
+}
+
 // Kept free of C++ objects with destructors: libpng leaves through longjmp.
 bool decode(png_structp png, png_infop info, PngInput& input, RgbImage& image,
-            std::vector<uint8_t>& rgba, std::vector<png_bytep>& rows) {
+            std::vector<uint8_t>& rgbaRow, std::vector<png_bytep>& rows) {
     if (setjmp(png_jmpbuf(png)) != 0)
         return fail(IFL_ERROR_CORRUPT, "the PNG file is damaged: " + input.message);
     png_set_read_fn(png, &input, readPngBytes);
     // Sizes are judged by checkDimensions(), not by libpng's smaller default limits.
     png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+    // A text or profile chunk is never longer than the file, nor larger than 8 MB unpacked
+    // unless the file is: one claiming more is refused before libpng allocates for it.
+    png_set_chunk_malloc_max(png, std::max<png_alloc_size_t>(input.content.size(), 8 << 20));
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
@@ -53,31 +82,31 @@ bool decode(png_structp png, png_infop info, PngInput& input, RgbImage& image,
     const int colourType = png_get_color_type(png, info);
     const bool hasAlpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0 ||
                           png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
     png_set_expand(png);
     png_set_scale_16(png);
     png_set_gray_to_rgb(png);
-    if (!hasAlpha) png_set_strip_alpha(png);
-    const int passes = png_set_interlace_handling(png);
+    if (!hasAlpha) {
+        png_set_strip_alpha(png);
+        // libpng puts each pass's pixels into the picture's own rows.
+        png_set_interlace_handling(png);
+    }
     png_read_update_info(png, info);
 
-    rows.resize(height);
     if (!hasAlpha) {
+        rows.resize(height);
         for (png_uint_32 y = 0; y < height; ++y) rows[y] = image.row(static_cast<int32_t>(y));
         png_read_image(png, rows.data());
-    } else if (passes == 1) {
-        rgba.resize(static_cast<std::size_t>(width) * 4);
-        for (png_uint_32 y = 0; y < height; ++y) {
-            png_read_row(png, rgba.data(), nullptr);
-            compositeRow(rgba.data(), image.row(static_cast<int32_t>(y)), image.width);
-        }
     } else {
-        // Interlaced passes refine earlier rows, so the whole picture with alpha is needed.
-        rgba.resize(static_cast<std::size_t>(width) * height * 4);
-        for (png_uint_32 y = 0; y < height; ++y)
-            rows[y] = rgba.data() + static_cast<std::size_t>(y) * width * 4;
-        png_read_image(png, rows.data());
-        for (png_uint_32 y = 0; y < height; ++y)
-            compositeRow(rows[y], image.row(static_cast<int32_t>(y)), image.width);
+        rgbaRow.resize(static_cast<std::size_t>(width) * 4);
+        if (interlaced) {
+            readPassesOverWhite(png, image, rgbaRow.data());
+        } else {
+            for (png_uint_32 y = 0; y < height; ++y) {
+                png_read_row(png, rgbaRow.data(), nullptr);
+                compositeRow(rgbaRow.data(), image.row(static_cast<int32_t>(y)), image.width);
+            }
+        }
     }
     png_read_end(png, nullptr);
     return true;
@@ -95,11 +124,11 @@ bool readPng(std::span<const uint8_t> content, RgbImage& image) {
         png_destroy_read_struct(&png, nullptr, nullptr);
         return fail(IFL_ERROR_MEMORY, "not enough memory to read the PNG file");
     }
-    std::vector<uint8_t> rgba;
+    std::vector<uint8_t> rgbaRow;
     std::vector<png_bytep> rows;
     bool decoded = false;
     try {
-        decoded = decode(png, info, input, image, rgba, rows);
+        decoded = decode(png, info, input, image, rgbaRow, rows);
     } catch (const std::bad_alloc&) {
         decoded = fail(IFL_ERROR_MEMORY, "not enough memory to read the PNG file");
     }

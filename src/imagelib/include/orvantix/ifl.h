@@ -86,8 +86,12 @@ typedef struct IflRect {
  * not NULL, copies the readable reason, NUL-terminated and cut to capacity bytes. */
 IFL_API int IFL_GetLastError(char *message, int capacity);
 
-/* The largest picture, in pixels, that readers and allocating calls accept. The default keeps
- * width x height x 3 within a signed 32-bit count. Values <= 0 restore the default. */
+/* The largest picture, in pixels, that readers and the calls taking pictures accept; a larger
+ * one fails with IFL_ERROR_TOO_LARGE before anything is allocated for it. The default is the
+ * environment variable ORVANTIX_PIXEL_LIMIT (a positive number of pixels) when set, else a
+ * quarter of the machine's memory (or of its control group's limit) in RGB pixels of 3
+ * bytes; it is worked out once, at the first use. No limit goes above width x height x 3
+ * fitting a signed 32-bit count (715,827,882 pixels). Values <= 0 restore the default. */
 IFL_API void IFL_SetMaxPixels(int64_t maxPixels);
 IFL_API int64_t IFL_GetMaxPixels(void);
 
