@@ -2,11 +2,13 @@
 
 #include "ui/about_dialog.h"
 #include "ui/main_window.h"
+#include "ui/resize_dialog.h"
 
 namespace orvantix::ui {
 
 void registerEditorDialogs(MainWindow& window) {
     window.registerDialog(shell::DialogKind::About, showAboutDialog);
+    window.registerDialog(shell::DialogKind::Resize, showResizeDialog);
 }
 
 }  // namespace orvantix::ui
