@@ -108,6 +108,7 @@ bool Application::dispatch(int number) {
         case kBlackAndWhite: blackAndWhite(); return true;
         case kRotateLeft: rotate(true); return true;
         case kRotateRight: rotate(false); return true;
+        case kBatchProcessing: batchProcessing(); return true;
         case kResize: resize(); return true;
         case kCopy: copy(); return true;
         case kAbout: about(); return true;

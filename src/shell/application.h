@@ -6,6 +6,7 @@
 #include "document/picture_buffers.h"
 #include "document/picture_reader.h"
 #include "enhance/grey_sepia.h"
+#include "files/batch_engine.h"
 #include "files/configuration.h"
 #include "files/dialog_values.h"
 #include "geometry/resize_form.h"
@@ -210,6 +211,11 @@ private:
     void takeLoadedPicture(PictureRead read);
     void reportUnreadable(const std::string& path, const std::string& reason);
     void showDialogError(const FileDialogResult& result);
+
+    // Batch Processing.
+    void batchProcessing();
+    /// Shows a picture the batch has just processed in the working image, at once.
+    void showBatchPicture(const files::BatchFileResult& file, const Image& picture);
 
     // Save As.
     /// Shows the Save dialog and writes the working image; true when a file was written.

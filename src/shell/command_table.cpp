@@ -69,7 +69,7 @@ const CommandInfo* findCommand(int number) {
 bool isAvailable(int number) {
     static constexpr int kNotBuiltYet[] = {
         kPrint,           kSettings,        kSelect,    kCrop,     kMagnifyingGlass,
-        kManualBalance,   kManualNoiseReduction, kRedEyeCorrection, kBatchProcessing,
+        kManualBalance,   kManualNoiseReduction, kRedEyeCorrection,
         kPrint3x5,        kPrint4x6,        kPrintCustomSize, kRotateSelection, kHelpTopics,
     };
     return findCommand(number) != nullptr &&

@@ -38,6 +38,8 @@ struct FileDialogRequest {
     /// The folder the dialog shows first when `initialPath` is empty; empty: the platform's
     /// default.
     std::string initialFolder;
+    /// Open dialog only: the user may choose several existing files of one folder.
+    bool multipleFiles = false;
 };
 
 /// How a file dialog ended.
@@ -47,6 +49,9 @@ struct FileDialogResult {
     /// The full path the user chose (Chosen only), exactly as typed or picked: a save dialog
     /// does not add or change the extension.
     std::string path;
+    /// Chosen only: every file chosen, as full paths (`path` is the first); one for a dialog
+    /// without `multipleFiles`.
+    std::vector<std::string> paths;
     /// 1-based index of the filter selected when the dialog closed (Chosen only).
     int filterIndex = 1;
     /// Failed only: the nearest common-dialog error code (never 0) and its readable text.
@@ -208,7 +213,8 @@ public:
     /// A modal message box owned by the main window.
     virtual MessageAnswer messageBox(const std::string& text, const std::string& caption,
                                      MessageButtons buttons, MessageIcon icon) = 0;
-    /// The Open dialog, one existing file; it hides the read-only choice.
+    /// The Open dialog, one existing file (several with `multipleFiles`); it hides the
+    /// read-only choice.
     virtual FileDialogResult openFileDialog(const FileDialogRequest& request) = 0;
     /// The Save dialog. It neither asks about replacing a file nor adds an extension: the
     /// application settles the final name first and asks about that.
@@ -252,6 +258,10 @@ public:
 
     /// Schedules a repaint of the whole client area, erasing the background.
     virtual void invalidateView() = 0;
+    /// Paints the whole client area at once, without waiting for the event loop: a long command
+    /// that shows each step (the batch shows every picture it writes) calls it after
+    /// invalidateView().
+    virtual void repaintViewNow() = 0;
     /// Schedules a repaint of `area` only (client pixels, right and bottom exclusive): the
     /// picture and the overlay are drawn again inside it.
     virtual void invalidateArea(const geometry::Rect& area) = 0;

@@ -71,7 +71,8 @@ shell::FileDialogResult runFileDialog(QWidget* owner, FileDialogKind kind,
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setFileMode(request.multipleFiles ? QFileDialog::ExistingFiles
+                                                 : QFileDialog::ExistingFile);
     }
     if (!request.initialPath.empty()) {
         const QFileInfo initial(QString::fromStdString(request.initialPath));
@@ -96,6 +97,7 @@ shell::FileDialogResult runFileDialog(QWidget* owner, FileDialogKind kind,
     }
     result.outcome = shell::FileDialogResult::Outcome::Chosen;
     result.path = dialog.selectedFiles().constFirst().toStdString();
+    for (const QString& file : dialog.selectedFiles()) result.paths.push_back(file.toStdString());
     result.filterIndex = filterIndex;
     return result;
 }

@@ -25,7 +25,8 @@ int filterIndexOf(const QString& selectedNameFilter,
 enum class FileDialogKind { Open, Save };
 
 /// Runs the modal Open or Save dialog owned by `owner` with the request's filters, selected
-/// filter, initial path or else initial folder. The Open dialog accepts one existing file; the
+/// filter, initial path or else initial folder. The Open dialog accepts one existing file (or
+/// several, of one folder, when the request asks for multiple files); the
 /// Save dialog neither asks about replacing a file nor adds an extension (the application
 /// settles the final name and asks about that). A chosen file comes back with the index of the
 /// type the user had selected.

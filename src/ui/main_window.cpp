@@ -478,6 +478,8 @@ int MainWindow::statusBarHeight() const {
 
 void MainWindow::invalidateView() { m_clientArea->update(); }
 
+void MainWindow::repaintViewNow() { m_clientArea->repaint(); }
+
 void MainWindow::invalidateArea(const geometry::Rect& area) {
     m_clientArea->update(QRect(QPoint(area.left, area.top), QPoint(area.right - 1, area.bottom - 1)));
 }

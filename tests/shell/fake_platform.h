@@ -33,6 +33,8 @@ public:
     /// Answers runDialog(); unset, every dialog is cancelled.
     std::function<DialogOutcome(DialogForm&)> dialogScript;
     std::deque<PrintResult> printResults;
+    /// Called at every repaintViewNow(), to look at what the application shows then.
+    std::function<void()> onImmediateRepaint;
     int toolbarWindowHeight = 30;
     int statusWindowHeight = 20;
     WindowPlacement placement;
@@ -65,6 +67,7 @@ public:
     std::array<std::string, 3> statusTexts;
     bool statusBarVisible = true;
     int invalidations = 0;
+    int immediateRepaints = 0;
     std::vector<std::pair<int, int>> scrolls;
     std::map<Orientation, bool> scrollBarVisible;
     std::map<Orientation, ScrollBarState> scrollBars;
@@ -126,6 +129,10 @@ public:
     void setStatusBarVisible(bool visible) override { statusBarVisible = visible; }
     int statusBarHeight() const override { return statusWindowHeight; }
     void invalidateView() override { ++invalidations; }
+    void repaintViewNow() override {
+        ++immediateRepaints;
+        if (onImmediateRepaint) onImmediateRepaint();
+    }
     void invalidateArea(const geometry::Rect& area) override { invalidatedAreas.push_back(area); }
     void setOverlay(const Overlay& shown) override { overlay = shown; }
     void scrollView(int dx, int dy) override { scrolls.emplace_back(dx, dy); }
@@ -181,7 +188,14 @@ public:
         FileDialogResult result;
         result.outcome = FileDialogResult::Outcome::Chosen;
         result.path = path;
+        result.paths = {path};
         result.filterIndex = filterIndex;
+        return result;
+    }
+    /// Several files chosen in a multiple-selection Open dialog.
+    static FileDialogResult chosenFiles(const std::vector<std::string>& paths) {
+        FileDialogResult result = chosen(paths.empty() ? std::string() : paths.front());
+        result.paths = paths;
         return result;
     }
 

@@ -1,0 +1,100 @@
+#include "shell/application.h"
+
+#include "files/batch_engine.h"
+#include "files/batch_form.h"
+#include "files/data_folder.h"
+#include "shell/batch_dialog_form.h"
+#include "shell/wait_cursor.h"
+
+#include <new>
+
+namespace orvantix::shell {
+namespace {
+
+// A message box taller than the screen hides its OK button: the first reasons stand for the
+// rest, which are counted.
+constexpr std::size_t kReasonsListed = 20;
+
+std::string notWrittenMessage(const files::BatchReport& report) {
+    std::string text = "Not every file was written: " + report.countsText() + "\n";
+    std::size_t listed = 0;
+    std::size_t more = 0;
+    for (const files::BatchFileResult& file : report.files) {
+        if (file.status == files::BatchFileResult::Status::Written) continue;
+        if (listed == kReasonsListed) {
+            ++more;
+            continue;
+        }
+        text += "\n" + file.reason;
+        ++listed;
+    }
+    if (more > 0) text += "\n... and " + std::to_string(more) + " more files not written.";
+    return text;
+}
+
+}  // namespace
+
+void Application::batchProcessing() {
+    // The dialog starts from the file as it is now; one that cannot be read, or that another
+    // version of the program wrote, leaves this run's values.
+    const files::DataFolder dataFolder(m_setup.dataFolder);
+    if (const auto stored = files::readDialogValuesFile(dataFolder.dialogValuesFile());
+        stored && stored->stamp == files::kDataFileStamp)
+        m_dialogValues = *stored;
+
+    files::BatchForm form(m_dialogValues, dataFolder.dialogValuesFile());
+    BatchDialogForm dialog(form, m_platform);
+    const DialogOutcome outcome = m_platform.runDialog(dialog);
+    if (outcome == DialogOutcome::Failed) return;
+    if (outcome == DialogOutcome::Cancelled) dialog.cancel();
+    if (!form.runRequested()) return;
+
+    // The run passes every picture through the working image and closes the last one, so the
+    // picture on display goes: one with unsaved changes is offered for saving first, and
+    // Cancel there runs nothing.
+    if (saveChangesPrompt() == PromptResult::Stop) return;
+    m_flags.pictureModified = false;
+    m_buffers.loadCurrentDataIntoStructure(m_flags);
+    // Only the picture being processed is held: the old one's history and original go now.
+    setEditMenuLabels(m_history.emptyForNewPicture(m_buffers));
+    m_buffers.releaseOriginal();
+    if (m_viewMode == ViewMode::OriginalSize) fitToWindow();
+
+    files::BatchCallbacks callbacks;
+    callbacks.fileDone = [this](const files::BatchFileResult& file, const Image& picture) {
+        showBatchPicture(file, picture);
+    };
+    callbacks.closePicture = [this] { closePicture(); };
+    files::BatchReport report;
+    {
+        const WaitCursor wait(m_platform);
+        report = files::runBatch(library(), form.selection(), m_dialogValues.batch,
+                                 m_configuration.jpegQuality, m_progress, callbacks);
+    }
+    if (report.message) {
+        m_platform.messageBox(report.message->text, report.message->caption, MessageButtons::Ok,
+                              MessageIcon::None);
+        return;
+    }
+    if (!report.allWritten())
+        m_platform.messageBox(notWrittenMessage(report), files::kBatchDialogCaption,
+                              MessageButtons::Ok, MessageIcon::Warning);
+}
+
+void Application::showBatchPicture(const files::BatchFileResult& file, const Image& picture) {
+    if (picture.empty()) return;
+    // Showing is a courtesy: without the memory for the copy the run goes on unseen.
+    try {
+        m_buffers.replaceWorking(picture.copy());
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    const std::filesystem::path& shown = file.output.empty() ? file.input : file.output;
+    m_filePath = shown.string();
+    m_fileTitle = shown.filename().string();
+    m_fileType = file.fileType;
+    m_platform.invalidateView();
+    m_platform.repaintViewNow();
+}
+
+}  // namespace orvantix::shell

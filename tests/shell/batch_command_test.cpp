@@ -1,0 +1,187 @@
+#include "application_fixture.h"
+#include "document/picture_reader.h"
+#include "files/data_folder.h"
+#include "shell/batch_dialog_form.h"
+#include "shell/status_texts.h"
+
+#include <fstream>
+
+namespace orvantix::shell::testing {
+namespace {
+
+using namespace command;
+using files::BatchBox;
+using files::BatchSaveOption;
+
+class BatchCommandTest : public ApplicationTest {
+protected:
+    struct PictureSize {
+        int width = 0;
+        int height = 0;
+        friend bool operator==(const PictureSize&, const PictureSize&) = default;
+    };
+
+    /// The dialog answered by `steps` (on the form, with the platform behind it), then OK.
+    void runWith(const std::vector<std::string>& chosen,
+                 const std::function<void(files::BatchForm&)>& steps = {}) {
+        platform.openResults.push_back(FakePlatform::chosenFiles(chosen));
+        platform.dialogScript = [steps](DialogForm& form) {
+            auto& dialog = static_cast<BatchDialogForm&>(form);
+            dialog.selectFiles();
+            if (steps) steps(dialog.form());
+            return dialog.accept() ? DialogOutcome::Accepted : DialogOutcome::Cancelled;
+        };
+        app->command(kBatchProcessing);
+    }
+
+    PictureSize sizeOf(const std::filesystem::path& file) const {
+        const PictureRead read = readPicture(app->library(), file);
+        EXPECT_TRUE(read.ok()) << file << ": " << read.error;
+        return {read.image.width(), read.image.height()};
+    }
+
+    std::filesystem::path dialogValuesFile() const {
+        return files::DataFolder(folder / "data").dialogValuesFile();
+    }
+};
+
+// A run over good, unreadable and unsupported files: the good ones are written into the
+// subfolder at the fitted size, each shown as it is finished with the bar moving once per
+// accepted file; the picture is closed at the end and one message names every file not
+// written and why.
+TEST_F(BatchCommandTest, RunWritesReportsAndClosesThePicture) {
+    openThroughDialog(addPicture("open.ppm", 30, 20));
+    const std::string wide = addPicture("wide.ppm", 800, 400);
+    const std::string tall = addPicture("tall.ppm", 100, 200);
+    const std::string broken = picturePath("broken.ppm").string();
+    std::ofstream(broken) << "P6\n40 40\n255\nshort";
+    const std::string notes = picturePath("notes.txt").string();
+    std::ofstream(notes) << "not a picture";
+
+    std::vector<std::pair<int, int>> shown;
+    platform.onImmediateRepaint = [&] {
+        shown.emplace_back(app->picture().width(), app->picture().height());
+    };
+    runWith({tall, notes, wide, broken});
+
+    EXPECT_EQ(platform.dialogsShown, std::vector<DialogKind>{DialogKind::BatchProcessing});
+    const std::filesystem::path out = folder / "pictures" / "Small Copy";
+    EXPECT_EQ(sizeOf(out / "wide.ppm"), (PictureSize{400, 200}));
+    EXPECT_EQ(sizeOf(out / "tall.ppm"), (PictureSize{150, 300}));
+    EXPECT_FALSE(std::filesystem::exists(out / "broken.ppm"));
+    EXPECT_FALSE(std::filesystem::exists(out / "notes.txt"));
+
+    // Each picture read was shown at once, in name order: broken (not read) is not.
+    EXPECT_EQ(shown, (std::vector<std::pair<int, int>>{{150, 300}, {400, 200}}));
+    EXPECT_EQ(platform.progressPositions, (std::vector<int>{0, 33, 67, 100}));
+    EXPECT_FALSE(platform.progressOpen);
+    EXPECT_EQ(platform.waitDepth, 0);
+
+    EXPECT_TRUE(app->picture().empty());
+    EXPECT_EQ(platform.caption, kEmptyCaption);
+    ASSERT_EQ(platform.messages.size(), 1u);
+    const FakePlatform::Message& report = platform.messages.back();
+    EXPECT_EQ(report.caption, "Batch Processing");
+    EXPECT_EQ(report.icon, MessageIcon::Warning);
+    EXPECT_NE(report.text.find("2 written, 1 skipped, 1 failed."), std::string::npos)
+        << report.text;
+    EXPECT_NE(report.text.find(broken), std::string::npos) << report.text;
+    EXPECT_NE(report.text.find(notes + ": not a supported file type"), std::string::npos)
+        << report.text;
+    EXPECT_EQ(report.text.find(wide), std::string::npos) << report.text;
+}
+
+// When every file is written there is nothing to say; the choices of the dialog are stored.
+TEST_F(BatchCommandTest, ARunThatWritesEverythingSaysNothing) {
+    const std::string a = addPicture("a.ppm", 40, 30);
+    const std::string b = addPicture("b.ppm", 40, 30);
+    runWith({b, a}, [](files::BatchForm& form) {
+        form.saveOptionClicked(BatchSaveOption::CreateSubfolder);
+        form.saveOptionClicked(BatchSaveOption::UseSuffix);
+        form.edited(BatchBox::Suffix, "_half");
+        form.percentClicked();
+        form.sliderMoved(50);
+        form.convertChosen();
+        form.convertEntryChosen(7);  // *.PNG
+    });
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(sizeOf(picturePath("a_half.PNG")), (PictureSize{20, 15}));
+    EXPECT_EQ(sizeOf(picturePath("b_half.PNG")), (PictureSize{20, 15}));
+    const std::optional<files::DialogValues> stored = files::readDialogValuesFile(dialogValuesFile());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->batch.percent, 50);
+    EXPECT_EQ(stored->batch.convertToPattern.substr(0, 5), "*.PNG");
+}
+
+// The run lets the picture on display go: one with unsaved changes is offered for saving
+// first. Cancel there runs nothing and keeps it; No runs and closes it without asking again.
+TEST_F(BatchCommandTest, AnUnsavedPictureIsOfferedForSavingBeforeTheRun) {
+    const std::string input = addPicture("in.ppm", 40, 30);
+    const std::filesystem::path output = folder / "pictures" / "Small Copy" / "in.ppm";
+    openThroughDialog(addPicture("edited.ppm"));
+    app->command(kAutoBalance);
+    ASSERT_TRUE(app->flags().pictureModified);
+
+    platform.answers.push_back(MessageAnswer::Cancel);
+    runWith({input});
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text, saveChangesQuestion("edited.ppm"));
+    EXPECT_FALSE(std::filesystem::exists(output));
+    EXPECT_FALSE(app->picture().empty());
+    EXPECT_TRUE(app->flags().pictureModified);
+
+    platform.answers.push_back(MessageAnswer::No);
+    runWith({input});
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_EQ(platform.messages[1].text, saveChangesQuestion("edited.ppm"));
+    EXPECT_TRUE(std::filesystem::exists(output));
+    EXPECT_TRUE(app->picture().empty());
+    EXPECT_FALSE(app->flags().pictureModified);
+}
+
+// Cancel runs nothing, keeps the picture and stores the changed choices; a failed file dialog
+// is reported by its code and leaves the dialog without files.
+TEST_F(BatchCommandTest, CancelStoresTheChoicesAndRunsNothing) {
+    openThroughDialog(addPicture("open.ppm"));
+    FileDialogResult failed;
+    failed.outcome = FileDialogResult::Outcome::Failed;
+    failed.errorCode = 12290;
+    platform.openResults.push_back(failed);
+    bool refused = false;
+    platform.dialogScript = [&](DialogForm& form) {
+        auto& dialog = static_cast<BatchDialogForm&>(form);
+        dialog.selectFiles();
+        refused = !dialog.accept();
+        dialog.form().edited(BatchBox::Prefix, "Web_");
+        return DialogOutcome::Cancelled;
+    };
+    app->command(kBatchProcessing);
+
+    EXPECT_TRUE(refused);
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_EQ(platform.messages[0].text, "A filename is invalid.");
+    EXPECT_EQ(platform.messages[0].caption, "Cannot Open This Dialog");
+    EXPECT_EQ(platform.messages[1].text, files::kNoFilesSelectedText);
+    ASSERT_EQ(platform.openRequests.size(), 2u);  // the picture's Open, then the batch's
+    const FileDialogRequest& request = platform.openRequests.back();
+    EXPECT_TRUE(request.multipleFiles);
+    EXPECT_EQ(request.filters.size(), 16u);
+    EXPECT_EQ(request.filters[0].description, "All available formats (*.*)");
+    EXPECT_EQ(request.selectedFilter, 1);
+    EXPECT_TRUE(request.initialFolder.empty());
+    EXPECT_FALSE(app->picture().empty());
+    const std::optional<files::DialogValues> stored = files::readDialogValuesFile(dialogValuesFile());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->batch.prefix.substr(0, 4), "Web_");
+    EXPECT_EQ(stored->batch.usePrefix, 0);
+}
+
+// Batch Processing is there with and without a picture.
+TEST_F(BatchCommandTest, IsAvailableWithAndWithoutAPicture) {
+    EXPECT_TRUE(menuEnabled(kBatchProcessing));
+    openThroughDialog(addPicture("a.ppm"));
+    EXPECT_TRUE(menuEnabled(kBatchProcessing));
+}
+
+}  // namespace
+}  // namespace orvantix::shell::testing
