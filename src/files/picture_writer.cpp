@@ -140,7 +140,7 @@ FileOutcome writePicture(const ImageLibrary& library, const Image& image, int fi
 
     FileOutcome outcome;
     TemporarySibling sibling = TemporarySibling::create(target, outcome);
-    if (!outcome.ok()) return outcome;
+    if (!outcome.ok()) return failed(target, outcome.error);
 
     const std::string name = sibling.path().string();
     int options = 0;
