@@ -1,6 +1,7 @@
 #include "ui/editor_dialogs.h"
 
 #include "ui/about_dialog.h"
+#include "ui/batch_dialog.h"
 #include "ui/main_window.h"
 #include "ui/resize_dialog.h"
 
@@ -8,6 +9,7 @@ namespace orvantix::ui {
 
 void registerEditorDialogs(MainWindow& window) {
     window.registerDialog(shell::DialogKind::About, showAboutDialog);
+    window.registerDialog(shell::DialogKind::BatchProcessing, showBatchDialog);
     window.registerDialog(shell::DialogKind::Resize, showResizeDialog);
 }
 
