@@ -111,6 +111,7 @@ bool Application::dispatch(int number) {
         case kBatchProcessing: batchProcessing(); return true;
         case kResize: resize(); return true;
         case kCopy: copy(); return true;
+        case kHelpTopics: helpTopics(); return true;
         case kAbout: about(); return true;
         default:
             // The other commands of the table belong to dialogs and interactions of their own.

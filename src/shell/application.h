@@ -197,8 +197,9 @@ private:
     /// file could not be written.
     void storeResizeSettings(const geometry::ResizeSettings& settings);
 
-    // Clipboard and About.
+    // Clipboard, help and About.
     void copy();
+    void helpTopics();
     void about();
 
     // Opening and browsing.

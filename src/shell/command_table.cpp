@@ -70,7 +70,7 @@ bool isAvailable(int number) {
     static constexpr int kNotBuiltYet[] = {
         kPrint,           kSettings,        kSelect,    kCrop,     kMagnifyingGlass,
         kManualBalance,   kManualNoiseReduction, kRedEyeCorrection,
-        kPrint3x5,        kPrint4x6,        kPrintCustomSize, kRotateSelection, kHelpTopics,
+        kPrint3x5,        kPrint4x6,        kPrintCustomSize, kRotateSelection,
     };
     return findCommand(number) != nullptr &&
            std::find(std::begin(kNotBuiltYet), std::end(kNotBuiltYet), number) ==

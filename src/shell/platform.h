@@ -294,8 +294,9 @@ public:
     /// The print dialog (the printers of the system and printing to a file, opened with the
     /// printer and settings chosen last in this run), then the print of `job`.
     virtual PrintResult print(const PrintJob& job) = 0;
-    /// Shows the help pages starting at `helpFile`; failures are ignored.
-    virtual void showHelp(const std::filesystem::path& helpFile) = 0;
+    /// Shows the help window at `page`, a page of the help compiled into the program
+    /// ("index.html" is the contents), without taking the focus; failures are ignored.
+    virtual void showHelp(const std::string& page) = 0;
     /// The main window's current placement, and applying one (this also shows the window).
     virtual WindowPlacement windowPlacement() const = 0;
     virtual void applyWindowPlacement(const WindowPlacement& placement) = 0;

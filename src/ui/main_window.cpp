@@ -588,11 +588,12 @@ shell::PrintResult MainWindow::print(const shell::PrintJob& job) {
     return result;
 }
 
-void MainWindow::showHelp(const std::filesystem::path& helpFile) {
+void MainWindow::showHelp(const std::string& page) {
     if (!m_help) {
         m_help = new HelpWindow(this);
     }
-    m_help->showPage(helpFile);
+    // A page the program does not have leaves the window as it was.
+    m_help->showPage(QString::fromStdString(page));
 }
 
 QSize MainWindow::frameExtra() const {

@@ -96,7 +96,7 @@ public:
     bool copyToClipboard(const Image& picture) override;
     void clearOwnClipboardPicture() override;
     shell::PrintResult print(const shell::PrintJob& job) override;
-    void showHelp(const std::filesystem::path& helpFile) override;
+    void showHelp(const std::string& page) override;
     shell::WindowPlacement windowPlacement() const override;
     void applyWindowPlacement(const shell::WindowPlacement& placement) override;
     void openToolWindow(shell::ToolWindowModel& model, const geometry::Rect& clientFrame) override;

@@ -75,7 +75,7 @@ public:
     std::vector<ProgressPlacement> progressPlacements;
     std::vector<int> progressPositions;
     int clipboardClears = 0;
-    std::vector<std::filesystem::path> helpShown;
+    std::vector<std::string> helpShown;
     std::vector<WindowPlacement> appliedPlacements;
     int closeRequests = 0;
 
@@ -161,7 +161,7 @@ public:
         printResults.pop_front();
         return result;
     }
-    void showHelp(const std::filesystem::path& helpFile) override { helpShown.push_back(helpFile); }
+    void showHelp(const std::string& page) override { helpShown.push_back(page); }
     WindowPlacement windowPlacement() const override { return placement; }
     void applyWindowPlacement(const WindowPlacement& applied) override {
         appliedPlacements.push_back(applied);
