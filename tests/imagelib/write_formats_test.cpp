@@ -378,20 +378,33 @@ TEST(WriteFormats, TiffIsUncompressedRgbForCompressionOne) {
     EXPECT_NE(info.find("Bits/Sample: 8"), std::string::npos) << info;
 }
 
-TEST(WriteFormats, NoWriterReportsSuccessOnAFullDisk) {
-    // /dev/full accepts the open and fails every write with "No space left on device".
-    const Picture pattern = testPattern();
+TEST(WriteFormats, AFullDiskIsNamedAndNothingIsPrinted) {
+    // /dev/full accepts the open and fails every write with ENOSPC. The small picture fails
+    // when the close flushes the buffer; the noisy one, larger than the buffer in every type,
+    // in the middle of the codec libraries' own writing.
+    Picture noise{400, 300, std::vector<uint8_t>(400 * 300 * 3)};
+    uint32_t state = 12345;
+    for (uint8_t& sample : noise.rgb) {
+        state = state * 1103515245u + 12345u;
+        sample = static_cast<uint8_t>(state >> 24);
+    }
     for (const WriterCase& writer : kWriters) {
-        SCOPED_TRACE(writer.name);
-        IflDest* dest = IFL_OpenFileDest("/dev/full", 1000, nullptr);
-        ASSERT_NE(dest, nullptr);
-        Picture expected;
-        const int written = writer.write(dest, pattern, expected);
-        const int closed = IFL_CloseDest(dest);
-        char reason[256];
-        EXPECT_TRUE(written == IFL_ERROR || closed == IFL_ERROR);
-        EXPECT_EQ(IFL_GetLastError(reason, sizeof reason), IFL_ERROR_WRITE);
-        EXPECT_NE(std::string(reason).find("space"), std::string::npos) << reason;
+        for (const Picture& pattern : {testPattern(), noise}) {
+            SCOPED_TRACE(std::string(writer.name) + " " + std::to_string(pattern.width));
+            IflDest* dest = IFL_OpenFileDest("/dev/full", 1000, nullptr);
+            ASSERT_NE(dest, nullptr);
+            // The codec libraries print to file descriptor 2 themselves unless told not to.
+            testing::internal::CaptureStderr();
+            Picture expected;
+            const int written = writer.write(dest, pattern, expected);
+            const int closed = IFL_CloseDest(dest);
+            char reason[256];
+            EXPECT_TRUE(written == IFL_ERROR || closed == IFL_ERROR);
+            EXPECT_EQ(IFL_GetLastError(reason, sizeof reason), IFL_ERROR_WRITE);
+            EXPECT_NE(std::string(reason).find("/dev/full: the disk is full"), std::string::npos)
+                << reason;
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        }
     }
 }
 

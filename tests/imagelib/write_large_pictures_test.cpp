@@ -4,11 +4,10 @@
 // and the process lives on to say so.
 #include <orvantix/ifl.h>
 
+#include "magick_limits.h"
 #include "support/command_output.h"
 
 #include <gtest/gtest.h>
-
-#include <magick/MagickCore.h>
 
 #include <cstdlib>
 #include <functional>
@@ -191,20 +190,6 @@ TEST(WriteLargePictures, PicturesBeyondALimitFailWithTheSizeAndTheLimitNamed) {
     }
 }
 
-// MagickCore's limits may only be lowered below its policy; the previous values are put back.
-class LowerMagickLimit {
-public:
-    LowerMagickLimit(ResourceType type, MagickSizeType limit)
-        : m_type(type), m_previous(GetMagickResourceLimit(type)) {
-        SetMagickResourceLimit(type, limit);
-    }
-    ~LowerMagickLimit() { SetMagickResourceLimit(m_type, m_previous); }
-
-private:
-    ResourceType m_type;
-    MagickSizeType m_previous;
-};
-
 TEST(WriteLargePictures, APsdTheMagickPixelCacheCannotHoldFailsCleanly) {
     const Folder folder;
     const Picture picture = pattern(200, 100);
@@ -215,11 +200,7 @@ TEST(WriteLargePictures, APsdTheMagickPixelCacheCannotHoldFailsCleanly) {
     ASSERT_EQ(writer("PSD").write(first, picture, expected), 0);
     ASSERT_EQ(IFL_CloseDest(first), 0);
 
-    // 20,000 pixels fit neither 1,000 pixels of memory nor 1,000 bytes of disk.
-    const LowerMagickLimit area(AreaResource, 1000);
-    const LowerMagickLimit memory(MemoryResource, 1000);
-    const LowerMagickLimit map(MapResource, 1000);
-    const LowerMagickLimit disk(DiskResource, 1000);
+    const orvantix::imagelib::test::TinyPixelCache cache;
     IflDest* dest = IFL_OpenFileDest(folder.file("cache.psd").c_str(), 1000, nullptr);
     ASSERT_NE(dest, nullptr);
     EXPECT_EQ(writer("PSD").write(dest, picture, expected), IFL_ERROR);

@@ -6,6 +6,7 @@
 
 #include "core/error.h"
 #include "read/format_readers.h"
+#include "read/magick_failure.h"
 #include "read/orientation.h"
 
 #include <cstring>
@@ -36,23 +37,27 @@ struct ImageListDeleter {
 };
 using ImageList = std::unique_ptr<Image, ImageListDeleter>;
 
-std::string describe(const ExceptionInfo& exception) {
-    std::string text = exception.reason != nullptr ? exception.reason : "unknown error";
-    if (exception.description != nullptr) text += std::string(" (") + exception.description + ")";
-    return text;
-}
-
-bool magickFailure(const ExceptionInfo& exception, const char* coder) {
-    const std::string what = std::string("the ") + coder + " file ";
-    // MagickCore's width and height limits surface as an image error, not a resource one.
-    const bool sizeLimit = exception.reason != nullptr &&
-                           std::strstr(exception.reason, "exceeds limit") != nullptr;
-    if (exception.severity == ResourceLimitError || sizeLimit)
-        return fail(IFL_ERROR_TOO_LARGE, what + "needs more than the allowed resources: " +
-                                             describe(exception));
+// `columns` and `rows` are the picture's size once the file was pinged, 0 before.
+bool magickFailure(const ExceptionInfo& exception, const char* coder, std::size_t columns = 0,
+                   std::size_t rows = 0) {
+    const std::string file = std::string("the ") + coder + " file";
+    switch (magickResourceFailure(exception)) {
+    case IFL_ERROR_MEMORY:
+        return fail(IFL_ERROR_MEMORY, "not enough memory to read " + file);
+    case IFL_ERROR_TOO_LARGE:
+        return fail(IFL_ERROR_TOO_LARGE,
+                    (columns != 0 ? "the picture is " + std::to_string(columns) + " x " +
+                                        std::to_string(rows) + " pixels"
+                                  : file + "'s picture is") +
+                        ", too large for ImageMagick, which reads " + coder +
+                        " files here: " + describeMagickException(exception));
+    default:
+        break;
+    }
     if (exception.severity == MissingDelegateError)
-        return fail(IFL_ERROR_UNSUPPORTED, what + "cannot be read here: " + describe(exception));
-    return fail(IFL_ERROR_CORRUPT, what + "is damaged: " + describe(exception));
+        return fail(IFL_ERROR_UNSUPPORTED,
+                    file + " cannot be read here: " + describeMagickException(exception));
+    return fail(IFL_ERROR_CORRUPT, file + " is damaged: " + describeMagickException(exception));
 }
 
 void limitResources() {
@@ -65,17 +70,17 @@ bool exportOverWhite(Image* picture, RgbImage& image, ExceptionInfo* exception,
     if (picture->colorspace != sRGBColorspace && picture->colorspace != RGBColorspace &&
         picture->colorspace != GRAYColorspace &&
         TransformImageColorspace(picture, sRGBColorspace) == MagickFalse)
-        return magickFailure(*exception, coder);
+        return magickFailure(*exception, coder, picture->columns, picture->rows);
     if (!allocateRgbImage(image, picture->columns, picture->rows)) return false;
     if (picture->matte == MagickFalse)
         return ExportImagePixels(picture, 0, 0, picture->columns, picture->rows, "RGB", CharPixel,
                                  image.pixels.get(), exception) != MagickFalse ||
-               magickFailure(*exception, coder);
+               magickFailure(*exception, coder, picture->columns, picture->rows);
     std::vector<uint8_t> rgba(static_cast<std::size_t>(image.width) * 4);
     for (int32_t y = 0; y < image.height; ++y) {
         if (ExportImagePixels(picture, 0, y, picture->columns, 1, "RGBA", CharPixel, rgba.data(),
                               exception) == MagickFalse)
-            return magickFailure(*exception, coder);
+            return magickFailure(*exception, coder, picture->columns, picture->rows);
         uint8_t* out = image.row(y);
         for (int32_t x = 0; x < image.width; ++x)
             for (int c = 0; c < 3; ++c) out[3 * x + c] = overWhite(rgba[4 * x + c], rgba[4 * x + 3]);
@@ -97,6 +102,10 @@ void startMagick() {
     std::lock_guard lock(g_magickMutex);
     if (IsMagickCoreInstantiated() == MagickFalse) {
         MagickCoreGenesis(nullptr, MagickFalse);
+        // Its warnings and errors come back in the exception of each call; the handlers would
+        // also print them to stderr.
+        SetWarningHandler(nullptr);
+        SetErrorHandler(nullptr);
         g_limitsSet = false;
     }
     if (!g_limitsSet) {
@@ -131,13 +140,15 @@ bool readWithMagick(std::span<const uint8_t> content, const char* coder, RgbImag
     ImageList pinged(PingBlob(info.get(), content.data(), content.size(), exception.get()));
     if (pinged == nullptr || exception->severity >= ErrorException)
         return magickFailure(*exception, coder);
-    if (!checkDimensions(pinged->columns, pinged->rows)) return false;
+    const std::size_t columns = pinged->columns;
+    const std::size_t rows = pinged->rows;
+    if (!checkDimensions(columns, rows)) return false;
     pinged.reset();
     ClearMagickException(exception.get());
 
     ImageList pictures(BlobToImage(info.get(), content.data(), content.size(), exception.get()));
     if (pictures == nullptr || exception->severity >= ErrorException)
-        return magickFailure(*exception, coder);
+        return magickFailure(*exception, coder, columns, rows);
     if (!checkDimensions(pictures->columns, pictures->rows)) return false;
     if (exportOverWhite(pictures.get(), image, exception.get(), coder) &&
         (std::strcmp(coder, "TGA") != 0 || turnTargaUpright(*pictures, image)))

@@ -9,7 +9,10 @@
 namespace orvantix::imagelib {
 namespace {
 
+// Said in the user's words where the cause is plain; a full quota is as full as a full disk.
 std::string systemReason(int error) {
+    if (error == ENOSPC || error == EDQUOT)
+        return "the disk is full";
     return error != 0 ? std::strerror(error) : "an input/output error";
 }
 
@@ -41,7 +44,10 @@ bool writeBytes(IflDest& dest, const void* data, std::size_t size) {
         return true;
     if (std::fwrite(data, 1, size, dest.file) == size)
         return true;
-    const int error = errno;
+    return failWrite(dest, errno);
+}
+
+bool failWrite(IflDest& dest, int error) {
     return failDestination(dest, IFL_ERROR_WRITE,
                            "cannot write " + dest.path + ": " + systemReason(error));
 }

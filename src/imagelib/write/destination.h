@@ -27,6 +27,11 @@ IflDest* openDestination(const std::string& path);
 /// marks the destination broken and returns false.
 bool writeBytes(IflDest& dest, const void* data, std::size_t size);
 
+/// Marks the destination broken by a failed write whose errno was `error` and records
+/// IFL_ERROR_WRITE: "cannot write PATH: the disk is full" when the disk or the user's quota
+/// is full (ENOSPC, EDQUOT), the system's own text otherwise. Returns false.
+bool failWrite(IflDest& dest, int error);
+
 /// Marks the destination broken because a writer gave up part way (the file is incomplete)
 /// and records the reason as the last error. Returns false.
 bool failDestination(IflDest& dest, IflError code, const std::string& reason);

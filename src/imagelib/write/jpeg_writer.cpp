@@ -2,11 +2,13 @@
 
 #include "core/error.h"
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <string>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace orvantix::imagelib {
 namespace {
@@ -15,10 +17,12 @@ struct JpegErrorManager {
     jpeg_error_mgr base;
     std::jmp_buf escape;
     char message[JMSG_LENGTH_MAX];
+    int systemError;  // errno as the error was raised: why a write to the file failed
 };
 
 void onJpegError(j_common_ptr info) {
     auto* manager = reinterpret_cast<JpegErrorManager*>(info->err);
+    manager->systemError = errno;
     info->err->format_message(info, manager->message);
     std::longjmp(manager->escape, 1);
 }
@@ -69,10 +73,17 @@ bool writeJpeg(IflDest& dest, const ImageView& rgb, int quality) {
     errors.base.output_message = ignoreJpegMessage;
     const bool written = compress(info, errors, dest.file, rgb, quality);
     jpeg_destroy_compress(&info);
-    if (!written)
-        return failDestination(dest, IFL_ERROR_WRITE,
-                               "cannot write the JPEG " + dest.path + ": " + errors.message);
-    return true;
+    if (written)
+        return true;
+    // libjpeg's stdio destination reports a failed fwrite or fflush as an error of its own,
+    // with a guess at the cause; errno knows it.
+    if (errors.base.msg_code == JERR_FILE_WRITE)
+        return failWrite(dest, errors.systemError);
+    if (errors.base.msg_code == JERR_OUT_OF_MEMORY)
+        return failDestination(dest, IFL_ERROR_MEMORY,
+                               "not enough memory to write the JPEG " + dest.path);
+    return failDestination(dest, IFL_ERROR_WRITE,
+                           "cannot write the JPEG " + dest.path + ": " + errors.message);
 }
 
 }  // namespace orvantix::imagelib

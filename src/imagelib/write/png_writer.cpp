@@ -22,11 +22,19 @@ void onPngError(png_structp png, png_const_charp message) {
 
 void ignorePngWarning(png_structp, png_const_charp) {}
 
-bool compress(png_structp png, png_infop info, std::FILE* file, png_bytepp rows,
+// Through the destination, so that a failed write is recorded with the system's reason.
+void writeToDestination(png_structp png, png_bytep data, std::size_t length) {
+    if (!writeBytes(*static_cast<IflDest*>(png_get_io_ptr(png)), data, length))
+        png_error(png, "the write failed");
+}
+
+void flushNothing(png_structp) {}
+
+bool compress(png_structp png, png_infop info, IflDest& dest, png_bytepp rows,
               const ImageView& rgb, bool interlaced) {
     if (setjmp(png_jmpbuf(png)) != 0)
         return false;
-    png_init_io(png, file);
+    png_set_write_fn(png, &dest, writeToDestination, flushNothing);
     png_set_IHDR(png, info, static_cast<png_uint_32>(rgb.width),
                  static_cast<png_uint_32>(rgb.height), 8, PNG_COLOR_TYPE_RGB,
                  interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
@@ -53,8 +61,10 @@ bool writePng(IflDest& dest, const ImageView& rgbBottomUp, bool interlaced) {
     for (int32_t y = 0; y < rgbBottomUp.height; ++y)
         rows[static_cast<std::size_t>(y)] =
             const_cast<png_bytep>(rgbBottomUp.row(rgbBottomUp.height - 1 - y));
-    const bool written = compress(png, info, dest.file, rows.data(), rgbBottomUp, interlaced);
+    const bool written = compress(png, info, dest, rows.data(), rgbBottomUp, interlaced);
     png_destroy_write_struct(&png, &info);
+    if (!written && dest.broken)
+        return fail(dest.failureCode, dest.failure);
     if (!written)
         return failDestination(dest, IFL_ERROR_WRITE,
                                "cannot write the PNG " + dest.path + ": " + failure.message);

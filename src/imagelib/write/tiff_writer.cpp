@@ -4,7 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <cstdarg>
+#include <cstdio>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -26,9 +27,7 @@ toff_t seekDestination(thandle_t handle, toff_t offset, int whence) {
     auto* dest = static_cast<IflDest*>(handle);
     // A seek flushes the buffered rows, so a full disk often shows here first.
     if (fseeko(dest->file, static_cast<off_t>(offset), whence) != 0) {
-        const int error = errno;
-        failDestination(*dest, IFL_ERROR_WRITE,
-                        "cannot write " + dest->path + ": " + std::strerror(error));
+        failWrite(*dest, errno);
         return static_cast<toff_t>(-1);
     }
     return static_cast<toff_t>(ftello(dest->file));
@@ -46,14 +45,36 @@ toff_t destinationSize(thandle_t handle) {
 int mapNothing(thandle_t, void**, toff_t*) { return 0; }
 void unmapNothing(thandle_t, void*, toff_t) {}
 
-bool tiffFailure(IflDest& dest, const char* step) {
-    if (dest.broken)
-        return fail(dest.failureCode, dest.failure);
-    return failDestination(dest, IFL_ERROR_WRITE,
-                           "cannot write the TIFF " + dest.path + ": libtiff failed to " + step);
+// libtiff's errors and warnings would go to stderr; its first error is kept for the message
+// instead, and its warnings are dropped.
+struct TiffErrors {
+    std::string first;
+};
+
+int keepFirstError(TIFF*, void* user, const char*, const char* format, va_list arguments) {
+    auto* errors = static_cast<TiffErrors*>(user);
+    if (errors->first.empty()) {
+        char text[256];
+        std::vsnprintf(text, sizeof text, format, arguments);
+        errors->first = text;
+    }
+    return 1;
 }
 
-bool writeStrips(TIFF* tiff, IflDest& dest, const ImageView& rgb, int compression) {
+int ignoreWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+// A failed write already said why (a full disk, ...); libtiff's own account comes second.
+bool tiffFailure(IflDest& dest, const TiffErrors& errors, const char* step) {
+    if (dest.broken)
+        return fail(dest.failureCode, dest.failure);
+    std::string reason = "cannot write the TIFF " + dest.path + ": libtiff failed to " + step;
+    if (!errors.first.empty())
+        reason += " (" + errors.first + ")";
+    return failDestination(dest, IFL_ERROR_WRITE, reason);
+}
+
+bool writeStrips(TIFF* tiff, IflDest& dest, const TiffErrors& errors, const ImageView& rgb,
+                 int compression) {
     const bool tagsSet =
         TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(rgb.width)) &&
         TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(rgb.height)) &&
@@ -65,16 +86,16 @@ bool writeStrips(TIFF* tiff, IflDest& dest, const ImageView& rgb, int compressio
         TIFFSetField(tiff, TIFFTAG_COMPRESSION, compression) &&
         TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
     if (!tagsSet)
-        return tiffFailure(dest, "set the picture's tags");
+        return tiffFailure(dest, errors, "set the picture's tags");
     // Some codecs change the row they are given, so each row goes through a copy.
     std::vector<uint8_t> row(static_cast<std::size_t>(rgb.width) * 3);
     for (int32_t y = 0; y < rgb.height; ++y) {
         std::copy_n(rgb.row(y), row.size(), row.begin());
         if (TIFFWriteScanline(tiff, row.data(), static_cast<uint32_t>(y), 0) != 1)
-            return tiffFailure(dest, "write a row");
+            return tiffFailure(dest, errors, "write a row");
     }
     if (TIFFFlush(tiff) != 1)
-        return tiffFailure(dest, "write the directory");
+        return tiffFailure(dest, errors, "write the directory");
     return true;
 }
 
@@ -86,12 +107,19 @@ bool isTiffCompressionWritable(int compression) {
 }
 
 bool writeTiff(IflDest& dest, const ImageView& rgb, int compression) {
-    TIFF* tiff = TIFFClientOpen(dest.path.c_str(), "w", &dest, readNothing, writeToDestination,
-                                seekDestination, closeNothing, destinationSize, mapNothing,
-                                unmapNothing);
+    TiffErrors errors;
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    if (options == nullptr)
+        return fail(IFL_ERROR_MEMORY, "not enough memory to start a TIFF");
+    TIFFOpenOptionsSetErrorHandlerExtR(options, keepFirstError, &errors);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, ignoreWarning, &errors);
+    TIFF* tiff = TIFFClientOpenExt(dest.path.c_str(), "w", &dest, readNothing,
+                                   writeToDestination, seekDestination, closeNothing,
+                                   destinationSize, mapNothing, unmapNothing, options);
+    TIFFOpenOptionsFree(options);
     if (tiff == nullptr)
-        return tiffFailure(dest, "start the file");
-    const bool written = writeStrips(tiff, dest, rgb, compression);
+        return tiffFailure(dest, errors, "start the file");
+    const bool written = writeStrips(tiff, dest, errors, rgb, compression);
     TIFFClose(tiff);
     return written;
 }
