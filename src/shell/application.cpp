@@ -96,6 +96,7 @@ bool Application::dispatch(int number) {
         case kNext: browse(true); return true;
         case kClose: closePicture(); return true;
         case kSaveAs: saveAsCommand(); return true;
+        case kSettings: settings(); return true;
         case kUndo: undo(); return true;
         case kRedo: redo(); return true;
         case kRevert: revert(); return true;

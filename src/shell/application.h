@@ -9,6 +9,7 @@
 #include "files/batch_engine.h"
 #include "files/configuration.h"
 #include "files/dialog_values.h"
+#include "files/settings_form.h"
 #include "geometry/resize_form.h"
 #include "geometry/view_geometry.h"
 #include "imagelib/loader/image_library.h"
@@ -218,6 +219,9 @@ private:
     /// Shows a picture the batch has just processed in the working image, at once.
     void showBatchPicture(const files::BatchFileResult& file, const Image& picture);
 
+    // Settings.
+    void settings();
+
     // Save As.
     /// Shows the Save dialog and writes the working image; true when a file was written.
     bool saveAs();
@@ -237,6 +241,9 @@ private:
 
     files::Configuration m_configuration;
     files::DialogValues m_dialogValues;
+    /// The resolution box the Settings dialog's user entered last, kept from one dialog to the
+    /// next.
+    files::ResolutionFocus m_resolutionFocus = files::ResolutionFocus::None;
 
     ViewMode m_viewMode = ViewMode::FitToWindow;
     int m_viewWidth = 0;
