@@ -4,12 +4,14 @@
 #include "ui/batch_dialog.h"
 #include "ui/main_window.h"
 #include "ui/resize_dialog.h"
+#include "ui/settings_dialog.h"
 
 namespace orvantix::ui {
 
 void registerEditorDialogs(MainWindow& window) {
     window.registerDialog(shell::DialogKind::About, showAboutDialog);
     window.registerDialog(shell::DialogKind::BatchProcessing, showBatchDialog);
+    window.registerDialog(shell::DialogKind::Settings, showSettingsDialog);
     window.registerDialog(shell::DialogKind::Resize, showResizeDialog);
 }
 
