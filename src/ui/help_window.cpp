@@ -72,7 +72,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent) {
     splitter->addWidget(m_contents);
     splitter->addWidget(m_browser);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({200, 560});
+    splitter->setSizes({260, 560});
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
@@ -92,7 +92,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent) {
     connect(close, &QShortcut::activated, this, &QWidget::close);
 
     fillContents();
-    resize(780, 580);
+    resize(840, 600);
 }
 
 void HelpWindow::fillContents() {
