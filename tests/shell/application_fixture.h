@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -42,7 +44,8 @@ protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         folder = std::filesystem::temp_directory_path() /
-                 (std::string("orvantix_shell_") + info->test_suite_name() + "_" + info->name());
+                 (std::string("orvantix_shell_") + info->test_suite_name() + "_" + info->name() +
+                  "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder / "data");
         std::filesystem::create_directories(folder / "pictures");
