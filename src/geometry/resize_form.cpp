@@ -42,7 +42,8 @@ std::optional<int> numberOf(std::string_view text) {
 // taken.
 std::optional<int> checkedValue(std::string_view text, bool percent) {
     const std::string_view read = text.substr(0, std::min(text.size(), kReadLength));
-    const std::string_view checked = trimmedBlanks(read.substr(0, std::min(read.size(), kCheckedLength)));
+    const std::string_view checked =
+        trimmedBlanks(read.substr(0, std::min(read.size(), kCheckedLength)));
     if (checked.empty() || checked.size() > (percent ? kLongestPercent : kLongestSize))
         return std::nullopt;
     const std::optional<int> value = numberOf(read);
@@ -83,8 +84,9 @@ ResizeForm::ResizeForm(PictureSize picture, const ResizeSettings& settings,
     m_fields[index(ResizeField::Height)].lastValid = picture.height;
     m_fields[index(ResizeField::WidthPercent)].lastValid = 100;
     m_fields[index(ResizeField::HeightPercent)].lastValid = 100;
-    for (auto [field, value] : {std::pair{ResizeField::CustomWidth, settings.choice.customWidth},
-                                std::pair{ResizeField::CustomHeight, settings.choice.customHeight}}) {
+    const SizeChoice& choice = settings.choice;
+    for (auto [field, value] : {std::pair{ResizeField::CustomWidth, choice.customWidth},
+                                std::pair{ResizeField::CustomHeight, choice.customHeight}}) {
         m_fields[index(field)].text = std::to_string(value);
         m_fields[index(field)].lastValid = value;
     }
@@ -132,8 +134,8 @@ void ResizeForm::stepUpDown(ResizeField field, int steps) {
     Field& target = m_fields[index(field)];
     // The arrows start from what the field shows when that is a number they can hold.
     const std::optional<int> shown = numberOf(target.text);
-    const int from = shown && *shown >= kUpDownMinimum && *shown <= kUpDownMaximum ? *shown
-                                                                                   : target.position;
+    const bool usable = shown && *shown >= kUpDownMinimum && *shown <= kUpDownMaximum;
+    const int from = usable ? *shown : target.position;
     const int to = upDownClamped(from + steps);
     if (to == from) return;
     target.position = to;
@@ -258,7 +260,8 @@ bool ResizeForm::acceptsTyping(std::string_view before, std::string_view after) 
     if (!std::all_of(after.begin(), after.end(),
                      [](char c) { return c == ',' || (c >= '0' && c <= '9'); }))
         return false;
-    return std::count(after.begin(), after.end(), ',') <= std::count(before.begin(), before.end(), ',');
+    return std::count(after.begin(), after.end(), ',') <=
+           std::count(before.begin(), before.end(), ',');
 }
 
 std::string ResizeForm::withThousandsSeparators(int value) {

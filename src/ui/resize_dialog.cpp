@@ -93,7 +93,9 @@ void show(const geometry::ResizeForm& form, const Controls& controls) {
     for (std::size_t i = 0; i < kFields.size(); ++i) {
         const QString text = QString::fromStdString(form.text(kFields[i]));
         if (controls.fields[i]->text() != text) controls.fields[i]->setText(text);
-        controls.fields[i]->setEnabled(i < 4 ? form.sizeFieldsEnabled() : form.customFieldsEnabled());
+        const bool sizeField = i < controls.upDowns.size();
+        controls.fields[i]->setEnabled(sizeField ? form.sizeFieldsEnabled()
+                                                 : form.customFieldsEnabled());
     }
     for (QWidget* upDown : controls.upDowns) upDown->setEnabled(form.upDownsEnabled());
     for (std::size_t i = 0; i < kModes.size(); ++i)
@@ -149,10 +151,11 @@ shell::DialogOutcome showResizeDialog(QWidget* owner, shell::DialogForm& dialogF
         edit->setValidator(new DigitsValidator(form, kFields[i], edit));
         edit->setFixedWidth(editWidth);
         controls.fields[i] = edit;
-        QObject::connect(edit, &QLineEdit::textEdited, &dialog, [&form, &controls, i](const QString& text) {
-            form.textEdited(kFields[i], text.toStdString());
-            show(form, controls);
-        });
+        QObject::connect(edit, &QLineEdit::textEdited, &dialog,
+                         [&form, &controls, i](const QString& text) {
+                             form.textEdited(kFields[i], text.toStdString());
+                             show(form, controls);
+                         });
         if (i >= 4) continue;
         edit->setAlignment(Qt::AlignRight);
         focus->watch(edit, kFields[i]);
@@ -213,18 +216,21 @@ shell::DialogOutcome showResizeDialog(QWidget* owner, shell::DialogForm& dialogF
     controls.slider->setSingleStep(geometry::ResizeForm::kSliderLineStep);
     controls.slider->setTickInterval(geometry::ResizeForm::kSliderTickInterval);
     controls.slider->setTickPosition(QSlider::TicksBelow);
-    QObject::connect(controls.slider, &QSlider::valueChanged, &dialog, [&form, &controls](int value) {
-        form.sliderMoved(value);
-        show(form, controls);
-    });
+    QObject::connect(controls.slider, &QSlider::valueChanged, &dialog,
+                     [&form, &controls](int value) {
+                         form.sliderMoved(value);
+                         show(form, controls);
+                     });
     controls.percent = new QLabel(&dialog);
     controls.percent->setObjectName(QStringLiteral("1088"));
     controls.percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    controls.percent->setMinimumWidth(dialog.fontMetrics().horizontalAdvance(QStringLiteral("1000")));
+    controls.percent->setMinimumWidth(
+        dialog.fontMetrics().horizontalAdvance(QStringLiteral("1000")));
 
     controls.fast = radio(QStringLiteral("Fast"), 1054, &dialog);
     controls.betterQuality = radio(QStringLiteral("Better Quality"), 1055, &dialog);
-    for (auto [button, method] : {std::pair{controls.fast, 1}, std::pair{controls.betterQuality, 2}})
+    for (auto [button, method] :
+         {std::pair{controls.fast, 1}, std::pair{controls.betterQuality, 2}})
         QObject::connect(button, &QRadioButton::clicked, &dialog,
                          [&form, &controls, method = method] {
                              form.methodChosen(method);
@@ -246,7 +252,8 @@ shell::DialogOutcome showResizeDialog(QWidget* owner, shell::DialogForm& dialogF
 
     auto* fit = new QGridLayout;
     fit->setContentsMargins(20, 0, 0, 0);
-    for (int i = 0; i < 3; ++i) fit->addWidget(controls.rectangles[static_cast<std::size_t>(i)], i, 0, 1, 6);
+    for (int row = 0; row < 3; ++row)
+        fit->addWidget(controls.rectangles[static_cast<std::size_t>(row)], row, 0, 1, 6);
     fit->addWidget(controls.rectangles[3], 3, 0);
     fit->addWidget(new QLabel(QStringLiteral("Width"), &dialog), 3, 1);
     fit->addWidget(controls.fields[4], 3, 2);

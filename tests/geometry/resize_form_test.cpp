@@ -81,7 +81,8 @@ struct ControlState {
 };
 
 ControlState controlsOf(const ResizeForm& form) {
-    return {{form.sizeModeChecked(SizeMode::ExactSize), form.sizeModeChecked(SizeMode::FitToRectangle),
+    return {{form.sizeModeChecked(SizeMode::ExactSize),
+             form.sizeModeChecked(SizeMode::FitToRectangle),
              form.sizeModeChecked(SizeMode::Percent)},
             form.sizeFieldsEnabled(), form.upDownsEnabled(), form.rectangleRadiosEnabled(),
             form.customFieldsEnabled(), form.sliderEnabled()};
@@ -99,7 +100,8 @@ TEST(ResizeFormTest, SizeModeDecidesCheckedBoxesAndEnabledControls) {
     const std::vector<Case> cases = {
         // At opening the up-downs stay enabled whatever the mode, and the slider stays enabled
         // in exact-size mode.
-        {"opened in exact size", 0, 3, none, {{true, false, false}, true, true, false, false, true}},
+        {"opened in exact size", 0, 3, none,
+         {{true, false, false}, true, true, false, false, true}},
         {"opened fitting a preset", 1, 3, none,
          {{false, true, false}, false, true, true, false, false}},
         {"opened fitting the custom rectangle", 1, 4, none,
@@ -118,7 +120,8 @@ TEST(ResizeFormTest, SizeModeDecidesCheckedBoxesAndEnabledControls) {
         {"a checked box clicked off keeps its mode, all boxes clear", 1, 3,
          [](ResizeForm& f) { f.sizeModeClicked(SizeMode::FitToRectangle, false); },
          {{false, false, false}, false, false, true, false, false}},
-        {"custom radio enables the custom fields", 1, 3, [](ResizeForm& f) { f.rectangleChosen(4); },
+        {"custom radio enables the custom fields", 1, 3,
+         [](ResizeForm& f) { f.rectangleChosen(4); },
          {{false, true, false}, false, true, true, true, false}},
         {"a preset radio disables them", 1, 4, [](ResizeForm& f) { f.rectangleChosen(2); },
          {{false, true, false}, false, true, true, false, false}},
