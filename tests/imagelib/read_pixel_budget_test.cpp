@@ -10,11 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
+#include <zlib.h>
 
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -171,13 +173,14 @@ PngPixels translucent(int32_t width, int32_t height) {
     return p;
 }
 
-void writeRgbaPng(const fs::path& path, const PngPixels& p, bool interlaced) {
+void writeRgbaPng(const fs::path& path, const PngPixels& p, bool interlaced,
+                  int compressionLevel = 1) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_init_io(png, file);
-    png_set_compression_level(png, 1);
+    png_set_compression_level(png, compressionLevel);
     png_set_IHDR(png, info, p.width, p.height, 8, PNG_COLOR_TYPE_RGBA,
                  interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -252,6 +255,41 @@ TEST(PixelBudget, InterlacedPngWithAlphaNeedsNoMoreThanThePictureAndARow) {
         std::_Exit(pixels != nullptr && width == kWidth ? 0 : error);
     };
     EXPECT_EXIT(readUnderTightMemory(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(PixelBudget, APngDeclaringMoreThanItsDataCouldHoldIsRefusedBeforeAllocating) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const TempFolder folder;
+    // One colour throughout, at zlib's best: about as small as deflate makes a picture.
+    const PngPixels flat{3000, 3000, std::vector<uint8_t>(std::size_t{3000} * 3000 * 4, 0)};
+    writeRgbaPng(folder / "flat.png", flat, false, 9);
+    const readtest::ReadOutcome read = readThroughLibrary(folder / "flat.png");
+    EXPECT_TRUE(read.ok) << read.message;
+
+    // The same file declaring 20000 x 20000 pixels (1.2 GB to read into) and cut to its
+    // first 50 KB.
+    std::vector<uint8_t> bytes = readtest::fileBytes(folder / "flat.png");
+    std::vector<uint8_t> bomb(bytes.begin(), bytes.begin() + std::min<std::size_t>(bytes.size(), 50000));
+    for (int i = 0; i < 2; ++i) {  // width and height in IHDR, then its CRC
+        bomb[16 + 4 * i] = 0;
+        bomb[17 + 4 * i] = 0;
+        bomb[18 + 4 * i] = 0x4E;
+        bomb[19 + 4 * i] = 0x20;
+    }
+    const uint32_t crc = static_cast<uint32_t>(crc32(0, &bomb[12], 17));
+    for (int i = 0; i < 4; ++i) bomb[29 + i] = uint8_t(crc >> (24 - 8 * i));
+    readtest::writeBytes(folder / "bomb.png", bomb);
+    const auto readWithLittleRoom = [&] {
+        const rlim_t bound = addressSpaceInUse() + (rlim_t{64} << 20);
+        const rlimit limit{bound, bound};
+        if (setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(100);
+        const readtest::ReadOutcome refused = readThroughLibrary(folder / "bomb.png");
+        std::fprintf(stderr, "%s\n", refused.message.c_str());
+        std::_Exit(refused.error);
+    };
+    EXPECT_EXIT(readWithLittleRoom(), ::testing::ExitedWithCode(IFL_ERROR_CORRUPT),
+                "the PNG file is truncated: its 20000 x 20000 picture needs at least "
+                "1550387 bytes of compressed data");
 }
 
 // ---- GIF --------------------------------------------------------------------------------

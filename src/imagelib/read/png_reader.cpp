@@ -33,6 +33,42 @@ void readPngBytes(png_structp png, png_bytep out, png_size_t count) {
     input->position += count;
 }
 
+// zlib's deflate turns at most 1032 bytes into one: a run of 258 bytes costs two one-bit codes.
+constexpr uint64_t kLargestDeflateRatio = 1032;
+constexpr std::size_t kSignatureBytes = 8;
+
+// The bytes of every IDAT chunk in the file, which hold the whole compressed picture.
+uint64_t compressedPictureBytes(std::span<const uint8_t> content) {
+    uint64_t total = 0;
+    std::size_t offset = kSignatureBytes;
+    while (offset <= content.size() && content.size() - offset >= 8) {
+        const uint8_t* chunk = content.data() + offset;
+        const uint64_t length = uint64_t{chunk[0]} << 24 | uint64_t{chunk[1]} << 16 |
+                                uint64_t{chunk[2]} << 8 | chunk[3];
+        if (std::memcmp(chunk + 4, "IDAT", 4) == 0) total += length;
+        if (std::memcmp(chunk + 4, "IEND", 4) == 0 || length > content.size()) break;
+        offset += 12 + static_cast<std::size_t>(length);  // length, type, data, CRC
+    }
+    return total;
+}
+
+// A picture whose data could not fit in the file's compressed bytes even at deflate's best is
+// refused before anything is allocated for it: a few kilobytes may declare gigabytes.
+bool checkCompressedSize(png_structp png, png_infop info, const PngInput& input) {
+    const uint64_t bitsPerPixel =
+        uint64_t{png_get_bit_depth(png, info)} * png_get_channels(png, info);
+    const uint64_t pictureBytes = uint64_t{png_get_image_width(png, info)} *
+                                  png_get_image_height(png, info) * bitsPerPixel / 8;
+    const uint64_t present = compressedPictureBytes(input.content);
+    if (present * kLargestDeflateRatio >= pictureBytes) return true;
+    return fail(IFL_ERROR_CORRUPT,
+                "the PNG file is truncated: its " + std::to_string(png_get_image_width(png, info)) +
+                    " x " + std::to_string(png_get_image_height(png, info)) +
+                    " picture needs at least " +
+                    std::to_string(pictureBytes / kLargestDeflateRatio) +
+                    " bytes of compressed data, and it holds " + std::to_string(present));
+}
+
 void compositeRow(const uint8_t* rgba, uint8_t* rgb, int32_t width) {
     for (int32_t x = 0; x < width; ++x, rgba += 4, rgb += 3)
         for (int c = 0; c < 3; ++c) rgb[c] = overWhite(rgba[c], rgba[3]);
@@ -77,6 +113,7 @@ bool decode(png_structp png, png_infop info, PngInput& input, RgbImage& image,
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
+    if (!checkDimensions(width, height) || !checkCompressedSize(png, info, input)) return false;
     if (!allocateRgbImage(image, width, height)) return false;
 
     const int colourType = png_get_color_type(png, info);
