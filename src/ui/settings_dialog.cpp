@@ -27,8 +27,8 @@ using files::SettingsBox;
 /// for a moment is not leaving the box.
 class BoxFocusWatcher final : public QObject {
 public:
-    BoxFocusWatcher(files::SettingsForm& form, std::function<void()> refresh, QObject* parent)
-        : QObject(parent), m_form(form), m_refresh(std::move(refresh)) {}
+    BoxFocusWatcher(files::SettingsForm& form, std::function<void()> refresh)
+        : m_form(form), m_refresh(std::move(refresh)) {}
 
     void watch(QLineEdit* edit, SettingsBox box) {
         m_boxes[edit] = box;
@@ -175,9 +175,11 @@ shell::DialogOutcome showSettingsDialog(QWidget* owner, shell::DialogForm& dialo
         }
         match->setChecked(form.matchChecked());
     };
-    auto* watcher = new BoxFocusWatcher(form, refresh, &dialog);
+    // Declared after the dialog and what `refresh` uses, so it goes first: the box holding the
+    // focus may lose it only while the dialog's children are destroyed, with nothing to show.
+    BoxFocusWatcher watcher(form, refresh);
     for (const auto& [box, edit] : edits) {
-        watcher->watch(edit, box);
+        watcher.watch(edit, box);
         QObject::connect(edit, &QLineEdit::textEdited, &dialog,
                          [&form, &refresh, box = box](const QString& text) {
                              form.edited(box, text.toStdString());

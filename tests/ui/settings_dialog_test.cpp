@@ -123,5 +123,31 @@ TEST(SettingsDialogTest, WidgetsFollowTheForm) {
     EXPECT_EQ(mark, files::ResolutionFocus::DotSize);
 }
 
+// Escape while a box holds the focus counts as leaving it, and the dialog goes away cleanly:
+// the box loses the focus only as the dialog is torn down, after the form has closed.
+TEST(SettingsDialogTest, EscapeInsideABoxLeavesItAndCancels) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::filesystem::path file =
+        std::filesystem::path(folder.path().toStdString()) / files::kConfigurationFileName;
+    files::Configuration settings;
+    files::ResolutionFocus mark = files::ResolutionFocus::None;
+    files::SettingsForm form(settings, mark, file);
+    shell::SettingsDialogForm dialogForm(form);
+    QWidget owner;
+    owner.show();
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* dotsPerInch = dialog->findChild<QLineEdit*>(QStringLiteral("1040"));
+        EXPECT_TRUE(waitUntil([&] { return dotsPerInch->hasFocus(); }, "the first box's focus"));
+        QTest::keyClicks(dotsPerInch, "10");
+        QTest::keyClick(dotsPerInch, Qt::Key_Escape);
+    });
+    EXPECT_EQ(showSettingsDialog(&owner, dialogForm), shell::DialogOutcome::Cancelled);
+    EXPECT_DOUBLE_EQ(settings.printingResolution, 30.0);
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
 }  // namespace
 }  // namespace orvantix::ui
