@@ -21,12 +21,30 @@
 namespace orvantix::imagelib {
 namespace {
 
+// Every scan makes the decoder pass over all of the picture's coefficients again, so a small
+// file of many tiny scans keeps it busy for minutes (10000 scans in 400 KB: 95 s). Encoders
+// write a dozen or so; past this many the file is refused, as TurboJPEG's scan limit does.
+constexpr int kMaxScans = 500;
+
 struct JpegErrors {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
-    bool endedEarly;  // the data ran out before the last row was decoded
+    bool endedEarly;    // the data ran out before the last row was decoded
+    bool tooManyScans;  // the decoder reached scan kMaxScans + 1
+    jpeg_progress_mgr progress;  // counts the scans (onJpegProgress)
 };
+
+// Called by libjpeg as it consumes input (every row of MCUs), so the count is checked as soon
+// as a scan past the limit starts.
+void onJpegProgress(j_common_ptr info) {
+    if (!info->is_decompressor ||
+        reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= kMaxScans)
+        return;
+    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    errors->tooManyScans = true;
+    std::longjmp(errors->jump, 1);
+}
 
 [[noreturn]] void onJpegError(j_common_ptr info) {
     auto* errors = reinterpret_cast<JpegErrors*>(info->err);
@@ -141,9 +159,13 @@ bool decode(jpeg_decompress_struct& info, JpegErrors& errors, const CompressedDa
             RgbImage& image, std::vector<uint8_t>& cmykRow, int& orientation) {
     if (setjmp(errors.jump) != 0) {
         if (data.file != nullptr && data.file->readFailed) return false;
+        if (errors.tooManyScans)
+            return fail(IFL_ERROR_UNSUPPORTED,
+                        "the JPEG file has more than " + std::to_string(kMaxScans) + " scans");
         return fail(IFL_ERROR_CORRUPT, std::string("the JPEG file is damaged: ") + errors.message);
     }
     jpeg_create_decompress(&info);
+    info.progress = &errors.progress;  // after creating: creating clears it
     if (data.file != nullptr)
         info.src = &data.file->manager;
     else
@@ -187,6 +209,7 @@ bool readCompressed(const CompressedData& data, RgbImage& image) {
     errors.manager.error_exit = onJpegError;
     errors.manager.emit_message = onJpegMessage;
     errors.manager.output_message = silence;
+    errors.progress.progress_monitor = onJpegProgress;
     std::vector<uint8_t> cmykRow;
     int orientation = 1;
     bool decoded = false;
