@@ -1,5 +1,6 @@
-// Small files that ask for unbounded work: a progressive JPEG of thousands of tiny scans.
-// Each is refused with a reason, quickly, while files just within the bounds still read.
+// Small files that ask for unbounded work: a progressive JPEG of thousands of tiny scans, an
+// EMF whose records each stretch a bitmap over a huge canvas. Each is refused with a reason,
+// quickly, while files just within the bounds still read.
 #include "read_support.h"
 
 #include <chrono>
@@ -100,6 +101,88 @@ TEST(ReadBoundedTime, ProgressiveJpegOfTooManyScansIsRefused) {
         }
         // 500 passes over 4096 blocks; without the limit the 20000 scans (240 KB) took 15 s.
         EXPECT_LT(seconds, 2.0);
+    }
+}
+
+struct Box {
+    int32_t x, y, width, height;
+};
+
+// An EMF of `bounds` holding `records` and the end record.
+std::vector<uint8_t> emf(Box bounds, const std::vector<std::vector<uint8_t>>& records) {
+    Bytes f;
+    f.u32(1).u32(88).u32(bounds.x).u32(bounds.y).u32(bounds.x + bounds.width - 1).u32(bounds.y + bounds.height - 1);
+    f.u32(0).u32(0).u32(1000).u32(1000).u32(0x464D4520).u32(0x10000).u32(0).u32(0).u16(1).u16(0);
+    f.u32(0).u32(0).u32(0).u32(1024).u32(768).u32(320).u32(240);
+    for (const auto& r : records) f.append(r);
+    f.u32(14).u32(20).u32(0).u32(16).u32(20);
+    f.patch32(48, static_cast<uint32_t>(f.size()));
+    return f.data();
+}
+
+// An EMR_STRETCHDIBITS record stretching a 2 x 2 24-bit bitmap over `dest`.
+std::vector<uint8_t> stretchDibits(Box dest) {
+    const Picture tiny = blockPattern(2, 2);
+    const auto info = dib24Header(tiny);
+    const auto bits = dib24Rows(tiny);
+    const uint32_t fixed = 80;
+    Bytes r;
+    r.u32(81).u32(fixed + static_cast<uint32_t>(info.size() + bits.size()));
+    r.u32(0).u32(0).u32(0).u32(0);
+    r.u32(dest.x).u32(dest.y).u32(0).u32(0).u32(2).u32(2);
+    r.u32(fixed).u32(static_cast<uint32_t>(info.size()));
+    r.u32(fixed + static_cast<uint32_t>(info.size())).u32(static_cast<uint32_t>(bits.size()));
+    r.u32(0).u32(0x00CC0020).u32(dest.width).u32(dest.height);
+    return r.append(info).append(bits).data();
+}
+
+std::vector<uint8_t> emfOfCoveringRecords(int32_t side, int records) {
+    const Box canvas{0, 0, side, side};
+    return emf(canvas, std::vector<std::vector<uint8_t>>(static_cast<std::size_t>(records),
+                                                         stretchDibits(canvas)));
+}
+
+TEST(ReadBoundedTime, EmfDrawingTooMuchOrDeclaringAHugeCanvasIsRefused) {
+    // Only the part of a record inside the canvas counts: each of these draws the top right
+    // pixel of its bitmap (blue) over a quarter of the canvas, and 30 of them stay within
+    // bounds that 30 times their whole area would exceed.
+    const std::vector<uint8_t> overhanging =
+        emf({0, 0, 512, 512}, std::vector<std::vector<uint8_t>>(30, stretchDibits({-512, 0, 768, 768})));
+    const Rgb red{255, 0, 0};
+    const Rgb blue{0, 0, 255};
+    const struct {
+        const char* name;
+        std::vector<uint8_t> file;
+        int error;
+        const char* reason;
+        Rgb at100;  // the pixel at (100, 100) of a picture read
+    } cases[] = {
+        {"16 records covering the canvas", emfOfCoveringRecords(512, 16), IFL_OK, "", red},
+        {"30 records each covering half of it", overhanging, IFL_OK, "", blue},
+        {"17 records covering the canvas", emfOfCoveringRecords(512, 17), IFL_ERROR_UNSUPPORTED,
+         "the EMF file's bitmap records cover its picture more than 16 times over", {}},
+        {"100 records covering 4096 x 4096", emfOfCoveringRecords(4096, 100), IFL_ERROR_UNSUPPORTED,
+         "the EMF file's bitmap records cover its picture more than 16 times over", {}},
+        {"a 20000 x 20000 canvas in a few hundred bytes", emfOfCoveringRecords(20000, 1),
+         IFL_ERROR_TOO_LARGE, "the EMF file is too small for the 20000 x 20000 picture it declares",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        double seconds = 0;
+        const ReadOutcome read = timedRead(c.file, seconds);
+        EXPECT_EQ(read.type, IFL_TYPE_EMF);
+        EXPECT_EQ(read.error, c.error) << read.message;
+        EXPECT_NE(read.message.find(c.reason), std::string::npos) << read.message;
+        if (read.ok) {
+            const Rgb got = read.picture.at(100, 100);
+            EXPECT_EQ(got.r, c.at100.r);
+            EXPECT_EQ(got.g, c.at100.g);
+            EXPECT_EQ(got.b, c.at100.b);
+        }
+        // Without the bounds, 100 records over 4096 x 4096 took 40 s and a 20000 x 20000
+        // canvas 1.2 GB.
+        EXPECT_LT(seconds, 1.0);
     }
 }
 

@@ -1,6 +1,9 @@
 // EMF: the picture is the header's bounds in device pixels on white, with every bitmap
 // record drawn into it through the page and world transforms. Lines, shapes and text are
-// not drawn; a metafile holding nothing else is refused as unsupported.
+// not drawn; a metafile holding nothing else is refused as unsupported. A few kilobytes of
+// records can ask for a canvas of gigabytes and have every record stretch a bitmap over all
+// of it, so the canvas is bounded by the file's size and the area the records draw by the
+// canvas's, both checked before the canvas is allocated.
 #include "core/error.h"
 #include "read/byte_view.h"
 #include "read/dib.h"
@@ -10,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace orvantix::imagelib {
@@ -25,6 +29,12 @@ enum MapMode : uint32_t { kText = 1, kIsotropic = 7, kAnisotropic = 8 };
 enum WorldChange : uint32_t { kIdentity = 1, kLeftMultiply = 2, kRightMultiply = 3, kSet = 4 };
 constexpr uint32_t kPaletteIndices = 1;  // DIB_PAL_COLORS
 constexpr double kCoordinateLimit = 2147483647.0;
+// Bitmap data rarely compresses better than a thousand to one, whatever holds it; up to this
+// many canvas pixels (48 MB) are allowed to any file, so small metafiles drawn large still read.
+constexpr int64_t kCanvasPixelsPerFileByte = 1024;
+constexpr int64_t kCanvasPixelsForAnyFile = int64_t{1} << 24;
+// Bands, overlays and backgrounds cover a canvas a few times; this many times is refused.
+constexpr int64_t kMaxCanvasCoverage = 16;
 
 // x' = m11 x + m21 y + dx, y' = m12 x + m22 y + dy.
 struct Affine {
@@ -48,13 +58,25 @@ int64_t toDevice(double value) {
     return std::lround(std::clamp(value, -kCoordinateLimit, kCoordinateLimit));
 }
 
-struct EmfPainter {
-    EmfPainter(RgbImage& target, int64_t left, int64_t top)
-        : canvas(target), originX(left), originY(top) {}
+// The part of `to` inside a canvas of width x height, in pixels.
+int64_t areaOnCanvas(PixelRect to, int64_t width, int64_t height) {
+    if (to.width < 0) to = {to.x + to.width, to.y, -to.width, to.height};
+    if (to.height < 0) to = {to.x, to.y + to.height, to.width, -to.height};
+    const int64_t columns = std::min(to.x + to.width, width) - std::max<int64_t>(to.x, 0);
+    const int64_t rows = std::min(to.y + to.height, height) - std::max<int64_t>(to.y, 0);
+    return columns > 0 && rows > 0 ? columns * rows : 0;
+}
 
-    RgbImage& canvas;
+struct EmfPainter {
+    EmfPainter(int64_t left, int64_t top, int64_t width, int64_t height, RgbImage* target)
+        : canvas(target), originX(left), originY(top), canvasWidth(width), canvasHeight(height) {}
+
+    RgbImage* canvas;  // null while measuring: bitmap records only add up the area they cover
     int64_t originX = 0;
     int64_t originY = 0;
+    int64_t canvasWidth = 0;
+    int64_t canvasHeight = 0;
+    int64_t covered = 0;  // canvas pixels the bitmap records draw, overlaps counted again
     DeviceContext dc;
     std::vector<DeviceContext> saved;
 
@@ -98,13 +120,17 @@ struct EmfPainter {
             return fail(IFL_ERROR_UNSUPPORTED, "EMF bitmaps that refer to a logical palette cannot be read");
         if (!record.has(infoOffset, infoSize) || !record.has(bitsOffset, bitsSize))
             return fail(IFL_ERROR_CORRUPT, "an EMF bitmap record points outside itself");
+        PixelRect to;
+        if (!toCanvas(x, y, width, height, to)) return false;
+        if (canvas == nullptr) {
+            covered += areaOnCanvas(to, canvasWidth, canvasHeight);
+            return true;
+        }
         const auto info = record.bytes().subspan(infoOffset, infoSize);
         RgbImage bitmap;
         if (!decodeDib(info, record.bytes().subspan(bitsOffset, bitsSize), bitmap)) return false;
         if (fromBottom && dibDeclaredHeight(info) > 0) from.y = bitmap.height - from.y - from.height;
-        PixelRect to;
-        if (!toCanvas(x, y, width, height, to)) return false;
-        stretchBlit(bitmap, from, canvas, to);
+        stretchBlit(bitmap, from, *canvas, to);
         return true;
     }
 
@@ -220,9 +246,27 @@ bool readEmf(std::span<const uint8_t> content, RgbImage& image) {
     const int64_t left = file.i32le(8);
     const int64_t top = file.i32le(12);
     // Bounds are inclusive device pixels.
-    if (!allocateRgbImage(image, file.i32le(16) - left + 1, file.i32le(20) - top + 1)) return false;
+    const int64_t width = file.i32le(16) - left + 1;
+    const int64_t height = file.i32le(20) - top + 1;
+    if (!checkDimensions(width, height)) return false;
+    const int64_t pixels = width * height;
+    const auto fileBytes = static_cast<int64_t>(content.size());
+    if (pixels > std::max(kCanvasPixelsForAnyFile, kCanvasPixelsPerFileByte * fileBytes))
+        return fail(IFL_ERROR_TOO_LARGE, "the EMF file is too small for the " +
+                                             std::to_string(width) + " x " +
+                                             std::to_string(height) + " picture it declares");
+    EmfPainter measure(left, top, width, height, nullptr);
+    if (!forEachRecord(content, [&](uint32_t type, const ByteView& record) {
+            return measure.play(type, record);
+        }))
+        return false;
+    if (measure.covered > kMaxCanvasCoverage * pixels)
+        return fail(IFL_ERROR_UNSUPPORTED, "the EMF file's bitmap records cover its picture more than " +
+                                               std::to_string(kMaxCanvasCoverage) + " times over");
+
+    if (!allocateRgbImage(image, width, height)) return false;
     std::memset(image.pixels.get(), 255, image.rowBytes() * image.height);
-    EmfPainter painter(image, left, top);
+    EmfPainter painter(left, top, width, height, &image);
     if (forEachRecord(content, [&](uint32_t type, const ByteView& record) {
             return painter.play(type, record);
         }))
