@@ -1,6 +1,7 @@
 // Small files that ask for unbounded work: a progressive JPEG of thousands of tiny scans, an
-// EMF whose records each stretch a bitmap over a huge canvas. Each is refused with a reason,
-// quickly, while files just within the bounds still read.
+// EMF whose records each stretch a bitmap over a huge canvas, a WMF of many rectangles filling
+// a large drawing. Each is refused with a reason, quickly, while files just within the bounds
+// still read.
 #include "read_support.h"
 
 #include <chrono>
@@ -182,6 +183,70 @@ TEST(ReadBoundedTime, EmfDrawingTooMuchOrDeclaringAHugeCanvasIsRefused) {
         }
         // Without the bounds, 100 records over 4096 x 4096 took 40 s and a 20000 x 20000
         // canvas 1.2 GB.
+        EXPECT_LT(seconds, 1.0);
+    }
+}
+
+// A placeable WMF of width x height units at `unitsPerInch` (96: one unit, one pixel) with a
+// red brush selected and `shapes` rectangles filling the frame (or, with `lines`, as many
+// lines across it).
+std::vector<uint8_t> wmfOfRectangles(int16_t width, int16_t height, uint16_t unitsPerInch,
+                                     int shapes, bool lines = false) {
+    Bytes body;
+    const auto record = [&](uint16_t function, std::initializer_list<uint16_t> words) {
+        body.u32(static_cast<uint32_t>(3 + words.size())).u16(function);
+        for (uint16_t w : words) body.u16(w);
+    };
+    const auto w = static_cast<uint16_t>(width);
+    const auto h = static_cast<uint16_t>(height);
+    record(0x020C, {h, w});
+    record(0x02FC, {0, 0x00FF, 0x0000, 0});
+    record(0x012D, {0});
+    for (int i = 0; i < shapes; ++i) {
+        if (lines) record(0x0213, {h, w});
+        else record(0x041B, {h, w, 0, 0});
+    }
+    record(0x0000, {});
+    Bytes f;
+    f.u32(0x9AC6CDD7).u16(0).u16(0).u16(0).u16(static_cast<uint16_t>(width));
+    f.u16(static_cast<uint16_t>(height)).u16(unitsPerInch).u32(0).u16(0);
+    f.u16(1).u16(9).u16(0x300).u32(static_cast<uint32_t>(9 + body.size() / 2)).u16(1).u32(7).u16(0);
+    return f.append(body.data()).data();
+}
+
+TEST(ReadBoundedTime, WmfDrawingTooMuchIsRefusedBeforeRendering) {
+    const struct {
+        const char* name;
+        std::vector<uint8_t> file;
+        int error;
+        const char* reason;
+    } cases[] = {
+        {"10 rectangles over 200 x 200", wmfOfRectangles(200, 200, 96, 10), IFL_OK, ""},
+        {"420 rectangles over 200 x 200 (16.8 million pixels of drawing)",
+         wmfOfRectangles(200, 200, 96, 420), IFL_ERROR_UNSUPPORTED,
+         "the WMF file's shapes fill its 200 x 200 picture 420 times over: more than 16777216 "
+         "pixels of drawing"},
+        {"200 rectangles over 4000 x 4000 (1000 units at 24 an inch)",
+         wmfOfRectangles(1000, 1000, 24, 200), IFL_ERROR_UNSUPPORTED,
+         "the WMF file's shapes fill its 4000 x 4000 picture 200 times over"},
+        {"a drawing of 96000 x 96000 pixels", wmfOfRectangles(1000, 1000, 1, 1),
+         IFL_ERROR_TOO_LARGE, "the WMF drawing is too large to render: 96000 x 96000 pixels"},
+        {"100001 lines", wmfOfRectangles(200, 200, 96, 100001, true), IFL_ERROR_UNSUPPORTED,
+         "the WMF file has more than 100000 drawing records"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        double seconds = 0;
+        const ReadOutcome read = timedRead(c.file, seconds);
+        EXPECT_EQ(read.type, IFL_TYPE_WMF);
+        EXPECT_EQ(read.error, c.error) << read.message;
+        EXPECT_NE(read.message.find(c.reason), std::string::npos) << read.message;
+        if (c.error == IFL_OK) {
+            ASSERT_EQ(read.picture.width, 200);
+            EXPECT_EQ(read.picture.at(100, 100).r, 255);
+            EXPECT_EQ(read.picture.at(100, 100).g, 0);
+        }
+        // Without the bound, 10 rectangles over 4000 x 4000 took 25 s to render.
         EXPECT_LT(seconds, 1.0);
     }
 }

@@ -1,7 +1,8 @@
 // WMF: a metafile that is one bitmap record filling its frame (what bitmap-to-metafile
 // writers produce) is decoded here, pixel for pixel; any other drawing goes to MagickCore,
 // which renders it through libwmf. Every record is checked here first, so a broken file is
-// refused before libwmf sees it.
+// refused before libwmf sees it, and a drawing that would keep the renderer busy for long
+// (wmf_drawing_work.h) is refused too.
 #include "core/error.h"
 #include "read/byte_view.h"
 #include "read/dib.h"
@@ -9,6 +10,7 @@
 #include "read/format_readers.h"
 #include "read/stretch_blit.h"
 #include "read/wmf_bitmap_frame.h"
+#include "read/wmf_drawing_work.h"
 
 #include <cstdlib>
 #include <optional>
@@ -98,10 +100,13 @@ WmfBitmapFrame decodeWmfBitmapFrame(std::span<const uint8_t> content, RgbImage& 
     const ByteView file(content);
     std::size_t offset = 0;
     std::optional<PixelRect> frame;
+    std::optional<PixelRect> placeableFrame;
+    uint16_t unitsPerInch = 0;
     if (file.u32le(0) == kPlaceableKey) {
         const int16_t left = file.i16le(6);
         const int16_t top = file.i16le(8);
-        frame = PixelRect{left, top, file.i16le(10) - left, file.i16le(12) - top};
+        frame = placeableFrame = PixelRect{left, top, file.i16le(10) - left, file.i16le(12) - top};
+        unitsPerInch = file.u16le(14);
         offset = kPlaceableSize;
     }
     const uint16_t headerWords = file.u16le(offset + 2);
@@ -114,6 +119,7 @@ WmfBitmapFrame decodeWmfBitmapFrame(std::span<const uint8_t> content, RgbImage& 
     std::optional<BitmapRecord> bitmap;
     int bitmaps = 0;
     bool drawsOtherThings = false;
+    WmfDrawingWork work;
     bool ended = false;
     int64_t windowX = 0, windowY = 0;
     while (!ended) {
@@ -134,14 +140,20 @@ WmfBitmapFrame decodeWmfBitmapFrame(std::span<const uint8_t> content, RgbImage& 
         } else if (auto record = bitmapRecordOf(function, parameters, words)) {
             bitmap = record;
             ++bitmaps;
+            if (!work.addBitmap(record->destination)) return Outcome::failed;
         } else if (!drawsNothing(function)) {
             drawsOtherThings = true;
+            if (!work.add(function, parameters)) return Outcome::failed;
         }
         offset += std::size_t{words} * 2;
     }
+    const auto renderElsewhere = [&] {
+        return work.withinLimits(placeableFrame, unitsPerInch) ? Outcome::renderElsewhere
+                                                                : Outcome::failed;
+    };
     if (bitmaps != 1 || drawsOtherThings || !frame || !fillsFrame(bitmap->destination, *frame))
-        return Outcome::renderElsewhere;
-    if (bitmap->colourUsage == kPaletteIndices) return Outcome::renderElsewhere;
+        return renderElsewhere();
+    if (bitmap->colourUsage == kPaletteIndices) return renderElsewhere();
 
     RgbImage dib;
     if (!decodePackedDib(bitmap->dib, dib)) return Outcome::failed;
@@ -150,7 +162,7 @@ WmfBitmapFrame decodeWmfBitmapFrame(std::span<const uint8_t> content, RgbImage& 
         source.y = dib.height - source.y - source.height;
     if (source.width <= 0 || source.height <= 0 || source.x < 0 || source.y < 0 ||
         source.x + source.width > dib.width || source.y + source.height > dib.height)
-        return Outcome::renderElsewhere;
+        return renderElsewhere();
     if (!allocateRgbImage(image, source.width, source.height)) return Outcome::failed;
     stretchBlit(dib, source, image, {0, 0, source.width, source.height});
     return Outcome::decoded;
