@@ -1,33 +1,52 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ with clang (address and undefined-behaviour
-# sanitizers) in build-fuzz/ and runs each in turn for the given number of seconds (default
-# 60). Seeds come from fuzz/corpus/<target>; new inputs go to build-fuzz/corpus/<target>;
-# crashes land in build-fuzz/artifacts/. Usage: scripts/fuzz.sh [seconds] [target...]
+# sanitizers) in fuzz-build-clang/ and runs each in turn for the given number of seconds
+# (default 60), one process at a time: the machine's cores are shared. read_picture runs once
+# per format, on that format's seeds (fuzz/corpus/read_picture/<format>), for the same time.
+# New inputs go to fuzz-build-clang/corpus/<target>[/<format>]; crashes, hangs and
+# out-of-memory inputs land in fuzz-build-clang/artifacts/. At the end one line per run gives
+# its executions and what it found. Usage: scripts/fuzz.sh [seconds] [target[/format]...]
 # Extra libFuzzer flags may come in FUZZ_FLAGS (for example FUZZ_FLAGS=-max_len=65536).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
 shift || true
-targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(emf_reader wmf_bitmap_records dib exif_orientation content_sniffing netpbm_raw)
+build=fuzz-build-clang
+runs=("$@")
+if [ ${#runs[@]} -eq 0 ]; then
+  runs=(emf_reader wmf_bitmap_records dib exif_orientation content_sniffing netpbm_raw)
+  for format in fuzz/corpus/read_picture/*/; do runs+=("read_picture/$(basename "$format")"); done
+fi
+targets=()
+for run in "${runs[@]}"; do targets+=("fuzz_${run%%/*}"); done
 
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS="$sanitizers -fsanitize=fuzzer-no-link" \
   -DCMAKE_CXX_FLAGS="$sanitizers -fsanitize=fuzzer-no-link" \
   -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" -DCMAKE_SHARED_LINKER_FLAGS="$sanitizers" \
   -DORVANTIX_FUZZ=ON -DORVANTIX_BUILD_UI=OFF -DORVANTIX_BUILD_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j2 --target "${targets[@]/#/fuzz_}"
+cmake --build "$build" -j2 --target $(printf '%s\n' "${targets[@]}" | sort -u)
 
-mkdir -p build-fuzz/artifacts
-for target in "${targets[@]}"; do
-  corpus=build-fuzz/corpus/$target
+# MagickCore's OpenMP threads would take the other core.
+export MAGICK_THREAD_LIMIT=1 OMP_NUM_THREADS=1
+mkdir -p "$build"/artifacts "$build"/logs
+summary=()
+for run in "${runs[@]}"; do
+  target=${run%%/*}
+  corpus=$build/corpus/$run
+  log=$build/logs/${run//\//-}.log
   mkdir -p "$corpus"
-  echo "== $target: ${seconds}s"
-  # One process at a time: the machine's cores are shared.
-  build-fuzz/bin/fuzz_"$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
-    -print_final_stats=1 -artifact_prefix=build-fuzz/artifacts/"$target"- ${FUZZ_FLAGS:-} \
-    "$corpus" fuzz/corpus/"$target" 2>&1 | grep -E '^(#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units|stat::peak_rss_mb|==[0-9]+==ERROR|SUMMARY|artifact_prefix|Test unit written)' || true
+  echo "== $run: ${seconds}s"
+  "$build"/bin/fuzz_"$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=5 \
+    -print_final_stats=1 -artifact_prefix="$build"/artifacts/"${run//\//-}"- ${FUZZ_FLAGS:-} \
+    "$corpus" fuzz/corpus/"$run" >"$log" 2>&1 || true
+  grep -E '^(==[0-9]+==ERROR|SUMMARY|artifact_prefix|Test unit written)' "$log" || true
+  executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  peak=$(sed -n 's/^stat::peak_rss_mb: *//p' "$log" | tail -1)
+  findings=$(grep -c -E '^==[0-9]+==ERROR|ALARM: working on the last Unit|out-of-memory \(' "$log" || true)
+  summary+=("$(printf '%-36s %12s executions  %6s MB peak  %s findings' "$run" "${executions:-?}" "${peak:-?}" "$findings")")
 done
+printf '%s\n' "${summary[@]}"
