@@ -1,6 +1,7 @@
 // No C++ exception may leave an entry point: a C caller cannot catch it, and one crossing the
 // C interface ends the program. Entry points whose work runs out of memory must report
 // IFL_ERROR_MEMORY instead; here a child process runs them under a tight address-space limit.
+#include "address_space.h"
 #include "api/guarded.h"
 
 #include <orvantix/ifl.h>
@@ -18,6 +19,8 @@
 
 namespace orvantix::imagelib {
 namespace {
+
+using test::addressSpaceInUse;
 
 TEST(ExceptionBarrier, EveryKindOfExceptionBecomesAnErrorCodeWithItsReason) {
     struct Case {
@@ -41,17 +44,6 @@ TEST(ExceptionBarrier, EveryKindOfExceptionBecomesAnErrorCodeWithItsReason) {
         EXPECT_NE(std::string(message).find(c.inMessage), std::string::npos) << message;
     }
     EXPECT_EQ(guarded(IFL_ERROR, [] { return 7; }), 7);
-}
-
-// The address space this process uses now, in bytes.
-rlim_t addressSpaceInUse() {
-    long pages = 0;
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (statm != nullptr) {
-        if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
-        std::fclose(statm);
-    }
-    return static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
 }
 
 // Runs `call` with room for only a few more megabytes and ends the process with the error

@@ -2,6 +2,7 @@
 // ORVANTIX_PIXEL_LIMIT or IFL_SetMaxPixels says otherwise, checked before anything is
 // allocated, with a message naming the size and the limit. Interlaced PNG with alpha is read
 // without a second copy of the picture, and a GIF's empty logical screen is not a picture.
+#include "address_space.h"
 #include "core/pixel_budget.h"
 #include "read_support.h"
 
@@ -27,6 +28,7 @@ namespace {
 using readtest::Picture;
 using readtest::readThroughLibrary;
 using readtest::TempFolder;
+using test::addressSpaceInUse;
 namespace fs = std::filesystem;
 
 constexpr uint64_t kGiB = uint64_t{1} << 30;
@@ -217,17 +219,6 @@ TEST(PixelBudget, InterlacedPngWithAlphaPutsEveryPassInPlace) {
         EXPECT_TRUE(interlaced.picture.rgb == overWhite);
         EXPECT_TRUE(plain.picture.rgb == overWhite);
     }
-}
-
-// The address space this process uses now, in bytes.
-rlim_t addressSpaceInUse() {
-    long pages = 0;
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (statm != nullptr) {
-        if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
-        std::fclose(statm);
-    }
-    return static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
 }
 
 TEST(PixelBudget, InterlacedPngWithAlphaNeedsNoMoreThanThePictureAndARow) {

@@ -5,8 +5,8 @@
 #include "core/error.h"
 #include "read/format_readers.h"
 #include "read/orientation.h"
+#include "read/tiff_messages.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -22,7 +22,7 @@ constexpr tmsize_t kMaxSingleAllocation = tmsize_t{1} << 30;
 struct TiffInput {
     std::span<const uint8_t> content;
     toff_t position = 0;
-    std::string firstError;
+    TiffMessages messages;
 };
 
 tmsize_t readTiffBytes(thandle_t handle, void* out, tmsize_t count) {
@@ -51,24 +51,13 @@ toff_t tiffSize(thandle_t handle) { return static_cast<TiffInput*>(handle)->cont
 int mapNothing(thandle_t, void**, toff_t*) { return 0; }
 void unmapNothing(thandle_t, void*, toff_t) {}
 
-int keepFirstError(TIFF*, void* user, const char*, const char* format, va_list arguments) {
-    auto* input = static_cast<TiffInput*>(user);
-    if (input->firstError.empty()) {
-        char text[256];
-        std::vsnprintf(text, sizeof text, format, arguments);
-        input->firstError = text;
-    }
-    return 1;
-}
-
-int ignoreWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
-
 struct TiffCloser {
     void operator()(TIFF* tiff) const { TIFFClose(tiff); }
 };
 
 std::string reasonOf(const TiffInput& input) {
-    return input.firstError.empty() ? std::string("unknown error") : input.firstError;
+    return input.messages.firstError.empty() ? std::string("unknown error")
+                                             : input.messages.firstError;
 }
 
 // Packs libtiff's premultiplied RGBA words into RGB bytes in the same block, front to back
@@ -92,8 +81,7 @@ bool readTiff(std::span<const uint8_t> content, RgbImage& image) {
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     if (options == nullptr) return fail(IFL_ERROR_MEMORY, "not enough memory to read the TIFF file");
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, kMaxSingleAllocation);
-    TIFFOpenOptionsSetErrorHandlerExtR(options, keepFirstError, &input);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, ignoreWarning, &input);
+    routeTiffMessages(options, input.messages);
     std::unique_ptr<TIFF, TiffCloser> tiff(TIFFClientOpenExt(
         "picture", "rm", &input, readTiffBytes, refuseWrite, seekTiff, closeTiff, tiffSize,
         mapNothing, unmapNothing, options));

@@ -28,8 +28,10 @@ bool writeBmp(IflDest& dest, const ImageView& rgb) {
     putUint32(header + 2, static_cast<uint32_t>(fileBytes));
     putUint32(header + 10, kFileHeaderBytes + kDibHeaderBytes);  // where the pixels start
     fillDibHeader(header + kFileHeaderBytes, rgb.width, rgb.height);
-    if (!writeBytes(dest, header, sizeof header))
-        return false;
+    return writeBytes(dest, header, sizeof header) && writeDibRows(dest, rgb);
+}
+
+bool writeDibRows(IflDest& dest, const ImageView& rgb) {
     std::vector<uint8_t> row(dibRowBytes(rgb.width));
     for (int32_t dibRow = 0; dibRow < rgb.height; ++dibRow) {
         fillDibRow(rgb, dibRow, row.data());

@@ -10,4 +10,9 @@ namespace orvantix::imagelib {
 /// to 4 bytes. One row in memory at a time. Returns false with the reason recorded.
 bool writeBmp(IflDest& dest, const ImageView& rgb);
 
+/// Writes the rows of a 24-bit DIB of `rgb` (bottom to top, blue, green, red, padded to 4
+/// bytes), as a BMP file and the metafiles' bitmap records hold them, one row in memory at a
+/// time. Returns false with the reason recorded.
+bool writeDibRows(IflDest& dest, const ImageView& rgb);
+
 }  // namespace orvantix::imagelib

@@ -3,11 +3,11 @@
 #include "convert/dib.h"
 #include "convert/little_endian.h"
 #include "core/error.h"
+#include "write/bmp_writer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <vector>
 
 namespace orvantix::imagelib {
 namespace {
@@ -148,16 +148,6 @@ LittleEndianRecord wmfStretchDib(int32_t width, int32_t height, uint32_t recordW
     fillDibHeader(dibHeader, width, height);
     record.bytes(dibHeader, kDibHeaderBytes);
     return record;
-}
-
-bool writeDibRows(IflDest& dest, const ImageView& rgb) {
-    std::vector<uint8_t> row(dibRowBytes(rgb.width));
-    for (int32_t dibRow = 0; dibRow < rgb.height; ++dibRow) {
-        fillDibRow(rgb, dibRow, row.data());
-        if (!writeBytes(dest, row.data(), row.size()))
-            return false;
-    }
-    return true;
 }
 
 bool writeEmf(IflDest& dest, const ImageView& rgb, uint64_t bitsBytes) {

@@ -1,11 +1,10 @@
 #include "write/tiff_writer.h"
 
 #include "core/error.h"
+#include "read/tiff_messages.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdarg>
-#include <cstdio>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -45,35 +44,17 @@ toff_t destinationSize(thandle_t handle) {
 int mapNothing(thandle_t, void**, toff_t*) { return 0; }
 void unmapNothing(thandle_t, void*, toff_t) {}
 
-// libtiff's errors and warnings would go to stderr; its first error is kept for the message
-// instead, and its warnings are dropped.
-struct TiffErrors {
-    std::string first;
-};
-
-int keepFirstError(TIFF*, void* user, const char*, const char* format, va_list arguments) {
-    auto* errors = static_cast<TiffErrors*>(user);
-    if (errors->first.empty()) {
-        char text[256];
-        std::vsnprintf(text, sizeof text, format, arguments);
-        errors->first = text;
-    }
-    return 1;
-}
-
-int ignoreWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
-
 // A failed write already said why (a full disk, ...); libtiff's own account comes second.
-bool tiffFailure(IflDest& dest, const TiffErrors& errors, const char* step) {
+bool tiffFailure(IflDest& dest, const TiffMessages& messages, const char* step) {
     if (dest.broken)
         return fail(dest.failureCode, dest.failure);
     std::string reason = "cannot write the TIFF " + dest.path + ": libtiff failed to " + step;
-    if (!errors.first.empty())
-        reason += " (" + errors.first + ")";
+    if (!messages.firstError.empty())
+        reason += " (" + messages.firstError + ")";
     return failDestination(dest, IFL_ERROR_WRITE, reason);
 }
 
-bool writeStrips(TIFF* tiff, IflDest& dest, const TiffErrors& errors, const ImageView& rgb,
+bool writeStrips(TIFF* tiff, IflDest& dest, const TiffMessages& messages, const ImageView& rgb,
                  int compression) {
     const bool tagsSet =
         TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(rgb.width)) &&
@@ -86,16 +67,16 @@ bool writeStrips(TIFF* tiff, IflDest& dest, const TiffErrors& errors, const Imag
         TIFFSetField(tiff, TIFFTAG_COMPRESSION, compression) &&
         TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
     if (!tagsSet)
-        return tiffFailure(dest, errors, "set the picture's tags");
+        return tiffFailure(dest, messages, "set the picture's tags");
     // Some codecs change the row they are given, so each row goes through a copy.
     std::vector<uint8_t> row(static_cast<std::size_t>(rgb.width) * 3);
     for (int32_t y = 0; y < rgb.height; ++y) {
         std::copy_n(rgb.row(y), row.size(), row.begin());
         if (TIFFWriteScanline(tiff, row.data(), static_cast<uint32_t>(y), 0) != 1)
-            return tiffFailure(dest, errors, "write a row");
+            return tiffFailure(dest, messages, "write a row");
     }
     if (TIFFFlush(tiff) != 1)
-        return tiffFailure(dest, errors, "write the directory");
+        return tiffFailure(dest, messages, "write the directory");
     return true;
 }
 
@@ -107,19 +88,19 @@ bool isTiffCompressionWritable(int compression) {
 }
 
 bool writeTiff(IflDest& dest, const ImageView& rgb, int compression) {
-    TiffErrors errors;
+    TiffMessages messages;
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     if (options == nullptr)
         return fail(IFL_ERROR_MEMORY, "not enough memory to start a TIFF");
-    TIFFOpenOptionsSetErrorHandlerExtR(options, keepFirstError, &errors);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, ignoreWarning, &errors);
+    // libtiff would print its errors and warnings; its first error joins our message.
+    routeTiffMessages(options, messages);
     TIFF* tiff = TIFFClientOpenExt(dest.path.c_str(), "w", &dest, readNothing,
                                    writeToDestination, seekDestination, closeNothing,
                                    destinationSize, mapNothing, unmapNothing, options);
     TIFFOpenOptionsFree(options);
     if (tiff == nullptr)
-        return tiffFailure(dest, errors, "start the file");
-    const bool written = writeStrips(tiff, dest, errors, rgb, compression);
+        return tiffFailure(dest, messages, "start the file");
+    const bool written = writeStrips(tiff, dest, messages, rgb, compression);
     TIFFClose(tiff);
     return written;
 }
