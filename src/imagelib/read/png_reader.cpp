@@ -3,7 +3,6 @@
 #include "core/error.h"
 #include "read/format_readers.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -107,9 +106,10 @@ bool decode(png_structp png, png_infop info, PngInput& input, RgbImage& image,
     png_set_read_fn(png, &input, readPngBytes);
     // Sizes are judged by checkDimensions(), not by libpng's smaller default limits.
     png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
-    // A text or profile chunk is never longer than the file, nor larger than 8 MB unpacked
-    // unless the file is: one claiming more is refused before libpng allocates for it.
-    png_set_chunk_malloc_max(png, std::max<png_alloc_size_t>(input.content.size(), 8 << 20));
+    // Text, profiles and the other side chunks play no part in the pixels read here, and
+    // libpng would allocate whatever length one claims (1.6 GB for 119 bytes): they are skipped.
+    static constexpr png_byte kIgnoredChunks[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0pCAL\0sCAL";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kIgnoredChunks, 8);
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
