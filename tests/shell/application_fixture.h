@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <filesystem>
 #include <fstream>
@@ -35,6 +39,22 @@ inline void writePpm(const std::filesystem::path& file, const Image& picture) {
     out << "P6\n" << picture.width() << ' ' << picture.height() << "\n255\n";
     out.write(reinterpret_cast<const char*>(picture.data()),
               static_cast<std::streamsize>(picture.byteCount()));
+}
+
+/// Lets this process's address space grow by at most `headroom` bytes from now on, after
+/// handing freed memory back; false when the limit cannot be set. For a command run short of
+/// memory inside a death test's child process.
+inline bool limitAddressSpaceGrowth(rlim_t headroom) {
+    malloc_trim(0);
+    long pages = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+        std::fclose(statm);
+    }
+    const rlim_t bound =
+        static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + headroom;
+    const rlimit limit{bound, bound};
+    return setrlimit(RLIMIT_AS, &limit) == 0;
 }
 
 /// An application over a fake platform, with the real library, and a fresh folder that serves

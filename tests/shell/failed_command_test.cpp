@@ -1,27 +1,10 @@
 // A picture command that fails leaves the picture, the history and the flags as they were.
 #include "application_fixture.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <malloc.h>
-
-#include <cstdio>
-
 namespace orvantix::shell::testing {
 namespace {
 
 using namespace command;
-
-// The address space this process uses now, in bytes.
-rlim_t addressSpaceInUse() {
-    long pages = 0;
-    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
-        std::fclose(statm);
-    }
-    return static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
-}
 
 class FailedCommandTest : public ApplicationTest {};
 
@@ -36,10 +19,7 @@ TEST_F(FailedCommandTest, CommandThatRunsOutOfMemoryLeavesNoTrace) {
     const std::string undoBefore = app->toolbarTooltip(kUndo);
     // Ends the process: 0 when all is as before and the user was told, else which part failed.
     const auto runShortOfMemory = [&]() -> int {
-        malloc_trim(0);
-        const rlim_t bound = addressSpaceInUse() + (rlim_t{30} << 20);
-        const rlimit limit{bound, bound};
-        if (setrlimit(RLIMIT_AS, &limit) != 0) return 100;
+        if (!limitAddressSpaceGrowth(rlim_t{30} << 20)) return 100;
         app->command(kAutoNoiseReduction);
         if (platform.messages.empty() ||
             platform.messages.back().text.find("not enough memory") == std::string::npos)

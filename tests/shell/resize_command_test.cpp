@@ -4,10 +4,6 @@
 #include "files/dialog_values.h"
 #include "shell/resize_dialog_form.h"
 
-#include <sys/resource.h>
-
-#include <malloc.h>
-
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -225,16 +221,6 @@ TEST_F(ResizeCommandTest, SizeBeyondAnyPictureIsRefusedAndChangesNothing) {
     EXPECT_FALSE(app->flags().pictureModified);
 }
 
-// The address space this process uses now, in bytes.
-rlim_t addressSpaceInUse() {
-    long pages = 0;
-    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
-        std::fclose(statm);
-    }
-    return static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
-}
-
 TEST_F(ResizeCommandTest, SizeThatDoesNotFitInMemoryLeavesNoTrace) {
     openThroughDialog(addPicture("big.ppm", 3000, 2000));
     ASSERT_FALSE(app->picture().empty());
@@ -248,11 +234,8 @@ TEST_F(ResizeCommandTest, SizeThatDoesNotFitInMemoryLeavesNoTrace) {
         DialogOutcome::Accepted);
     // Ends the process: 0 when all is as before and the user was told, else which part failed.
     const auto runShortOfMemory = [&]() -> int {
-        malloc_trim(0);
         // Room for the frame's copy of the picture (18 MB) but not for 9000 x 6000.
-        const rlim_t bound = addressSpaceInUse() + (rlim_t{60} << 20);
-        const rlimit limit{bound, bound};
-        if (setrlimit(RLIMIT_AS, &limit) != 0) return 100;
+        if (!limitAddressSpaceGrowth(rlim_t{60} << 20)) return 100;
         app->command(kResize);
         if (platform.messages.empty() ||
             platform.messages.back().text.find("not enough memory") == std::string::npos)
