@@ -313,6 +313,34 @@ void writeGifOnScreen(const fs::path& path, int32_t frameWidth, int32_t frameHei
     readtest::writeBytes(path, bytes);
 }
 
+TEST(PixelBudget, AGifFrameDeclaringMoreThanItsDataCouldHoldIsRefusedBeforeAllocating) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const TempFolder folder;
+    // A flat frame is about as small as LZW makes one, and still reads.
+    writeGifOnScreen(folder / "flat.gif", 3000, 3000, 0, 0, 3000, 3000);
+    EXPECT_TRUE(readThroughLibrary(folder / "flat.gif").ok);
+
+    // One pixel's data under a descriptor declaring 20000 x 20000 (1.2 GB to read into).
+    writeGifOnScreen(folder / "bomb.gif", 1, 1, 0, 0, 20000, 20000);
+    std::vector<uint8_t> bytes = readtest::fileBytes(folder / "bomb.gif");
+    for (std::size_t at : {std::size_t{19 + 5}, std::size_t{19 + 7}}) {
+        bytes[at] = 0x20;
+        bytes[at + 1] = 0x4E;
+    }
+    readtest::writeBytes(folder / "bomb.gif", bytes);
+    const auto readWithLittleRoom = [&] {
+        const rlim_t bound = addressSpaceInUse() + (rlim_t{64} << 20);
+        const rlimit limit{bound, bound};
+        if (setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(100);
+        const readtest::ReadOutcome refused = readThroughLibrary(folder / "bomb.gif");
+        std::fprintf(stderr, "%s\n", refused.message.c_str());
+        std::_Exit(refused.error);
+    };
+    EXPECT_EXIT(readWithLittleRoom(), ::testing::ExitedWithCode(IFL_ERROR_CORRUPT),
+                "the GIF file is truncated: its 20000 x 20000 frame needs at least 24415 bytes "
+                "of image data");
+}
+
 TEST(PixelBudget, AGifScreenThatIsMostlyEmptyMarginIsDropped) {
     const TempFolder folder;
     const struct {

@@ -20,6 +20,8 @@ namespace {
 
 constexpr int64_t kScreenAlwaysKept = 16 * 1024 * 1024;
 constexpr int64_t kLargestScreenToFrame = 4;
+// An LZW code takes at least two bits and stands for at most 4096 pixels.
+constexpr uint64_t kMostPixelsPerDataByte = 4 * 4096;
 
 struct GifInput {
     std::span<const uint8_t> content;
@@ -33,6 +35,31 @@ int readGifBytes(GifFileType* gif, GifByteType* out, int count) {
     std::memcpy(out, input->content.data() + input->position, taken);
     input->position += taken;
     return static_cast<int>(taken);
+}
+
+// The bytes of the data sub-blocks starting at `position`, up to their terminator or the end
+// of the file.
+uint64_t frameDataBytes(std::span<const uint8_t> content, std::size_t position) {
+    uint64_t total = 0;
+    while (position < content.size() && content[position] != 0) {
+        total += content[position];
+        position += 1 + static_cast<std::size_t>(content[position]);
+    }
+    return total;
+}
+
+// A frame more pixels than its data could stand for is refused before the picture is
+// allocated: a few bytes may declare a frame of gigabytes. giflib has read the descriptor
+// and the code size, and reads nothing ahead, so the data starts where the input stands.
+bool checkFrameData(const GifFileType* gif, int64_t framePixels) {
+    const auto* input = static_cast<const GifInput*>(gif->UserData);
+    const uint64_t data = frameDataBytes(input->content, input->position);
+    if (static_cast<uint64_t>(framePixels) <= data * kMostPixelsPerDataByte) return true;
+    return fail(IFL_ERROR_CORRUPT,
+                "the GIF file is truncated: its " + std::to_string(gif->Image.Width) + " x " +
+                    std::to_string(gif->Image.Height) + " frame needs at least " +
+                    std::to_string((framePixels + kMostPixelsPerDataByte - 1) / kMostPixelsPerDataByte) +
+                    " bytes of image data, and it holds " + std::to_string(data));
 }
 
 struct GifCloser {
@@ -94,6 +121,8 @@ bool decodeFirstFrame(GifFileType* gif, RgbImage& image) {
         int64_t left = frame.Left;
         int64_t top = frame.Top;
         const int64_t framePixels = int64_t{frame.Width} * frame.Height;
+        if (!checkDimensions(frame.Width, frame.Height) || !checkFrameData(gif, framePixels))
+            return false;
         if (canvasWidth * canvasHeight >
             std::max(kScreenAlwaysKept, kLargestScreenToFrame * framePixels)) {
             canvasWidth = frame.Width;
