@@ -18,7 +18,9 @@ bool normalise(int64_t& start, int64_t& extent) {
 // of the destination pixel mapped into the source span.
 int64_t sampleAt(int64_t d, int64_t destExtent, int64_t sourceStart, int64_t sourceExtent,
                  bool reversed) {
-    const int64_t offset = (2 * d + 1) * sourceExtent / (2 * destExtent);
+    // Metafile extents reach 2^32, so the product needs up to 66 bits.
+    const auto offset = static_cast<int64_t>(static_cast<__int128>(2 * d + 1) * sourceExtent /
+                                             (2 * destExtent));
     return reversed ? sourceStart + sourceExtent - 1 - offset : sourceStart + offset;
 }
 
