@@ -181,8 +181,8 @@ TEST(ReadBoundedTime, EmfDrawingTooMuchOrDeclaringAHugeCanvasIsRefused) {
             EXPECT_EQ(got.g, c.at100.g);
             EXPECT_EQ(got.b, c.at100.b);
         }
-        // Without the bounds, 100 records over 4096 x 4096 took 40 s and a 20000 x 20000
-        // canvas 1.2 GB.
+        // Without the bounds every one of the 100 records stretched its bitmap over all 16.8
+        // million pixels, and the 20000 x 20000 canvas took 1.2 GB.
         EXPECT_LT(seconds, 1.0);
     }
 }
