@@ -93,6 +93,8 @@ void Application::showBatchPicture(const files::BatchFileResult& file, const Ima
     m_filePath = shown.string();
     m_fileTitle = shown.filename().string();
     m_fileType = file.fileType;
+    // The status bar names the file on display, which the repaint below brings up too.
+    writePictureText(PictureTextForm::Original);
     m_platform.invalidateView();
     m_platform.repaintViewNow();
 }

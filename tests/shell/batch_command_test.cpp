@@ -59,8 +59,10 @@ TEST_F(BatchCommandTest, RunWritesReportsAndClosesThePicture) {
     std::ofstream(notes) << "not a picture";
 
     std::vector<std::pair<int, int>> shown;
+    std::vector<std::string> pictureTexts;
     platform.onImmediateRepaint = [&] {
         shown.emplace_back(app->picture().width(), app->picture().height());
+        pictureTexts.push_back(platform.statusTexts[1]);
     };
     runWith({tall, notes, wide, broken});
 
@@ -73,6 +75,9 @@ TEST_F(BatchCommandTest, RunWritesReportsAndClosesThePicture) {
 
     // Each picture read was shown at once, in name order: broken (not read) is not.
     EXPECT_EQ(shown, (std::vector<std::pair<int, int>>{{150, 300}, {400, 200}}));
+    ASSERT_EQ(pictureTexts.size(), 2u);
+    EXPECT_NE(pictureTexts[0].find("tall.ppm"), std::string::npos) << pictureTexts[0];
+    EXPECT_NE(pictureTexts[1].find("400x200"), std::string::npos) << pictureTexts[1];
     EXPECT_EQ(platform.progressPositions, (std::vector<int>{0, 33, 67, 100}));
     EXPECT_FALSE(platform.progressOpen);
     EXPECT_EQ(platform.waitDepth, 0);
