@@ -50,15 +50,16 @@ void Application::batchProcessing() {
     if (!form.runRequested()) return;
 
     // The run passes every picture through the working image and closes the last one, so the
-    // picture on display goes: one with unsaved changes is offered for saving first, and
-    // Cancel there runs nothing.
+    // picture on display goes: one with unsaved changes is offered for saving first (Cancel
+    // there runs nothing), then it is closed, so only the picture being processed is held and
+    // a run that shows no picture still ends with the window empty.
     if (saveChangesPrompt() == PromptResult::Stop) return;
     m_flags.pictureModified = false;
-    m_buffers.loadCurrentDataIntoStructure(m_flags);
-    // Only the picture being processed is held: the old one's history and original go now.
-    setEditMenuLabels(m_history.emptyForNewPicture(m_buffers));
-    m_buffers.releaseOriginal();
-    if (m_viewMode == ViewMode::OriginalSize) fitToWindow();
+    closePicture();
+    // No events are processed until the run ends: what the dialog and the question covered is
+    // painted now, not after the first picture.
+    m_platform.invalidateView();
+    m_platform.repaintNow();
 
     files::BatchCallbacks callbacks;
     callbacks.fileDone = [this](const files::BatchFileResult& file, const Image& picture) {
@@ -96,7 +97,7 @@ void Application::showBatchPicture(const files::BatchFileResult& file, const Ima
     // The status bar names the file on display, which the repaint below brings up too.
     writePictureText(PictureTextForm::Original);
     m_platform.invalidateView();
-    m_platform.repaintViewNow();
+    m_platform.repaintNow();
 }
 
 }  // namespace orvantix::shell

@@ -258,10 +258,11 @@ public:
 
     /// Schedules a repaint of the whole client area, erasing the background.
     virtual void invalidateView() = 0;
-    /// Paints the whole client area at once, without waiting for the event loop: a long command
-    /// that shows each step (the batch shows every picture it writes) calls it after
-    /// invalidateView().
-    virtual void repaintViewNow() = 0;
+    /// Paints the whole main window (menu bar, toolbar, picture and status bar) at once, without
+    /// waiting for the event loop: a long command that shows each step (the batch shows every
+    /// picture it writes) calls it after invalidateView(), and first to clear what a closed
+    /// dialog left on the screen.
+    virtual void repaintNow() = 0;
     /// Schedules a repaint of `area` only (client pixels, right and bottom exclusive): the
     /// picture and the overlay are drawn again inside it.
     virtual void invalidateArea(const geometry::Rect& area) = 0;

@@ -478,7 +478,12 @@ int MainWindow::statusBarHeight() const {
 
 void MainWindow::invalidateView() { m_clientArea->update(); }
 
-void MainWindow::repaintViewNow() { m_clientArea->repaint(); }
+void MainWindow::repaintNow() {
+    // Widgets the command has just put up (a rebuilt toolbar's buttons) are laid out only by a
+    // posted request; those requests, and nothing the user did, are handled first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    repaint();
+}
 
 void MainWindow::invalidateArea(const geometry::Rect& area) {
     m_clientArea->update(QRect(QPoint(area.left, area.top), QPoint(area.right - 1, area.bottom - 1)));

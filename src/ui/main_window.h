@@ -84,7 +84,7 @@ public:
     void setStatusBarVisible(bool visible) override;
     int statusBarHeight() const override;
     void invalidateView() override;
-    void repaintViewNow() override;
+    void repaintNow() override;
     void invalidateArea(const geometry::Rect& area) override;
     void setOverlay(const shell::Overlay& overlay) override;
     void scrollView(int dx, int dy) override;

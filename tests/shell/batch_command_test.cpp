@@ -73,11 +73,12 @@ TEST_F(BatchCommandTest, RunWritesReportsAndClosesThePicture) {
     EXPECT_FALSE(std::filesystem::exists(out / "broken.ppm"));
     EXPECT_FALSE(std::filesystem::exists(out / "notes.txt"));
 
-    // Each picture read was shown at once, in name order: broken (not read) is not.
-    EXPECT_EQ(shown, (std::vector<std::pair<int, int>>{{150, 300}, {400, 200}}));
-    ASSERT_EQ(pictureTexts.size(), 2u);
-    EXPECT_NE(pictureTexts[0].find("tall.ppm"), std::string::npos) << pictureTexts[0];
-    EXPECT_NE(pictureTexts[1].find("400x200"), std::string::npos) << pictureTexts[1];
+    // The window is painted whole once the dialog has gone, then each picture read at once, in
+    // name order: broken (not read) is not.
+    EXPECT_EQ(shown, (std::vector<std::pair<int, int>>{{0, 0}, {150, 300}, {400, 200}}));
+    ASSERT_EQ(pictureTexts.size(), 3u);
+    EXPECT_NE(pictureTexts[1].find("tall.ppm"), std::string::npos) << pictureTexts[1];
+    EXPECT_NE(pictureTexts[2].find("400x200"), std::string::npos) << pictureTexts[2];
     EXPECT_EQ(platform.progressPositions, (std::vector<int>{0, 33, 67, 100}));
     EXPECT_FALSE(platform.progressOpen);
     EXPECT_EQ(platform.waitDepth, 0);
@@ -94,6 +95,21 @@ TEST_F(BatchCommandTest, RunWritesReportsAndClosesThePicture) {
     EXPECT_NE(report.text.find(notes + ": not a supported file type"), std::string::npos)
         << report.text;
     EXPECT_EQ(report.text.find(wide), std::string::npos) << report.text;
+}
+
+// The picture on display goes even when no file of the run could be shown: the window ends
+// empty, with no picture command left to run on a picture that is not there.
+TEST_F(BatchCommandTest, ARunThatShowsNoPictureLeavesTheWindowEmpty) {
+    openThroughDialog(addPicture("open.ppm", 30, 20));
+    const std::string broken = picturePath("broken.ppm").string();
+    std::ofstream(broken) << "P6\n40 40\n255\nshort";
+    runWith({broken});
+    EXPECT_TRUE(app->picture().empty());
+    EXPECT_EQ(platform.caption, kEmptyCaption);
+    EXPECT_FALSE(menuEnabled(kAutoBalance));
+    EXPECT_FALSE(menuEnabled(kSaveAs));
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_NE(platform.messages[0].text.find("0 written, 0 skipped, 1 failed."), std::string::npos);
 }
 
 // When every file is written there is nothing to say; the choices of the dialog are stored.

@@ -33,7 +33,7 @@ public:
     /// Answers runDialog(); unset, every dialog is cancelled.
     std::function<DialogOutcome(DialogForm&)> dialogScript;
     std::deque<PrintResult> printResults;
-    /// Called at every repaintViewNow(), to look at what the application shows then.
+    /// Called at every repaintNow(), to look at what the application shows then.
     std::function<void()> onImmediateRepaint;
     int toolbarWindowHeight = 30;
     int statusWindowHeight = 20;
@@ -129,7 +129,7 @@ public:
     void setStatusBarVisible(bool visible) override { statusBarVisible = visible; }
     int statusBarHeight() const override { return statusWindowHeight; }
     void invalidateView() override { ++invalidations; }
-    void repaintViewNow() override {
+    void repaintNow() override {
         ++immediateRepaints;
         if (onImmediateRepaint) onImmediateRepaint();
     }
