@@ -1,6 +1,7 @@
 #include "ui/batch_dialog.h"
 
 #include "shell/batch_dialog_form.h"
+#include "ui/dialog_controls.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -14,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -40,9 +40,7 @@ shell::DialogOutcome showBatchDialog(QWidget* owner, shell::DialogForm& dialogFo
     dialog.setObjectName(QStringLiteral("BATCHRESIZEDLG"));
     dialog.setWindowTitle(QStringLiteral("Batch Processing"));
 
-    // Sizes in dialog units: a quarter of the average character width across.
-    const int unitX = dialog.fontMetrics().averageCharWidth();
-    const auto across = [unitX](int units) { return (units * unitX + 3) / 4; };
+    const auto across = [&dialog](int units) { return dialogUnitsAcross(dialog, units); };
 
     const auto named = [](QWidget* widget, int number) {
         widget->setObjectName(id(number));
@@ -77,12 +75,7 @@ shell::DialogOutcome showBatchDialog(QWidget* owner, shell::DialogForm& dialogFo
 
     std::map<BatchBox, QLineEdit*> edits;
     const auto makeEdit = [&](BatchBox box, int width, bool digitsOnly) {
-        auto* edit = new QLineEdit(&dialog);
-        named(edit, static_cast<int>(box));
-        edit->setFixedWidth(across(width));
-        if (digitsOnly)
-            edit->setValidator(new QRegularExpressionValidator(
-                QRegularExpression(QStringLiteral("[0-9]*")), edit));
+        QLineEdit* edit = makeEditBox(dialog, static_cast<int>(box), width, digitsOnly);
         edits[box] = edit;
         return edit;
     };

@@ -1,6 +1,7 @@
 #include "ui/settings_dialog.h"
 
 #include "shell/settings_dialog_form.h"
+#include "ui/dialog_controls.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include <map>
@@ -73,20 +73,11 @@ shell::DialogOutcome showSettingsDialog(QWidget* owner, shell::DialogForm& dialo
     dialog.setObjectName(QStringLiteral("SETTINGSDLG"));
     dialog.setWindowTitle(QStringLiteral("Settings"));
 
-    // Sizes in dialog units: a quarter of the average character width across, an eighth of the line
-    // height down.
-    const int unitX = dialog.fontMetrics().averageCharWidth();
-    const auto across = [unitX](int units) { return (units * unitX + 3) / 4; };
 
     // Created in the dialog's tab order.
     std::map<SettingsBox, QLineEdit*> edits;
     const auto makeEdit = [&](SettingsBox box, int width, bool digitsOnly) {
-        auto* edit = new QLineEdit(&dialog);
-        edit->setObjectName(QString::number(static_cast<int>(box)));
-        edit->setFixedWidth(across(width));
-        if (digitsOnly)
-            edit->setValidator(new QRegularExpressionValidator(
-                QRegularExpression(QStringLiteral("[0-9]*")), edit));
+        QLineEdit* edit = makeEditBox(dialog, static_cast<int>(box), width, digitsOnly);
         edits[box] = edit;
         return edit;
     };
