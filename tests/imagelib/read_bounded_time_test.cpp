@@ -4,7 +4,11 @@
 // still read.
 #include "read_support.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 
 #include <jpeglib.h>
 
@@ -80,11 +84,11 @@ std::vector<uint8_t> withScans(const std::vector<uint8_t>& jpeg, std::size_t sca
 
 TEST(ReadBoundedTime, ProgressiveJpegOfTooManyScansIsRefused) {
     const std::vector<uint8_t> jpeg = flatProgressiveJpeg(512, 512);
-    ASSERT_LT(scanStarts(jpeg).size(), 500u);
+    ASSERT_LT(scanStarts(jpeg).size(), 100u);
     const struct {
         std::size_t scans;
         bool reads;
-    } cases[] = {{500, true}, {501, false}, {20000, false}};
+    } cases[] = {{100, true}, {101, false}, {20000, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.scans) + " scans");
         const std::vector<uint8_t> file = withScans(jpeg, c.scans);
@@ -97,10 +101,10 @@ TEST(ReadBoundedTime, ProgressiveJpegOfTooManyScansIsRefused) {
             EXPECT_NEAR(read.picture.at(300, 300).r, 128, 2);
         } else {
             EXPECT_EQ(read.error, IFL_ERROR_UNSUPPORTED);
-            EXPECT_NE(read.message.find("the JPEG file has more than 500 scans"), std::string::npos)
+            EXPECT_NE(read.message.find("the JPEG file has more than 100 scans"), std::string::npos)
                 << read.message;
         }
-        // 500 passes over 4096 blocks; without the limit the 20000 scans (240 KB) took 15 s.
+        // 100 passes over 4096 blocks; without the limit the 20000 scans (240 KB) took 15 s.
         EXPECT_LT(seconds, 2.0);
     }
 }
@@ -249,6 +253,37 @@ TEST(ReadBoundedTime, WmfDrawingTooMuchIsRefusedBeforeRendering) {
         // Without the bound, 10 rectangles over 4000 x 4000 took 25 s to render.
         EXPECT_LT(seconds, 1.0);
     }
+}
+
+}  // namespace
+}  // namespace orvantix::imagelib::readtest
+
+namespace orvantix::imagelib::readtest {
+namespace {
+
+// A good progressive JPEG read with too little memory left for its coefficients is reported
+// as a shortage of memory, not as a damaged file.
+TEST(ReadShortOfMemory, GoodJpegSaysNotEnoughMemory) {
+    const std::vector<uint8_t> jpeg = flatProgressiveJpeg(3000, 3000);
+    TempFolder folder;
+    writeBytes(folder / "picture.jpg", jpeg);
+    const auto readShortOfMemory = [&]() -> int {
+        long pages = 0;
+        if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+            std::fclose(statm);
+        }
+        // Room for the 27 MB of pixels, not for the 27 MB of coefficients besides.
+        const rlim_t bound =
+            static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (40 << 20);
+        const rlimit limit{bound, bound};
+        if (setrlimit(RLIMIT_AS, &limit) != 0) return 100;
+        const ReadOutcome read = readThroughLibrary(folder / "picture.jpg");
+        if (read.ok) return 1;
+        if (read.error != IFL_ERROR_MEMORY) return 2;
+        return read.message.find("damaged") == std::string::npos ? 0 : 3;
+    };
+    EXPECT_EXIT(std::_Exit(readShortOfMemory()), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -23,8 +23,10 @@ namespace {
 
 // Every scan makes the decoder pass over all of the picture's coefficients again, so a small
 // file of many tiny scans keeps it busy for minutes (10000 scans in 400 KB: 95 s). Encoders
-// write a dozen or so; past this many the file is refused, as TurboJPEG's scan limit does.
-constexpr int kMaxScans = 500;
+// write a dozen or so (a few dozen when they search for the smallest file); past this many the
+// file is refused, as TurboJPEG's scan limit does. At 500 a flat 4-megapixel picture still took
+// 5.8 s; at 100 it takes about a second.
+constexpr int kMaxScans = 100;
 
 struct JpegErrors {
     jpeg_error_mgr manager;
@@ -159,6 +161,8 @@ bool decode(jpeg_decompress_struct& info, JpegErrors& errors, const CompressedDa
             RgbImage& image, std::vector<uint8_t>& cmykRow, int& orientation) {
     if (setjmp(errors.jump) != 0) {
         if (data.file != nullptr && data.file->readFailed) return false;
+        if (info.err->msg_code == JERR_OUT_OF_MEMORY)
+            return fail(IFL_ERROR_MEMORY, "not enough memory to read the JPEG file");
         if (errors.tooManyScans)
             return fail(IFL_ERROR_UNSUPPORTED,
                         "the JPEG file has more than " + std::to_string(kMaxScans) + " scans");
