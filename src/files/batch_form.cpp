@@ -40,14 +40,6 @@ std::optional<int> sizeValue(std::string_view text) {
     return value;
 }
 
-// A name becomes part of a path: a separator would lead into another folder and a control
-// character makes a name no one can type again.
-bool usableInName(std::string_view text) {
-    return std::none_of(text.begin(), text.end(), [](char c) {
-        return c == '/' || std::iscntrl(static_cast<unsigned char>(c)) != 0;
-    });
-}
-
 std::string lowered(const std::string& text) {
     std::string result = text;
     std::transform(result.begin(), result.end(), result.begin(),
@@ -154,7 +146,7 @@ void BatchForm::edited(BatchBox box, std::string_view text) {
         }
         return;
     }
-    if (!lengthFits || !usableInName(text)) return;
+    if (!lengthFits || !fitsInFileName(text)) return;
     const std::string stored = withoutSurroundingBlanks(text);
     switch (box) {
         case BatchBox::SubfolderName: values().subfolderName = stored; break;

@@ -16,7 +16,7 @@ std::vector<SaveFilter> derivedSaveFilters() {
         filters.push_back({static_cast<int>(filters.size()) + 1,
                            std::string(type.saveEntry->description),
                            std::string(type.saveEntry->pattern), type.fileType,
-                           "." + std::string(written), extensionGlob(written)});
+                           std::string(".").append(written), extensionGlob(written)});
     }
     return filters;
 }

@@ -102,15 +102,6 @@ std::optional<int> checkedInteger(std::string_view text, int minimum, int maximu
     return value;
 }
 
-/// A suffix becomes part of a file name: a folder separator would lead into another folder, and the
-/// configuration file's reader refuses both.
-bool fitsFileName(std::string_view text) {
-    return std::none_of(text.begin(), text.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return c == '/' || byte < 0x20 || byte == 0x7f;
-    });
-}
-
 /// The first value of a box read in free format: blanks before it are skipped and it ends at the
 /// first blank, comma or slash.
 std::string_view firstValue(std::string_view text) {
@@ -160,7 +151,7 @@ void SettingsForm::edited(SettingsBox box, std::string_view text) {
     }
     if (isSuffixBox(box)) {
         if (columnLength(0, static_cast<int>(kSuffixLength), readBox(text)) &&
-            fitsFileName(readBox(text))) {
+            fitsInFileName(readBox(text))) {
             suffixOf(m_settings, box) =
                 fitToField(withoutSurroundingBlanks(readBox(text)), kSuffixLength);
             shown(box) = text;

@@ -76,4 +76,11 @@ bool columnLength(int minimum, int maximum, std::string_view text) {
     return minimum <= length && length <= maximum;
 }
 
+bool fitsInFileName(std::string_view text) {
+    return std::none_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return c == '/' || byte < 0x20 || byte == 0x7f;
+    });
+}
+
 }  // namespace orvantix::files

@@ -54,4 +54,8 @@ std::string replace(std::string_view text, char target, std::string_view replace
 /// edit boxes.
 bool columnLength(int minimum, int maximum, std::string_view text);
 
+/// True when `text` can become part of a file name: no folder separator (it would lead into
+/// another folder) and no control character (a name no one could type again).
+bool fitsInFileName(std::string_view text);
+
 }  // namespace orvantix::files

@@ -20,17 +20,9 @@ void keepWithin(Value& value, Value lowest, Value highest, Value fallback) {
     if (!(value >= lowest && value <= highest)) value = fallback;
 }
 
-// A text that becomes part of a file name: no folder separator, no control character.
-bool fitsAFileName(std::string_view text) {
-    return std::none_of(text.begin(), text.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return c == '/' || byte < 0x20 || byte == 0x7f;
-    });
-}
-
 void keepNamePart(std::string& text, const std::string& fallback) {
     const std::string used = withoutSurroundingBlanks(std::string_view(text).substr(0, text.find('\0')));
-    if (used.empty() || !fitsAFileName(used)) text = fallback;
+    if (used.empty() || !fitsInFileName(used)) text = fallback;
 }
 
 void keepSwitch(int& value, int fallback) { keepWithin(value, 0, 1, fallback); }
@@ -44,7 +36,7 @@ Configuration configurationInRange(Configuration c) {
                defaults.printingResolution);
     for (auto suffix : {&Configuration::saveSuffix, &Configuration::suffix3x5,
                         &Configuration::suffix4x6, &Configuration::customPrintSuffix})
-        if (!fitsAFileName(c.*suffix)) c.*suffix = defaults.*suffix;
+        if (!fitsInFileName(c.*suffix)) c.*suffix = defaults.*suffix;
     keepSwitch(c.matchPrinterResolution, defaults.matchPrinterResolution);
     keepWithin(c.customPrintWidth, 1, kLargestCustomPrintSize, defaults.customPrintWidth);
     keepWithin(c.customPrintHeight, 1, kLargestCustomPrintSize, defaults.customPrintHeight);
