@@ -18,12 +18,7 @@ void History::advance() {
     if (m_position > kHighestPosition) undoRecalculate();
 }
 
-void History::recordCommand(CommandCode code, const Image& working, const InterfaceFlags& flags) {
-    // The copy is made first: when memory runs out the history is left as it was.
-    recordCommandBefore(code, working.copy(), flags);
-}
-
-void History::recordCommandBefore(CommandCode code, Image before, const InterfaceFlags& flags) {
+void History::recordCommand(CommandCode code, Image before, const InterfaceFlags& flags) {
     advance();
     HistoryLevel& entry = levelAt(m_position);
     entry.savedCompareGrey = flags.compareGrey;

@@ -71,11 +71,10 @@ public:
     // Recording a command (the common frame of every picture-changing command).
 
     /// Advances (p + 1, t = p, dropping the oldest level past position 11), keeps the compare
-    /// grey flag at the new level and records the picture before the command under `code`.
-    void recordCommand(CommandCode code, const Image& working, const InterfaceFlags& flags);
-    /// The same, taking the picture from before the command as a copy the caller already made:
-    /// a command that copies first, runs, and records only when it succeeded.
-    void recordCommandBefore(CommandCode code, Image before, const InterfaceFlags& flags);
+    /// grey flag at the new level and records `before`, the picture from before the command,
+    /// under `code`. The caller copies the picture before running the command, so a command that
+    /// fails can put it back and record nothing.
+    void recordCommand(CommandCode code, Image before, const InterfaceFlags& flags);
     /// After the command ran: Undo and Revert become available at the current position, Redo
     /// is greyed and its button disabled.
     void commandCompleted(InterfaceFlags& flags);

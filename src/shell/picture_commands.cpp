@@ -32,7 +32,7 @@ void Application::runPictureCommand(CommandCode code, const std::function<bool()
     }
     m_buffers.markWorkingChanged();
     m_platform.setMenuItemText(command::kUndo, undoLabelWhenRun(code));
-    m_history.recordCommandBefore(code, std::move(before), flagsBefore);
+    m_history.recordCommand(code, std::move(before), flagsBefore);
 
     m_saveSuffix = m_configuration.saveSuffix;
     resetSelectionAndFrame();

@@ -54,7 +54,7 @@ protected:
     void run(CommandCode code, const std::function<void(PictureBuffers&)>& operation) {
         buffers.loadCurrentDataIntoStructure(flags);
         undoLabel = undoLabelWhenRun(code);
-        history.recordCommand(code, buffers.working(), flags);
+        history.recordCommand(code, buffers.working().copy(), flags);
         operation(buffers);
         history.commandCompleted(flags);
         flags.toolsEnabled = true;
@@ -346,7 +346,7 @@ TEST(HistoryRecalculate, ShiftsEveryLevelDownAndKeepsTheTopLevel) {
     // Positions 2..12 with one picture each, plus what Redo keeps at level 12.
     for (int k = 2; k <= 11; ++k) {
         buffers.replaceWorking(patterned(2, 1, static_cast<std::uint8_t>(k)));
-        history.recordCommand(k % 2 ? kRotateLeft : kAutoBalance, buffers.working(), flags);
+        history.recordCommand(k % 2 ? kRotateLeft : kAutoBalance, buffers.working().copy(), flags);
         history.commandCompleted(flags);
     }
     buffers.replaceWorking(patterned(2, 1, 12));

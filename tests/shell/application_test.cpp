@@ -283,7 +283,6 @@ TEST(ApplicationWithoutLibrary, StartsAndSaysWhyPicturesCannotBeOpened) {
 
     platform.openResults.push_back(FakePlatform::chosen((folder / "a.ppm").string()));
     app.command(command::kOpen);
-    for (const auto& m : platform.messages) std::fprintf(stderr, "MSG %s\n", m.text.c_str());
     ASSERT_EQ(platform.messages.size(), 2u);
     EXPECT_NE(platform.messages[1].text.find("a.ppm"), std::string::npos);
     EXPECT_TRUE(app.picture().empty());
