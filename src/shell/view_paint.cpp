@@ -8,14 +8,13 @@ ViewDrawing Application::paint(const geometry::WindowFrame& frame) {
     const int height = picture.height();
     ViewDrawing drawing;
     drawing.mode = m_viewMode;
-    drawing.drawPicture = hasPicture() && m_viewWidth > 0 && m_viewHeight > 0;
-    if (drawing.drawPicture) {
+    if (hasPicture() && m_viewWidth > 0 && m_viewHeight > 0) {
         drawing.picture = &picture;
         drawing.revision = m_buffers.workingRevision();
     }
 
     if (m_viewMode == ViewMode::FitToWindow) {
-        if (drawing.drawPicture)
+        if (drawing.drawPicture())
             drawing.fitted = geometry::fittedDrawTarget(m_viewWidth, m_viewHeight, width, height,
                                                         m_toolbarBottom);
         // The display rectangle lags one paint behind: it uses the scale the last paint left.

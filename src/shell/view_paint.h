@@ -9,12 +9,13 @@ namespace orvantix::shell {
 
 /// What one paint of the picture area draws, in client pixels.
 struct ViewDrawing {
-    /// False when there is nothing to draw: no picture, no room, or neither view mode.
-    bool drawPicture = false;
-    /// The picture to draw (valid until the next command) and its change count: a kept scaled
-    /// copy made at another count is stale.
+    /// The picture to draw (valid until the next command), or null when there is nothing to
+    /// draw: no picture, no room, or neither view mode. `revision` is its change count: a kept
+    /// scaled copy made at another count is stale.
     const Image* picture = nullptr;
     std::uint64_t revision = 0;
+
+    bool drawPicture() const { return picture != nullptr; }
     geometry::ViewMode mode = geometry::ViewMode::FitToWindow;
     /// Fit mode: where the picture is stretched to.
     geometry::DrawTarget fitted;

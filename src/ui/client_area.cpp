@@ -64,7 +64,7 @@ ClientArea::ClientArea(QWidget* parent) : QWidget(parent) {
     layoutBars();
 }
 
-void ClientArea::setDrawingSource(std::function<PictureDrawing()> source) {
+void ClientArea::setDrawingSource(std::function<shell::ViewDrawing()> source) {
     m_drawingSource = std::move(source);
 }
 
@@ -120,10 +120,10 @@ void ClientArea::paintEvent(QPaintEvent* event) {
     if (!event->region().intersects(band)) {
         return;
     }
-    const PictureDrawing drawing = m_drawingSource ? m_drawingSource() : PictureDrawing{};
+    const shell::ViewDrawing drawing = m_drawingSource ? m_drawingSource() : shell::ViewDrawing{};
     // Nothing of the picture or its overlay lands on the bars, however far it is scrolled.
     painter.setClipRect(band);
-    if (drawing.picture != nullptr && !drawing.picture->empty()) {
+    if (drawing.drawPicture() && !drawing.picture->empty()) {
         const Image& picture = *drawing.picture;
         if (drawing.mode == geometry::ViewMode::FitToWindow) {
             const QRect target = roundedRect(drawing.fitted);

@@ -3,6 +3,7 @@
 #include "document/image.h"
 #include "geometry/view_geometry.h"
 #include "shell/platform.h"
+#include "shell/view_paint.h"
 #include "shell/window_events.h"
 #include "ui/display_copy.h"
 
@@ -16,19 +17,6 @@ class QToolBar;
 namespace orvantix::ui {
 
 class StatusBar;
-
-/// What the picture area shows at a paint, as the application's view state decides it.
-struct PictureDrawing {
-    /// Null or empty: nothing is drawn.
-    const Image* picture = nullptr;
-    /// The picture's change count: the fitted copy is scaled again when it differs.
-    std::uint64_t revision = 0;
-    geometry::ViewMode mode = geometry::ViewMode::FitToWindow;
-    /// Fit mode: where the picture is stretched to, in client pixels.
-    geometry::DrawTarget fitted;
-    /// Original size: client pixel of the picture's top-left pixel.
-    geometry::Point origin;
-};
 
 /// The main window's client area: the toolbar across its top (its window is 30 pixels high, so
 /// the band above the picture is 31), the status bar across its bottom, and the picture drawn
@@ -47,7 +35,7 @@ public:
 
     /// Asked at every paint that reaches the picture band for what to draw; until set, nothing
     /// is drawn.
-    void setDrawingSource(std::function<PictureDrawing()> source);
+    void setDrawingSource(std::function<shell::ViewDrawing()> source);
     /// Drawn over the picture from the next paint on.
     void setOverlay(const shell::Overlay& overlay);
     const shell::Overlay& overlay() const { return m_overlay; }
@@ -89,7 +77,7 @@ private:
     QToolBar* m_toolbar = nullptr;
     StatusBar* m_statusBar = nullptr;
     DisplayCopy m_displayCopy;
-    std::function<PictureDrawing()> m_drawingSource;
+    std::function<shell::ViewDrawing()> m_drawingSource;
     shell::Overlay m_overlay;
     std::optional<QRect> m_confinement;
     /// Wheel turns below a whole notch (high-resolution wheels and touchpads), kept until they

@@ -97,19 +97,7 @@ void MainWindow::registerDialog(shell::DialogKind kind, DialogFactory factory) {
 void MainWindow::connectClientArea() {
     ClientArea* area = m_clientArea;
     area->setDrawingSource([this] {
-        PictureDrawing drawing;
-        if (m_events == nullptr) {
-            return drawing;
-        }
-        const shell::ViewDrawing view = m_events->paint(windowFrame());
-        if (view.drawPicture && view.picture != nullptr) {
-            drawing.picture = view.picture;
-            drawing.revision = view.revision;
-            drawing.mode = view.mode;
-            drawing.fitted = view.fitted;
-            drawing.origin = view.origin;
-        }
-        return drawing;
+        return m_events != nullptr ? m_events->paint(windowFrame()) : shell::ViewDrawing{};
     });
     connect(area, &ClientArea::resized, this, [this](QSize size) {
         if (m_events) {

@@ -27,7 +27,7 @@ TEST_F(ViewPaintTest, FittedPaintFeedsTheMagnifierRuleOnePaintLate) {
                                      row.height));
         const geometry::FitScale previous = app->paintState().scale;
         const ViewDrawing drawing = app->paint(frame);
-        ASSERT_TRUE(drawing.drawPicture);
+        ASSERT_TRUE(drawing.drawPicture());
         EXPECT_EQ(drawing.mode, ViewMode::FitToWindow);
         // The display rectangle of a paint uses the scale the paint before it left.
         EXPECT_EQ(app->paintState().displayRectangle,
@@ -54,7 +54,7 @@ TEST_F(ViewPaintTest, OriginalSizeCentresASmallPictureAndKeepsItsMargins) {
     app->layout(800, 600);
     const geometry::WindowFrame frame = frameAt(100, 100, 800, 600);
     const ViewDrawing drawing = app->paint(frame);
-    ASSERT_TRUE(drawing.drawPicture);
+    ASSERT_TRUE(drawing.drawPicture());
     EXPECT_EQ(drawing.mode, ViewMode::OriginalSize);
     // CW 800 and CH 600 - 31 + 1: x = 400 - 25, y = 285 + 30 - 20.
     EXPECT_EQ(drawing.origin, (geometry::Point{375, 295}));
@@ -121,10 +121,10 @@ TEST_F(ViewPaintTest, OffsetsGoBackToZeroOnceThePictureIsSmallerThanTheLastDispl
 }
 
 TEST_F(ViewPaintTest, NothingIsDrawnWithoutAPicture) {
-    EXPECT_FALSE(app->paint(frameAt(0, 0, 800, 600)).drawPicture);
+    EXPECT_FALSE(app->paint(frameAt(0, 0, 800, 600)).drawPicture());
     openThroughDialog(addPicture("a.ppm"));
     app->layout(0, 0);
-    EXPECT_FALSE(app->paint(frameAt(0, 0, 800, 600)).drawPicture);
+    EXPECT_FALSE(app->paint(frameAt(0, 0, 800, 600)).drawPicture());
 }
 
 }  // namespace

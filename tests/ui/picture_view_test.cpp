@@ -45,7 +45,7 @@ protected:
         m_viewHeight = geometry::viewHeight(m_area.height(), m_area.statusBar()->sizeHint().height(),
                                             mode == geometry::ViewMode::OriginalSize, band);
         m_area.setDrawingSource([&, mode, sx, sy] {
-            PictureDrawing drawing;
+            shell::ViewDrawing drawing;
             drawing.picture = &picture;
             drawing.mode = mode;
             drawing.fitted = geometry::fittedDrawTarget(m_clientRight, m_viewHeight,
@@ -135,7 +135,7 @@ TEST(ClientAreaTest, RepaintsBehindTheBarsAloneAreNoPaintOfTheView) {
     int asked = 0;
     area.setDrawingSource([&] {
         ++asked;
-        return PictureDrawing{};
+        return shell::ViewDrawing{};
     });
     const int statusTop = area.statusBar()->y();
     area.grab(QRect(0, statusTop, 240, 180 - statusTop));  // the progress bar's repaint
