@@ -31,11 +31,11 @@ IflDest* openDestination(const std::string& path) {
 }
 
 bool failDestination(IflDest& dest, IflError code, const std::string& reason) {
-    if (!dest.broken) {
-        dest.broken = true;
-        dest.failureCode = code;
-        dest.failure = reason;
-    }
+    // The first failure is the cause (a full disk, ...); what a codec says after it is not.
+    if (dest.broken) return fail(dest.failureCode, dest.failure);
+    dest.broken = true;
+    dest.failureCode = code;
+    dest.failure = reason;
     return fail(code, reason);
 }
 

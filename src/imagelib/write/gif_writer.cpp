@@ -38,8 +38,6 @@ std::vector<int32_t> rowOrder(int32_t height, bool interlaced) {
 }
 
 bool giflibFailure(IflDest& dest, int code) {
-    if (dest.broken)
-        return fail(dest.failureCode, dest.failure);
     const char* reason = GifErrorString(code);
     return failDestination(dest, IFL_ERROR_WRITE,
                            "cannot write the GIF " + dest.path + ": " +

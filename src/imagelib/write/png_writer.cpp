@@ -63,8 +63,6 @@ bool writePng(IflDest& dest, const ImageView& rgbBottomUp, bool interlaced) {
             const_cast<png_bytep>(rgbBottomUp.row(rgbBottomUp.height - 1 - y));
     const bool written = compress(png, info, dest, rows.data(), rgbBottomUp, interlaced);
     png_destroy_write_struct(&png, &info);
-    if (!written && dest.broken)
-        return fail(dest.failureCode, dest.failure);
     if (!written)
         return failDestination(dest, IFL_ERROR_WRITE,
                                "cannot write the PNG " + dest.path + ": " + failure.message);

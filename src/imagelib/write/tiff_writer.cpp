@@ -44,10 +44,8 @@ toff_t destinationSize(thandle_t handle) {
 int mapNothing(thandle_t, void**, toff_t*) { return 0; }
 void unmapNothing(thandle_t, void*, toff_t) {}
 
-// A failed write already said why (a full disk, ...); libtiff's own account comes second.
+// After a failed write the destination keeps its own reason (failDestination).
 bool tiffFailure(IflDest& dest, const TiffMessages& messages, const char* step) {
-    if (dest.broken)
-        return fail(dest.failureCode, dest.failure);
     std::string reason = "cannot write the TIFF " + dest.path + ": libtiff failed to " + step;
     if (!messages.firstError.empty())
         reason += " (" + messages.firstError + ")";
