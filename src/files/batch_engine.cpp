@@ -153,7 +153,7 @@ BatchReport runBatch(const ImageLibrary& library,
         } catch (const std::bad_alloc&) {
             result = {input, {}, 0, Status::Failed, input.string() + ": not enough memory"};
         }
-        if (callbacks.fileDone) callbacks.fileDone(result, picture);
+        if (callbacks.fileDone) callbacks.fileDone(result, std::move(picture));
         report.files.push_back(std::move(result));
         progress.advance();
     }

@@ -53,8 +53,9 @@ struct BatchReport {
 /// Hooks into the caller's window.
 struct BatchCallbacks {
     /// After each file of the selection, with the picture as it was written (or read, when the
-    /// write failed); the picture is empty when it was not read. Lets the editor show it.
-    std::function<void(const BatchFileResult&, const Image&)> fileDone;
+    /// write failed), handed over since the run needs it no more; the picture is empty when it
+    /// was not read. Lets the editor show it without a copy.
+    std::function<void(const BatchFileResult&, Image&&)> fileDone;
     /// Once at the end of a run that had a selection: closes the picture in the editor.
     std::function<void()> closePicture;
 };

@@ -216,8 +216,8 @@ private:
 
     // Batch Processing.
     void batchProcessing();
-    /// Shows a picture the batch has just processed in the working image, at once.
-    void showBatchPicture(const files::BatchFileResult& file, const Image& picture);
+    /// Shows a picture the batch has just processed, taken over as the working image, at once.
+    void showBatchPicture(const files::BatchFileResult& file, Image&& picture);
 
     // Settings.
     void settings();

@@ -6,7 +6,6 @@
 #include "shell/batch_dialog_form.h"
 #include "shell/wait_cursor.h"
 
-#include <new>
 
 namespace orvantix::shell {
 namespace {
@@ -62,8 +61,8 @@ void Application::batchProcessing() {
     m_platform.repaintNow();
 
     files::BatchCallbacks callbacks;
-    callbacks.fileDone = [this](const files::BatchFileResult& file, const Image& picture) {
-        showBatchPicture(file, picture);
+    callbacks.fileDone = [this](const files::BatchFileResult& file, Image&& picture) {
+        showBatchPicture(file, std::move(picture));
     };
     callbacks.closePicture = [this] { closePicture(); };
     files::BatchReport report;
@@ -82,14 +81,9 @@ void Application::batchProcessing() {
                               MessageButtons::Ok, MessageIcon::Warning);
 }
 
-void Application::showBatchPicture(const files::BatchFileResult& file, const Image& picture) {
+void Application::showBatchPicture(const files::BatchFileResult& file, Image&& picture) {
     if (picture.empty()) return;
-    // Showing is a courtesy: without the memory for the copy the run goes on unseen.
-    try {
-        m_buffers.replaceWorking(picture.copy());
-    } catch (const std::bad_alloc&) {
-        return;
-    }
+    m_buffers.replaceWorking(std::move(picture));
     const std::filesystem::path& shown = file.output.empty() ? file.input : file.output;
     m_filePath = shown.string();
     m_fileTitle = shown.filename().string();
