@@ -38,7 +38,6 @@ public:
     void setDrawingSource(std::function<shell::ViewDrawing()> source);
     /// Drawn over the picture from the next paint on.
     void setOverlay(const shell::Overlay& overlay);
-    const shell::Overlay& overlay() const { return m_overlay; }
 
     /// While set, every reported pointer position lies inside `area` (client pixels, right and
     /// bottom exclusive): the mouse is grabbed and the pointer put back inside when it leaves.

@@ -375,7 +375,6 @@ void MainWindow::endWait() {
 }
 
 void MainWindow::setViewCursor(shell::CursorShape shape) {
-    m_viewCursor = shape;
     switch (shape) {
         case shell::CursorShape::Arrow: m_clientArea->setCursor(Qt::ArrowCursor); break;
         case shell::CursorShape::SizeHorizontal: m_clientArea->setCursor(Qt::SizeHorCursor); break;

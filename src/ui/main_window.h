@@ -58,9 +58,8 @@ public:
 
     /// The window as the view's paint formulas see it.
     geometry::WindowFrame windowFrame() const;
-    /// Whether the wait cursor is up, and the shape the view asked for.
+    /// Whether the wait cursor is up.
     bool waiting() const { return m_waitDepth > 0; }
-    shell::CursorShape viewCursor() const { return m_viewCursor; }
 
     // ---- shell::Platform --------------------------------------------------------------------
     shell::MessageAnswer messageBox(const std::string& text, const std::string& caption,
@@ -119,7 +118,6 @@ private:
     /// Width and height the window manager's frame adds around the window (0 while unknown).
     QSize frameExtra() const;
     void fitPendingOuterSize();
-    void applyCursor();
 
     shell::WindowEvents* m_events = nullptr;
     std::map<shell::DialogKind, DialogFactory> m_dialogs;
@@ -139,7 +137,6 @@ private:
     /// The picture last put on the clipboard (shared, not copied).
     QImage m_clipboardPicture;
     int m_waitDepth = 0;
-    shell::CursorShape m_viewCursor = shell::CursorShape::Arrow;
     /// The outer size a placement asked for while the frame was still unknown.
     QSize m_pendingOuterSize;
 };

@@ -28,7 +28,6 @@ ToolWindow::ToolWindow(shell::ToolWindowModel& model, QWidget* parent)
     m_close->setText(QStringLiteral("\u00d7"));
     m_close->setAutoRaise(true);
     connect(m_close, &QToolButton::clicked, this, [this] {
-        emit closedByUser();
         m_model.closedByUser();
         deleteLater();
     });

@@ -30,10 +30,6 @@ public:
     /// The area the picture is drawn in, in the window's own pixels.
     QRect pictureArea() const;
 
-signals:
-    /// The user closed the window (it is about to be deleted).
-    void closedByUser();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
