@@ -7,7 +7,11 @@
 #include "geometry/picture_transform.h"
 #include "geometry/resize_target.h"
 
+#include <sys/stat.h>
+
 #include <new>
+#include <optional>
+#include <set>
 #include <system_error>
 
 namespace orvantix::files {
@@ -26,6 +30,16 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     return std::filesystem::equivalent(a, b, missing);
 }
 
+// A file's identity on disk: the same for every name of one file (what sameFile compares).
+using FileIdentity = std::pair<dev_t, ino_t>;
+using WrittenFiles = std::set<FileIdentity>;
+
+std::optional<FileIdentity> identityOf(const std::filesystem::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+    return FileIdentity{status.st_dev, status.st_ino};
+}
+
 std::string createSubfolder(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::create_directory(folder, error);
@@ -34,10 +48,11 @@ std::string createSubfolder(const std::filesystem::path& folder) {
 }
 
 // Reads, resizes and writes one accepted file; `picture` holds what the editor may show.
-// `written` holds the outputs this run has written so far; the file's own is added to it.
+// `written` holds the files this run has written so far (one lookup each, however long the
+// run); the file's own is added to it.
 BatchFileResult processFile(const ImageLibrary& library, const std::filesystem::path& input,
                             const BatchValues& values, int jpegQuality, Image& picture,
-                            std::vector<std::filesystem::path>& written) {
+                            WrittenFiles& written) {
     BatchFileResult result;
     result.input = input;
     PictureRead read = readPicture(library, input);
@@ -77,13 +92,11 @@ BatchFileResult processFile(const ImageLibrary& library, const std::filesystem::
     }
     // Names that differ only after their first '.' ("a.1.png", "a.2.png") end alike: the
     // first file keeps the output, a later one would silently replace it.
-    for (const std::filesystem::path& earlier : written) {
-        if (sameFile(output.path, earlier)) {
-            result.status = Status::Skipped;
-            result.reason = input.string() + ": not written: " + output.path.string() +
-                            " was written from another file earlier in this run";
-            return result;
-        }
+    if (const auto identity = identityOf(output.path); identity && written.count(*identity)) {
+        result.status = Status::Skipped;
+        result.reason = input.string() + ": not written: " + output.path.string() +
+                        " was written from another file earlier in this run";
+        return result;
     }
     if (!output.subfolder.empty()) {
         if (std::string reason = createSubfolder(output.subfolder); !reason.empty()) {
@@ -97,7 +110,7 @@ BatchFileResult processFile(const ImageLibrary& library, const std::filesystem::
         result.reason = outcome.error;
         return result;
     }
-    written.push_back(output.path);
+    if (const auto identity = identityOf(output.path)) written.insert(*identity);
     result.status = Status::Written;
     return result;
 }
@@ -134,7 +147,7 @@ BatchReport runBatch(const ImageLibrary& library,
                                            MessageBoxButtons::Ok, MessageBoxIcon::None, true};
         return report;
     }
-    std::vector<std::filesystem::path> written;
+    WrittenFiles written;
     std::size_t acceptedCount = 0;
     for (const std::filesystem::path& path : selection)
         acceptedCount += hasSupportedExtension(path.filename().string()) ? 1 : 0;
