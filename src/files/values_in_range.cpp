@@ -1,5 +1,6 @@
 #include "files/values_in_range.h"
 
+#include "files/batch_naming.h"
 #include "files/text_fields.h"
 
 #include <algorithm>
@@ -21,7 +22,7 @@ void keepWithin(Value& value, Value lowest, Value highest, Value fallback) {
 }
 
 void keepNamePart(std::string& text, const std::string& fallback) {
-    const std::string used = withoutSurroundingBlanks(std::string_view(text).substr(0, text.find('\0')));
+    const std::string used = batchText(text);
     if (used.empty() || !fitsInFileName(used)) text = fallback;
 }
 

@@ -1,5 +1,6 @@
 #include "read/orientation.h"
 
+#include "convert/grey.h"
 #include "read/byte_view.h"
 
 #include <algorithm>
@@ -40,18 +41,14 @@ void mirrorRowsInPlace(RgbImage& image) {
     }
 }
 
-void flipRowsInPlace(RgbImage& image) {
-    for (int32_t top = 0, bottom = image.height - 1; top < bottom; ++top, --bottom)
-        std::swap_ranges(image.row(top), image.row(top) + image.rowBytes(), image.row(bottom));
-}
-
 }  // namespace
 
 bool applyOrientation(RgbImage& image, int orientation) {
     if (orientation < 2 || orientation > 8) return true;
     if (orientation <= 4) {
         if (orientation != 4) mirrorRowsInPlace(image);
-        if (orientation != 2) flipRowsInPlace(image);
+        if (orientation != 2)
+            flipRows(image.pixels.get(), static_cast<std::ptrdiff_t>(image.rowBytes()), image.height);
         return true;
     }
     // Orientations 5 to 8 swap the sides, so they need a second picture.
