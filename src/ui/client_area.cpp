@@ -131,9 +131,8 @@ void ClientArea::paintEvent(QPaintEvent* event) {
                 const qreal ratio = devicePixelRatioF();
                 const QSize deviceSize(static_cast<int>(std::lround(target.width() * ratio)),
                                        static_cast<int>(std::lround(target.height() * ratio)));
-                QImage scaled = m_displayCopy.scaled(picture, drawing.revision, deviceSize);
-                scaled.setDevicePixelRatio(ratio);
-                painter.drawImage(target.topLeft(), scaled);
+                painter.drawImage(target.topLeft(),
+                                  m_displayCopy.scaled(picture, drawing.revision, deviceSize, ratio));
             }
         } else if (drawing.mode == geometry::ViewMode::OriginalSize) {
             // Only the exposed part is converted and drawn, however large the picture.

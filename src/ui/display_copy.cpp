@@ -80,10 +80,13 @@ QImage boxHalved(const QImage& source) {
 
 }  // namespace
 
-const QImage& DisplayCopy::scaled(const Image& picture, std::uint64_t revision, QSize size) {
+const QImage& DisplayCopy::scaled(const Image& picture, std::uint64_t revision, QSize size,
+                                  qreal devicePixelRatio) {
     const QSize sourceSize(picture.width(), picture.height());
     if (!m_copy.isNull() && m_copy.size() == size && m_source == picture.data() &&
         m_sourceSize == sourceSize && m_revision == revision) {
+        // Only the first paint after a change of screen sets the ratio; the pixels stay.
+        m_copy.setDevicePixelRatio(devicePixelRatio);
         return m_copy;
     }
     QImage source = wrapPicture(picture);
@@ -92,6 +95,7 @@ const QImage& DisplayCopy::scaled(const Image& picture, std::uint64_t revision, 
     }
     m_copy = source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                  .convertToFormat(QImage::Format_RGB32);
+    m_copy.setDevicePixelRatio(devicePixelRatio);
     m_source = picture.data();
     m_sourceSize = sourceSize;
     m_revision = revision;

@@ -21,7 +21,9 @@ public:
     /// The picture scaled to `size` (device pixels, both positive). `revision` is the picture's
     /// change count: the kept copy is returned while the picture's buffer, size and count and the
     /// target size are those it was made from.
-    const QImage& scaled(const Image& picture, std::uint64_t revision, QSize size);
+    /// The copy carries `devicePixelRatio`, so it is drawn as it is, without a second copy.
+    const QImage& scaled(const Image& picture, std::uint64_t revision, QSize size,
+                         qreal devicePixelRatio = 1.0);
 
 private:
     QImage m_copy;
