@@ -120,6 +120,14 @@ bool Application::dispatch(int number) {
     }
 }
 
+void Application::rereadDialogValues(const files::DataFolder& dataFolder) {
+    // A dialog starts from the file as it is now; one that cannot be read, or that another
+    // version of the program wrote, leaves this run's values.
+    if (const auto stored = files::readDialogValuesFile(dataFolder.dialogValuesFile());
+        stored && stored->stamp == files::kDataFileStamp)
+        m_dialogValues = *stored;
+}
+
 void Application::menuItemHighlighted(int number) {
     m_platform.setStatusText(0, menuHelpText(number));
 }

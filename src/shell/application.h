@@ -8,6 +8,7 @@
 #include "enhance/grey_sepia.h"
 #include "files/batch_engine.h"
 #include "files/configuration.h"
+#include "files/data_folder.h"
 #include "files/dialog_values.h"
 #include "files/settings_form.h"
 #include "geometry/resize_form.h"
@@ -155,6 +156,8 @@ private:
     enum class PromptResult { Proceed, Stop };
 
     bool dispatch(int number);
+    /// Reads the dialog values file again before a dialog that edits it opens.
+    void rereadDialogValues(const files::DataFolder& dataFolder);
     void recoverFromMemoryShortage();
 
     // Interface refresh.

@@ -34,12 +34,8 @@ std::string notWrittenMessage(const files::BatchReport& report) {
 }  // namespace
 
 void Application::batchProcessing() {
-    // The dialog starts from the file as it is now; one that cannot be read, or that another
-    // version of the program wrote, leaves this run's values.
     const files::DataFolder dataFolder(m_setup.dataFolder);
-    if (const auto stored = files::readDialogValuesFile(dataFolder.dialogValuesFile());
-        stored && stored->stamp == files::kDataFileStamp)
-        m_dialogValues = *stored;
+    rereadDialogValues(dataFolder);
 
     files::BatchForm form(m_dialogValues, dataFolder.dialogValuesFile());
     BatchDialogForm dialog(form, m_platform);

@@ -26,12 +26,8 @@ files::ResizeDialogValues valuesOf(const geometry::ResizeSettings& settings) {
 void Application::resize() {
     if (!hasPicture()) return;
     m_buffers.loadCurrentDataIntoStructure(m_flags);
-    // The dialog starts from the file as it is now; one that cannot be read, or that another
-    // version of the program wrote, leaves this run's values.
     const files::DataFolder dataFolder(m_setup.dataFolder);
-    if (const auto stored = files::readDialogValuesFile(dataFolder.dialogValuesFile());
-        stored && stored->stamp == files::kDataFileStamp)
-        m_dialogValues = *stored;
+    rereadDialogValues(dataFolder);
 
     const geometry::PictureSize current{picture().width(), picture().height()};
     ResizeDialogForm form(current, settingsOf(m_dialogValues.resize), m_resizeActiveField,
