@@ -14,7 +14,7 @@ namespace orvantix::imagelib {
 // dimensions passed checkDimensions().
 bool readJpeg(std::span<const uint8_t> content, RgbImage& image);
 /// readJpeg on the source's file from its position, reading the compressed data a block at a
-/// time as the decoder needs it (or from the content when that is already in memory).
+/// time as the decoder needs it. For a source whose content is not in memory yet.
 bool readJpegFromFile(IflSource& source, RgbImage& image);
 bool readPng(std::span<const uint8_t> content, RgbImage& image);
 bool readGif(std::span<const uint8_t> content, RgbImage& image);

@@ -27,6 +27,8 @@ const std::array kReaders{
     FormatReader{IFL_TYPE_PNG, "PNG", looksLikePng, 8, readPng, nullptr},
     FormatReader{IFL_TYPE_JPEG, "JPEG", looksLikeJpeg, 3, readJpeg,
                  [](IflSource& s, RgbImage& i) {
+                     // Content already in memory is decoded from there by readSource.
+                     if (s.loaded) return StreamedRead::needsContent;
                      return readJpegFromFile(s, i) ? StreamedRead::decoded : StreamedRead::failed;
                  }},
     FormatReader{IFL_TYPE_GIF, "GIF", looksLikeGif, 6, readGif, nullptr},

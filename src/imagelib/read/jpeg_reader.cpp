@@ -237,10 +237,6 @@ bool readJpeg(std::span<const uint8_t> content, RgbImage& image) {
 }
 
 bool readJpegFromFile(IflSource& source, RgbImage& image) {
-    if (source.loaded) {
-        std::span<const uint8_t> content;
-        return sourceBytes(source, content) && readJpeg(content, image);
-    }
     const auto input = std::make_unique<FileInput>();
     attachFileInput(*input, source);
     return readCompressed({{}, input.get()}, image);
