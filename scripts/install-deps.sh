@@ -14,7 +14,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   imagemagick graphicsmagick netpbm libtiff-tools libjpeg-turbo-progs libvips-tools
-  python3-opencv python3-numpy hyperfine mate-backgrounds emf2svg
+  python3-opencv python3-numpy hyperfine mate-backgrounds emf2svg poppler-utils
   # the desktop entry check
   desktop-file-utils
 )
