@@ -9,12 +9,15 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   # codecs behind libOrvantix
   libjpeg62-turbo-dev libpng-dev libtiff-dev libgif-dev libmagickcore-6.q16-dev libwmf-dev libnetpbm-dev
+  # metadata carried through saves, colour profiles on screen
+  libexiv2-dev liblcms2-dev
   # the editor
   qt6-base-dev libqt6opengl6-dev qt6-image-formats-plugins libgl-dev xvfb xauth xclip
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   imagemagick graphicsmagick netpbm libtiff-tools libjpeg-turbo-progs libvips-tools
   python3-opencv python3-numpy hyperfine mate-backgrounds emf2svg poppler-utils
+  libimage-exiftool-perl liblcms2-utils
   # the desktop entry check
   desktop-file-utils
 )

@@ -21,7 +21,8 @@ void store(ImageLibrary& library, void* address) {
     library.*Member = reinterpret_cast<Pointer>(address);
 }
 
-// The lookup order: reading, writing, conversions, geometry, then the housekeeping calls.
+// The lookup order: reading, writing, conversions, geometry, metadata, then the housekeeping
+// calls.
 const std::array kEntryPoints = {
     EntryPoint{"IFL_OpenFileSource", &store<&ImageLibrary::openFileSource>},
     EntryPoint{"IFL_GuessFileType", &store<&ImageLibrary::guessFileType>},
@@ -49,6 +50,12 @@ const std::array kEntryPoints = {
     EntryPoint{"IFL_ResizeImage", &store<&ImageLibrary::resizeImage>},
     EntryPoint{"IFL_CropImage", &store<&ImageLibrary::cropImage>},
     EntryPoint{"IFL_QuickRotateImageInPlace", &store<&ImageLibrary::quickRotateImageInPlace>},
+    EntryPoint{"IFL_ReadMetadata", &store<&ImageLibrary::readMetadata>},
+    EntryPoint{"IFL_GetMetadataParts", &store<&ImageLibrary::getMetadataParts>},
+    EntryPoint{"IFL_GetColourProfile", &store<&ImageLibrary::getColourProfile>},
+    EntryPoint{"IFL_GetMetadataText", &store<&ImageLibrary::getMetadataText>},
+    EntryPoint{"IFL_WriteMetadata", &store<&ImageLibrary::writeMetadata>},
+    EntryPoint{"IFL_FreeMetadata", &store<&ImageLibrary::freeMetadata>},
     EntryPoint{"IFL_GetLastError", &store<&ImageLibrary::getLastError>},
     EntryPoint{"IFL_SetMaxPixels", &store<&ImageLibrary::setMaxPixels>},
     EntryPoint{"IFL_FreeBuffer", &store<&ImageLibrary::freeBuffer>},

@@ -37,6 +37,12 @@ struct ImageLibrary {
     decltype(&IFL_ResizeImage) resizeImage = nullptr;
     decltype(&IFL_CropImage) cropImage = nullptr;
     decltype(&IFL_QuickRotateImageInPlace) quickRotateImageInPlace = nullptr;
+    decltype(&IFL_ReadMetadata) readMetadata = nullptr;
+    decltype(&IFL_GetMetadataParts) getMetadataParts = nullptr;
+    decltype(&IFL_GetColourProfile) getColourProfile = nullptr;
+    decltype(&IFL_GetMetadataText) getMetadataText = nullptr;
+    decltype(&IFL_WriteMetadata) writeMetadata = nullptr;
+    decltype(&IFL_FreeMetadata) freeMetadata = nullptr;
     decltype(&IFL_GetLastError) getLastError = nullptr;
     decltype(&IFL_SetMaxPixels) setMaxPixels = nullptr;
     decltype(&IFL_FreeBuffer) freeBuffer = nullptr;

@@ -3,7 +3,8 @@
  *
  * Reads pictures of every supported type into the working layout (RGB, 3 bytes per pixel,
  * rows top to bottom, no padding), writes the working layout in fourteen file types, and
- * resizes, crops and quarter-turns such buffers.
+ * resizes, crops and quarter-turns such buffers. Carries a picture's metadata (EXIF, XMP,
+ * IPTC and its ICC colour profile) from the file it was read from into the files written.
  *
  * Conventions shared by every entry point:
  * - Calls that can fail return NULL, a negative number or IFL_ERROR as stated below, and set
@@ -71,6 +72,7 @@ enum IflError {
 
 typedef struct IflSource IflSource;
 typedef struct IflDest IflDest;
+typedef struct IflMetadata IflMetadata;
 
 /* Zero-based rectangle; right and bottom are exclusive. */
 typedef struct IflRect {
@@ -217,6 +219,59 @@ enum IflTurn { IFL_TURN_CLOCKWISE = 0, IFL_TURN_COUNTERCLOCKWISE = 2 };
  * it holds height columns and width rows. flags must be 9. Returns 0 or IFL_ERROR. */
 IFL_API int IFL_QuickRotateImageInPlace(uint8_t *pixels, int32_t width, int32_t height, int turn,
                                         int bytesPerPixel, int flags);
+
+/* ---- metadata ---------------------------------------------------------------------------- */
+
+/* The parts of a picture file's metadata, as bits of a mask. */
+enum IflMetadataPart {
+    IFL_METADATA_EXIF = 1,
+    IFL_METADATA_XMP = 2,
+    IFL_METADATA_IPTC = 4,
+    IFL_METADATA_PROFILE = 8 /* an ICC profile of the RGB colours */
+};
+
+/* Readable texts of IFL_GetMetadataText. */
+enum IflMetadataField {
+    IFL_FIELD_CAMERA = 1,              /* make and model */
+    IFL_FIELD_DATE_TAKEN = 2,          /* as stored, "2024:05:17 09:30:00" */
+    IFL_FIELD_ORIENTATION = 3,         /* the EXIF orientation as stored, "1" to "8" */
+    IFL_FIELD_PROFILE_DESCRIPTION = 4, /* the ICC profile's own description */
+    IFL_FIELD_DROPPED = 5              /* the parts left out and why, one per line */
+};
+
+/* Reads the EXIF, XMP and IPTC metadata and the ICC colour profile of the source's file (the
+ * whole file, whatever its position). Damaged metadata never fails the call: a part that
+ * cannot be read, or a profile LittleCMS rejects or that describes other colours than RGB, is
+ * left out and named by IFL_FIELD_DROPPED; a file without metadata gives an empty set.
+ * Returns NULL only for a bad argument or a lack of memory. Release with IFL_FreeMetadata. */
+IFL_API IflMetadata *IFL_ReadMetadata(IflSource *source);
+
+/* The IflMetadataPart mask of what metadata holds (0 for none), or IFL_ERROR. */
+IFL_API int IFL_GetMetadataParts(const IflMetadata *metadata);
+
+/* The ICC profile's bytes, valid until metadata is released, and their count in *size; NULL
+ * (and *size 0) when there is none. Never fails. */
+IFL_API const uint8_t *IFL_GetColourProfile(const IflMetadata *metadata, size_t *size);
+
+/* Copies the text of field (IflMetadataField) into text, NUL-terminated and cut to capacity
+ * bytes, when text is not NULL. Returns the whole text's length (0 when the file does not say)
+ * or IFL_ERROR for a bad argument. */
+IFL_API int IFL_GetMetadataText(const IflMetadata *metadata, int field, char *text,
+                                int capacity);
+
+/* Puts metadata into the complete, closed picture file at path, whose picture is width x
+ * height, as a new picture of it: the EXIF orientation becomes 1 (the pixels are upright),
+ * the pixel dimensions (EXIF and XMP) become width and height, and embedded thumbnails are
+ * left out. JPEG, PNG, TIFF and PSD files hold every part; a part the file's type cannot hold,
+ * or that cannot be written, is left out and the rest kept. Returns 0 when every part was
+ * written; else the mask of the parts left out (the file is complete and valid) with the
+ * reasons, one per line, as the last error's message (code IFL_ERROR_UNSUPPORTED); or
+ * IFL_ERROR when the file could not be read or rewritten, in which case it may be incomplete
+ * and must not be used. */
+IFL_API int IFL_WriteMetadata(const char *path, int pathFieldLength, const IflMetadata *metadata,
+                              int32_t width, int32_t height);
+
+IFL_API void IFL_FreeMetadata(IflMetadata *metadata);
 
 /* ---- lifetime ----------------------------------------------------------------------------- */
 

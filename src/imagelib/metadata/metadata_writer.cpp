@@ -1,0 +1,169 @@
+#include "metadata/metadata_writer.h"
+
+#include "core/error.h"
+#include "metadata/carried_exif.h"
+#include "metadata/exiv2_session.h"
+
+#include <orvantix/ifl.h>
+
+#include <exiv2/basicio.hpp>
+#include <exiv2/error.hpp>
+#include <exiv2/image.hpp>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+namespace orvantix::imagelib {
+namespace {
+
+using Bytes = std::vector<Exiv2::byte>;
+
+struct Part {
+    int mask;
+    Exiv2::MetadataId id;
+    const char* name;
+};
+
+constexpr std::array kParts = {
+    Part{IFL_METADATA_EXIF, Exiv2::mdExif, "EXIF"},
+    Part{IFL_METADATA_XMP, Exiv2::mdXmp, "XMP"},
+    Part{IFL_METADATA_IPTC, Exiv2::mdIptc, "IPTC"},
+    Part{IFL_METADATA_PROFILE, Exiv2::mdIccProfile, "colour profile"},
+};
+
+std::string systemReason(int error) {
+    if (error == ENOSPC || error == EDQUOT) return "the disk is full";
+    return std::strerror(error);
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+bool readWholeFile(const std::string& path, Bytes& bytes) {
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file || std::fseek(file.get(), 0, SEEK_END) != 0)
+        return fail(IFL_ERROR_READ, "cannot read " + path + ": " + systemReason(errno));
+    const long size = std::ftell(file.get());
+    if (size < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0)
+        return fail(IFL_ERROR_READ, "cannot read " + path + ": " + systemReason(errno));
+    bytes.resize(static_cast<std::size_t>(size));
+    if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
+        return fail(IFL_ERROR_READ, "cannot read " + path + ": the file became shorter");
+    return true;
+}
+
+bool replaceWholeFile(const std::string& path, const Exiv2::byte* data, std::size_t size) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return fail(IFL_ERROR_WRITE, "cannot write " + path + ": " + systemReason(errno));
+    const bool written = std::fwrite(data, 1, size, file) == size && std::fflush(file) == 0;
+    const int error = errno;
+    if (std::fclose(file) != 0 || !written)
+        return fail(IFL_ERROR_WRITE, "cannot write " + path + ": " + systemReason(written ? errno : error));
+    return true;
+}
+
+// The file as Exiv2 rewrites it with the parts of `mask`, built in memory so that a part
+// Exiv2 refuses leaves the file on disk untouched.
+Bytes withParts(const Bytes& file, const IflMetadata& metadata, int mask) {
+    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(
+        Exiv2::BasicIo::AutoPtr(new Exiv2::MemIo(file.data(), static_cast<long>(file.size()))));
+    image->readMetadata();
+    if (mask & IFL_METADATA_EXIF) {
+        // Added to what the new file has of its own, so a TIFF keeps its layout tags.
+        Exiv2::ExifData& exif = image->exifData();
+        for (const Exiv2::Exifdatum& datum : metadata.exif) {
+            const auto existing = exif.findKey(Exiv2::ExifKey(datum.key()));
+            if (existing != exif.end()) exif.erase(existing);
+            exif.add(datum);
+        }
+    }
+    if (mask & IFL_METADATA_XMP) image->setXmpData(metadata.xmp);
+    if (mask & IFL_METADATA_IPTC) image->setIptcData(metadata.iptc);
+    if (mask & IFL_METADATA_PROFILE) {
+        Exiv2::DataBuf profile(metadata.profile.data(), static_cast<long>(metadata.profile.size()));
+        image->setIccProfile(profile, true);
+    }
+    image->writeMetadata();
+    Exiv2::BasicIo& io = image->io();
+    if (io.open() != 0) throw Exiv2::Error(Exiv2::kerDataSourceOpenFailed, "memory");
+    Bytes result(static_cast<std::size_t>(io.size()));
+    const long read = io.read(result.data(), static_cast<long>(result.size()));
+    io.close();
+    if (read != static_cast<long>(result.size())) throw Exiv2::Error(Exiv2::kerFailedToReadImageData);
+    return result;
+}
+
+// What Exiv2 said when it refused: the exception, or the warnings that came with it.
+std::string refusal(const std::exception& error, const Exiv2Session& session) {
+    std::string reason = error.what();
+    if (reason.empty()) reason = session.joined();
+    return reason;
+}
+
+}  // namespace
+
+int writeMetadataFile(const std::string& path, const IflMetadata& metadata, int32_t width,
+                      int32_t height, std::string& dropped) {
+    Exiv2Session session;
+    const IflMetadata carried = metadataForNewFile(metadata, width, height);
+    const int present = metadataParts(carried);
+    if (present == 0) return 0;
+
+    Bytes file;
+    if (!readWholeFile(path, file)) return -1;
+    int type = Exiv2::ImageType::none;
+    try {
+        type = Exiv2::ImageFactory::getType(file.data(), static_cast<long>(file.size()));
+    } catch (const std::exception&) {
+        type = Exiv2::ImageType::none;
+    }
+    int wanted = 0;
+    for (const Part& part : kParts) {
+        if (!(present & part.mask)) continue;
+        bool holds = false;
+        try {
+            holds = type != Exiv2::ImageType::none &&
+                    (Exiv2::ImageFactory::checkMode(type, part.id) & Exiv2::amWrite) != 0;
+        } catch (const std::exception&) {
+            holds = false;
+        }
+        if (holds)
+            wanted |= part.mask;
+        else
+            noteDropped(dropped, std::string(part.name) + ": this file type cannot hold it");
+    }
+
+    std::optional<Bytes> rewritten;
+    if (wanted != 0) {
+        try {
+            rewritten = withParts(file, carried, wanted);
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception&) {
+            // One part is at fault: keep each part that Exiv2 writes on its own.
+            int kept = 0;
+            for (const Part& part : kParts) {
+                if (!(wanted & part.mask)) continue;
+                try {
+                    withParts(file, carried, kept | part.mask);
+                    kept |= part.mask;
+                } catch (const std::bad_alloc&) {
+                    throw;
+                } catch (const std::exception& error) {
+                    noteDropped(dropped, std::string(part.name) + ": " + refusal(error, session));
+                }
+            }
+            wanted = kept;
+            if (kept != 0) rewritten = withParts(file, carried, kept);
+        }
+    }
+    if (rewritten && !replaceWholeFile(path, rewritten->data(), rewritten->size())) return -1;
+    return present & ~wanted;
+}
+
+}  // namespace orvantix::imagelib
