@@ -114,6 +114,8 @@ bool Application::dispatch(int number) {
         case kCopy: copy(); return true;
         case kHelpTopics: helpTopics(); return true;
         case kAbout: about(); return true;
+        case kSelect: select(); return true;
+        case kCrop: crop(); return true;
         default:
             // The other commands of the table belong to dialogs and interactions of their own.
             return findCommand(number) != nullptr;
@@ -132,11 +134,47 @@ void Application::menuItemHighlighted(int number) {
     m_platform.setStatusText(0, menuHelpText(number));
 }
 
-void Application::mousePressed(MouseButton, geometry::Point) {}
+// The mouse on the picture. Every handler first checks that there is a picture to work on,
+// then asks the modes that take the mouse before the selection, and falls to the selection:
+//  - a print frame shown takes the press, the moves (where it ends every selection drag) and the
+//    release: its branch goes first in each handler and returns;
+//  - a pending red-eye pick shows the cross cursor on moves (its branch returns) and takes the
+//    release point before the selection's release processing (its branch falls through); a
+//    press beside the selection then starts nothing (selectionPressed checks the flag).
+// What every left press does, whatever takes it, stays in front: the down point, and the
+// pointer kept on the picture until the release.
+bool Application::mouseReachesPicture() {
+    if (!m_folderList || !hasPicture()) return false;
+    bringEditedPictureBack();
+    return true;
+}
 
-void Application::mouseMoved(geometry::Point) {}
+void Application::mousePressed(MouseButton button, geometry::Point client) {
+    if (button != MouseButton::Left || !mouseReachesPicture()) return;
+    m_leftButtonDown = true;
+    m_selection.setDownPoint(client);
+    m_platform.confinePointer(m_paintState.displayRectangle);
+    selectionPressed(client);
+}
 
-void Application::mouseReleased(MouseButton, geometry::Point) {}
+void Application::mouseMoved(geometry::Point client) {
+    if (!mouseReachesPicture()) return;
+    selectionMoved(client);
+}
+
+void Application::mouseReleased(MouseButton button, geometry::Point client) {
+    if (button != MouseButton::Left || !mouseReachesPicture()) return;
+    m_leftButtonDown = false;
+    m_platform.releasePointer();
+    selectionReleased(client);
+}
+
+void Application::refreshOverlay() {
+    Overlay overlay;
+    appendSelectionOverlay(overlay);
+    // A print frame shown adds its lines here.
+    m_platform.setOverlay(overlay);
+}
 
 std::string Application::toolbarTooltip(int number) const {
     const int position = m_history.position();

@@ -17,6 +17,7 @@
 #include "shell/folder_list.h"
 #include "shell/platform.h"
 #include "shell/progress_window.h"
+#include "shell/selection.h"
 #include "shell/status_texts.h"
 #include "shell/view_paint.h"
 #include "shell/window_events.h"
@@ -98,8 +99,9 @@ public:
     /// picture move together; in fit mode there is nothing to scroll.
     void wheel(Orientation orientation, int lineSteps) override;
 
-    /// Nothing on the picture answers the mouse yet; these are where the selection, the print
-    /// frame and the red-eye pick take their points.
+    /// The left button and the pointer over the picture: the selection rectangle (stretched,
+    /// resized by its handles, moved), with the pointer kept on the picture while the button is
+    /// down. Ignored until a picture has been opened.
     void mousePressed(MouseButton button, geometry::Point client) override;
     void mouseMoved(geometry::Point client) override;
     void mouseReleased(MouseButton button, geometry::Point client) override;
@@ -201,6 +203,24 @@ private:
     /// file could not be written.
     void storeResizeSettings(const geometry::ResizeSettings& settings);
 
+    // The mouse on the picture and the selection.
+    bool mouseReachesPicture();
+    void bringEditedPictureBack();
+    SelectionView selectionView() const;
+    void selectionPressed(geometry::Point client);
+    void selectionMoved(geometry::Point client);
+    void selectionReleased(geometry::Point client);
+    /// Repaints the strips under the contour as it was drawn and as it is now.
+    void refreshSelectedRectangle();
+    /// Repaints the eight handle squares.
+    void refreshSelectionPoints();
+    /// What is drawn over the picture from the next paint on.
+    void refreshOverlay();
+    void appendSelectionOverlay(Overlay& overlay);
+    void showViewCursor(CursorShape shape);
+    void select();
+    void crop();
+
     // Clipboard, help and About.
     void copy();
     void helpTopics();
@@ -262,6 +282,10 @@ private:
     /// Switched off at original size; the magnifier rule decides otherwise.
     bool m_magnifierButtonOn = true;
     ViewPaintState m_paintState;
+    Selection m_selection;
+    bool m_leftButtonDown = false;
+    /// The shape last asked of the platform for the view.
+    CursorShape m_viewCursor = CursorShape::Arrow;
 
     std::string m_filePath;
     std::string m_fileTitle;

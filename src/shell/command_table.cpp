@@ -68,7 +68,7 @@ const CommandInfo* findCommand(int number) {
 
 bool isAvailable(int number) {
     static constexpr int kNotBuiltYet[] = {
-        kPrint,           kSelect,    kCrop,     kMagnifyingGlass,
+        kPrint,           kMagnifyingGlass,
         kManualBalance,   kManualNoiseReduction, kRedEyeCorrection,
         kPrint3x5,        kPrint4x6,        kPrintCustomSize, kRotateSelection,
     };

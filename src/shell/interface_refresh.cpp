@@ -106,6 +106,7 @@ void Application::clearSelectionStatus() { m_platform.setStatusText(2, " "); }
 
 void Application::resetSelectionAndFrame() {
     // The selection rectangle.
+    m_selection.reset();
     m_flags.selectionExists = false;
     m_flags.drawing = false;
     m_flags.selectionCropEnabled = false;
@@ -115,6 +116,7 @@ void Application::resetSelectionAndFrame() {
     m_flags.frameDrag = false;
     m_flags.frameCropEnabled = false;
     m_flags.frameCropGrey = true;
+    refreshOverlay();
 }
 
 void Application::setEditMenuLabels(const MenuLabels& labels) {
@@ -154,6 +156,13 @@ void Application::scroll(Orientation orientation, ScrollRequest request, int thu
     position = moved;
     m_platform.scrollView(horizontal ? -difference : 0, horizontal ? 0 : -difference);
     m_platform.setScrollBar(orientation, {range.minimum, range.maximum, range.page, position});
+    // The picture has moved under the selection: it goes, with its text.
+    if (m_selection.hasCommitted()) {
+        m_selection.clearCommitted();
+        resetSelectionAndFrame();
+        clearSelectionStatus();
+        m_platform.invalidateView();
+    }
 }
 
 void Application::wheel(Orientation orientation, int lineSteps) {

@@ -54,6 +54,8 @@ ViewDrawing Application::paint(const geometry::WindowFrame& frame) {
     m_paintState.marginY = display.marginY;
     m_paintState.centredX = display.centredX;
     m_paintState.centredY = display.centredY;
+    m_paintState.visibleWidth = display.visibleWidth;
+    m_paintState.visibleHeight = display.visibleHeight;
     m_paintState.scale = geometry::FitScale{};
     return drawing;
 }

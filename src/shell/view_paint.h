@@ -39,6 +39,10 @@ struct ViewPaintState {
     std::int32_t marginY = 0;
     bool centredX = false;
     bool centredY = false;
+    /// Original size: the visible area's width and height, before the display rectangle is
+    /// shrunk to a smaller picture.
+    std::int32_t visibleWidth = 0;
+    std::int32_t visibleHeight = 0;
     /// sx, sy and s: recomputed after every fitted paint for the next one; 1 at original size.
     geometry::FitScale scale;
 };

@@ -1,0 +1,27 @@
+#include "shell/application.h"
+
+#include "geometry/picture_transform.h"
+#include "shell/command_ids.h"
+
+namespace orvantix::shell {
+
+void Application::crop() {
+    // The committed rectangle of the last drag or Select; a shown print frame is cropped by its
+    // own branch in front of this one.
+    const InclusiveRect rect = m_selection.committed();
+    runPictureCommand(command_codes::kCrop, [this, rect] {
+        std::string error = "the image library has no crop";
+        if (library().cropImage != nullptr)
+            error = cropPicture(library(), m_buffers.working(), rect);
+        if (!error.empty()) {
+            m_platform.messageBox("The picture could not be cropped: " + error, "Orvantix",
+                                  MessageButtons::Ok, MessageIcon::Warning);
+            return false;
+        }
+        // At original size the scroll bars follow the smaller picture.
+        if (m_viewMode == ViewMode::OriginalSize) applyScrollRanges(m_clientWidth, m_clientHeight);
+        return true;
+    });
+}
+
+}  // namespace orvantix::shell
