@@ -9,6 +9,9 @@
 #include <exiv2/basicio.hpp>
 #include <exiv2/error.hpp>
 #include <exiv2/image.hpp>
+#include <exiv2/jpgimage.hpp>
+#include <exiv2/pngimage.hpp>
+#include <exiv2/tiffimage.hpp>
 
 #include <array>
 #include <cerrno>
@@ -34,6 +37,15 @@ constexpr std::array kParts = {
     Part{IFL_METADATA_IPTC, Exiv2::mdIptc, "IPTC"},
     Part{IFL_METADATA_PROFILE, Exiv2::mdIccProfile, "colour profile"},
 };
+
+// Exiv2's table has no column for profiles: of our types it writes them into JPEG, PNG and
+// TIFF (a PSD's is silently left out).
+bool holdsPart(int type, Exiv2::MetadataId id) {
+    if (id == Exiv2::mdIccProfile)
+        return type == Exiv2::ImageType::jpeg || type == Exiv2::ImageType::png ||
+               type == Exiv2::ImageType::tiff;
+    return (Exiv2::ImageFactory::checkMode(type, id) & Exiv2::amWrite) != 0;
+}
 
 std::string systemReason(int error) {
     if (error == ENOSPC || error == EDQUOT) return "the disk is full";
@@ -127,8 +139,7 @@ int writeMetadataFile(const std::string& path, const IflMetadata& metadata, int3
         if (!(present & part.mask)) continue;
         bool holds = false;
         try {
-            holds = type != Exiv2::ImageType::none &&
-                    (Exiv2::ImageFactory::checkMode(type, part.id) & Exiv2::amWrite) != 0;
+            holds = type != Exiv2::ImageType::none && holdsPart(type, part.id);
         } catch (const std::exception&) {
             holds = false;
         }

@@ -1,0 +1,223 @@
+// Metadata through the entry points: what a camera wrote is read, carried into every type that
+// holds it (checked with exiftool, a reader that is not ours), and damaged metadata never stops
+// a picture from being read or written.
+#include "support/metadata_fixture.h"
+
+#include <orvantix/ifl.h>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace orvantix::test;
+
+struct MetadataFree {
+    void operator()(IflMetadata* metadata) const { IFL_FreeMetadata(metadata); }
+};
+using Metadata = std::unique_ptr<IflMetadata, MetadataFree>;
+
+class MetadataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_folder = fs::temp_directory_path() / ("orvantix-metadata-" + std::to_string(getpid()));
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    fs::path m_folder;
+};
+
+// A 64 x 48 gradient, so lossless round trips show any changed byte.
+std::vector<uint8_t> gradient(int32_t width, int32_t height) {
+    std::vector<uint8_t> pixels(static_cast<std::size_t>(width) * height * 3);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7 % 251);
+    return pixels;
+}
+
+constexpr int32_t kWidth = 64;
+constexpr int32_t kHeight = 48;
+
+bool writeType(const fs::path& path, int type) {
+    const std::string name = path.string();
+    IflDest* dest = IFL_OpenFileDest(name.c_str(), static_cast<int>(name.size() + 1), nullptr);
+    if (dest == nullptr) return false;
+    const std::vector<uint8_t> pixels = gradient(kWidth, kHeight);
+    const uint8_t* p = pixels.data();
+    const int rowBytes = kWidth * 3;
+    int result = IFL_ERROR;
+    switch (type) {
+    case IFL_TYPE_JPEG: result = IFL_WriteJPG(dest, p, kWidth, kHeight, 24, rowBytes, 90, 0, 0); break;
+    case IFL_TYPE_PNG: result = IFL_WritePNG(dest, p, kWidth, kHeight, rowBytes, 8, nullptr, 0, 2, 0, 0, 0); break;
+    case IFL_TYPE_TIFF: result = IFL_WriteTIFF(dest, p, kWidth, kHeight, 24, rowBytes, nullptr, 1, 0, 0); break;
+    case IFL_TYPE_PSD: result = IFL_WritePSD(dest, p, kWidth, kHeight, 24, rowBytes, nullptr, 0); break;
+    case IFL_TYPE_BMP: result = IFL_WriteBMP(dest, p, kWidth, kHeight, 24, rowBytes, nullptr, 0, 0, 0); break;
+    default: break;
+    }
+    return IFL_CloseDest(dest) == 0 && result == 0;
+}
+
+Metadata readMetadata(const fs::path& path) {
+    const std::string name = path.string();
+    IflSource* source = IFL_OpenFileSource(name.c_str(), static_cast<int>(name.size() + 1));
+    if (source == nullptr) return nullptr;
+    Metadata metadata(IFL_ReadMetadata(source));
+    IFL_CloseSource(source);
+    return metadata;
+}
+
+std::vector<uint8_t> readPixels(const fs::path& path, int32_t& width, int32_t& height) {
+    const std::string name = path.string();
+    IflSource* source = IFL_OpenFileSource(name.c_str(), static_cast<int>(name.size() + 1));
+    if (source == nullptr) return {};
+    uint8_t* pixels = IFL_ReadImage(source, &width, &height, 0, 0);
+    IFL_CloseSource(source);
+    std::vector<uint8_t> copy;
+    if (pixels != nullptr) copy.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 3);
+    IFL_FreeBuffer(pixels);
+    return copy;
+}
+
+std::string text(const IflMetadata* metadata, int field) {
+    std::array<char, 1024> buffer{};
+    if (IFL_GetMetadataText(metadata, field, buffer.data(), static_cast<int>(buffer.size())) < 0)
+        return "(failed)";
+    return buffer.data();
+}
+
+int writeMetadata(const fs::path& path, const IflMetadata* metadata, int32_t width, int32_t height) {
+    const std::string name = path.string();
+    return IFL_WriteMetadata(name.c_str(), static_cast<int>(name.size() + 1), metadata, width, height);
+}
+
+TEST_F(MetadataTest, ReadsWhatTheCameraWrote) {
+    const fs::path tagged = m_folder / "camera.jpg";
+    ASSERT_TRUE(writeType(tagged, IFL_TYPE_JPEG));
+    addCameraMetadata(tagged, adobeRgbProfile());
+
+    const Metadata metadata = readMetadata(tagged);
+    ASSERT_NE(metadata, nullptr);
+    EXPECT_EQ(IFL_GetMetadataParts(metadata.get()),
+              IFL_METADATA_EXIF | IFL_METADATA_XMP | IFL_METADATA_IPTC | IFL_METADATA_PROFILE);
+    EXPECT_EQ(text(metadata.get(), IFL_FIELD_CAMERA), "Orvantix Test Camera 7");
+    EXPECT_EQ(text(metadata.get(), IFL_FIELD_DATE_TAKEN), kDateTaken);
+    EXPECT_EQ(text(metadata.get(), IFL_FIELD_ORIENTATION), "6");
+    EXPECT_EQ(text(metadata.get(), IFL_FIELD_PROFILE_DESCRIPTION), kAdobeRgbDescription);
+    EXPECT_EQ(text(metadata.get(), IFL_FIELD_DROPPED), "");
+    std::size_t size = 0;
+    EXPECT_NE(IFL_GetColourProfile(metadata.get(), &size), nullptr);
+    EXPECT_EQ(size, adobeRgbProfile().size());
+}
+
+TEST_F(MetadataTest, EveryTypeThatHoldsMetadataKeepsItWithTheNewSizeUprightAndNoThumbnail) {
+    const fs::path tagged = m_folder / "camera.jpg";
+    ASSERT_TRUE(writeType(tagged, IFL_TYPE_JPEG));
+    addCameraMetadata(tagged, adobeRgbProfile());
+    const Metadata metadata = readMetadata(tagged);
+    ASSERT_NE(metadata, nullptr);
+
+    const std::array<std::pair<int, const char*>, 4> types = {{{IFL_TYPE_JPEG, "out.jpg"},
+                                                               {IFL_TYPE_PNG, "out.png"},
+                                                               {IFL_TYPE_TIFF, "out.tif"},
+                                                               {IFL_TYPE_PSD, "out.psd"}}};
+    for (const auto& [type, name] : types) {
+        SCOPED_TRACE(name);
+        const fs::path target = m_folder / name;
+        const fs::path plain = m_folder / (std::string("plain-") + name);
+        ASSERT_TRUE(writeType(target, type));
+        ASSERT_TRUE(writeType(plain, type));
+        // Exiv2 writes no profile into a PSD; it says so.
+        const int leftOut = type == IFL_TYPE_PSD ? IFL_METADATA_PROFILE : 0;
+        ASSERT_EQ(writeMetadata(target, metadata.get(), kWidth, kHeight), leftOut);
+
+        auto tags = exiftoolTags(target);
+        EXPECT_EQ(tags["Make"], kCameraMake);
+        EXPECT_EQ(tags["Model"], kCameraModel);
+        EXPECT_EQ(tags["DateTimeOriginal"], kDateTaken);
+        EXPECT_NEAR(std::atof(tags["GPSLatitude"].c_str()), kLatitude, 1e-4);
+        EXPECT_NEAR(std::atof(tags["GPSLongitude"].c_str()), kLongitude, 1e-4);
+        EXPECT_EQ(tags["Orientation"], "1");
+        EXPECT_EQ(tags["ExifImageWidth"], std::to_string(kWidth));
+        EXPECT_EQ(tags["ExifImageHeight"], std::to_string(kHeight));
+        if (leftOut == 0) EXPECT_EQ(tags["ProfileDescription"], kAdobeRgbDescription);
+        EXPECT_EQ(tags["Caption-Abstract"], kCaption);
+        EXPECT_EQ(tags["Title"], kXmpTitle);
+        EXPECT_EQ(tags.count("ThumbnailImage"), 0u);
+
+        // The pixels are those of the same picture written without metadata.
+        int32_t width = 0, height = 0, plainWidth = 0, plainHeight = 0;
+        const std::vector<uint8_t> pixels = readPixels(target, width, height);
+        EXPECT_EQ(width, kWidth);
+        EXPECT_EQ(height, kHeight);
+        EXPECT_FALSE(pixels.empty());
+        EXPECT_EQ(pixels, readPixels(plain, plainWidth, plainHeight));
+    }
+}
+
+TEST_F(MetadataTest, ATypeThatHoldsNoMetadataIsLeftAsWrittenAndSaysSo) {
+    const fs::path tagged = m_folder / "camera.jpg";
+    ASSERT_TRUE(writeType(tagged, IFL_TYPE_JPEG));
+    addCameraMetadata(tagged, adobeRgbProfile());
+    const Metadata metadata = readMetadata(tagged);
+    const fs::path bmp = m_folder / "out.bmp";
+    ASSERT_TRUE(writeType(bmp, IFL_TYPE_BMP));
+    const Bytes before = readBytes(bmp);
+
+    EXPECT_EQ(writeMetadata(bmp, metadata.get(), kWidth, kHeight),
+              IFL_METADATA_EXIF | IFL_METADATA_XMP | IFL_METADATA_IPTC | IFL_METADATA_PROFILE);
+    std::array<char, 512> reason{};
+    EXPECT_EQ(IFL_GetLastError(reason.data(), static_cast<int>(reason.size())), IFL_ERROR_UNSUPPORTED);
+    EXPECT_NE(std::string(reason.data()).find("EXIF: this file type cannot hold it"), std::string::npos);
+    EXPECT_EQ(readBytes(bmp), before);
+}
+
+// Each damaged part is left out with a reason; the pixels read and the file writes as ever.
+TEST_F(MetadataTest, DamagedMetadataIsDroppedAndNeverStopsThePicture) {
+    const fs::path clean = m_folder / "clean.jpg";
+    ASSERT_TRUE(writeType(clean, IFL_TYPE_JPEG));
+    const Bytes jpeg = readBytes(clean);
+    Bytes garbageProfile = adobeRgbProfile();
+    for (std::size_t i = 128; i < garbageProfile.size(); ++i) garbageProfile[i] = 0xA5;
+    struct Case {
+        const char* name;
+        Bytes file;
+        const char* dropped;  // a part of the reason
+    };
+    const std::array<Case, 4> cases = {{
+        {"truncated EXIF", withSegment(jpeg, 0xE1, truncatedExif()), "metadata"},
+        {"absurd directory count", withSegment(jpeg, 0xE1, absurdDirectoryExif()), "metadata"},
+        {"profile LittleCMS rejects", withSegment(jpeg, 0xE2, iccSegment(garbageProfile)), "colour profile"},
+        {"grey profile on RGB pixels", withSegment(jpeg, 0xE2, iccSegment(greyProfile())),
+         "colour profile: it describes other colours than RGB"},
+    }};
+    int32_t cleanWidth = 0, cleanHeight = 0;
+    const std::vector<uint8_t> cleanPixels = readPixels(clean, cleanWidth, cleanHeight);
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const fs::path damaged = m_folder / "damaged.jpg";
+        writeBytes(damaged, testCase.file);
+        int32_t width = 0, height = 0;
+        EXPECT_EQ(readPixels(damaged, width, height), cleanPixels);
+        const Metadata metadata = readMetadata(damaged);
+        ASSERT_NE(metadata, nullptr);
+        EXPECT_EQ(IFL_GetMetadataParts(metadata.get()) & IFL_METADATA_PROFILE, 0);
+        EXPECT_NE(text(metadata.get(), IFL_FIELD_DROPPED).find(testCase.dropped), std::string::npos)
+            << text(metadata.get(), IFL_FIELD_DROPPED);
+        const fs::path target = m_folder / "target.jpg";
+        ASSERT_TRUE(writeType(target, IFL_TYPE_JPEG));
+        EXPECT_GE(writeMetadata(target, metadata.get(), kWidth, kHeight), 0);
+        EXPECT_EQ(readPixels(target, width, height), cleanPixels);
+    }
+}
+
+}  // namespace
