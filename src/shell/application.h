@@ -221,6 +221,10 @@ private:
     void select();
     void crop();
 
+    // Manual Noise Reduction: the dialog previews each slider release in the view; OK keeps
+    // the last result as one history step, Cancel puts the picture back and leaves none.
+    void manualNoiseReduction();
+
     // Clipboard, help and About.
     void copy();
     void helpTopics();

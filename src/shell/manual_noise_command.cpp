@@ -1,0 +1,123 @@
+#include "shell/application.h"
+
+#include "enhance/manual_noise_session.h"
+#include "shell/command_ids.h"
+#include "shell/manual_noise_dialog_form.h"
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <optional>
+#include <stdexcept>
+
+namespace orvantix::shell {
+namespace {
+
+/// What the command says when the picture is too large for the dialog's buffers.
+std::string notEnoughMemoryText(const Image& picture) {
+    const std::uint64_t pixels =
+        static_cast<std::uint64_t>(picture.width()) * static_cast<std::uint64_t>(picture.height());
+    // The session, the preview the dialog shows and the history's copy of the picture.
+    const std::uint64_t perPixel = enhance::ManualNoiseSession::kBytesPerPixel + 3;
+    return "There is not enough memory for Manual Noise Reduction: it needs about " +
+           std::to_string(perPixel) + " bytes per pixel, " +
+           std::to_string((perPixel * pixels + (1 << 20) - 1) >> 20) + " MB for this " +
+           std::to_string(picture.width()) + " x " + std::to_string(picture.height()) +
+           " picture.";
+}
+
+/// Whether the ring sums the precomputation allocates would fit now. They are allocated on the
+/// worker once the dialog shows; asking first keeps a picture that is too large from opening a
+/// dialog that could only fail.
+bool ringSumsFit(const Image& picture) {
+    const std::uint64_t pixels =
+        static_cast<std::uint64_t>(picture.width()) * static_cast<std::uint64_t>(picture.height());
+    // All of the session's share but the picture, its copy and the float image, which exist
+    // from the start.
+    const std::uint64_t ringBytes =
+        (enhance::ManualNoiseSession::kBytesPerPixel - 3 - 3 - 12) * pixels;
+    if (ringBytes > SIZE_MAX) return false;
+    const std::unique_ptr<std::uint8_t[]> probe(new (std::nothrow)
+                                                    std::uint8_t[static_cast<std::size_t>(ringBytes)]);
+    return probe != nullptr;
+}
+
+}  // namespace
+
+void Application::manualNoiseReduction() {
+    if (!hasPicture()) return;
+    m_buffers.loadCurrentDataIntoStructure(m_flags);
+    Image& working = m_buffers.working();
+
+    // The session writes each result into a preview of its own, on a worker thread, while the
+    // view goes on painting the working picture; the result is copied across on the UI thread.
+    std::optional<Image> preview;
+    std::optional<enhance::ManualNoiseSession> session;
+    try {
+        if (!ringSumsFit(working)) throw std::bad_alloc();
+        preview.emplace(working.copy());
+        session.emplace(*preview);
+        m_history.recordPendingCommand(command_codes::kManualNoiseReduction, working, m_flags);
+    } catch (const std::bad_alloc&) {
+        session.reset();
+        preview.reset();
+        m_platform.messageBox(notEnoughMemoryText(working), "Orvantix", MessageButtons::Ok,
+                              MessageIcon::Warning);
+        return;
+    }
+
+    ManualNoiseDialogForm form(*session, [&] {
+        std::memcpy(working.data(), preview->data(), working.byteCount());
+        m_buffers.markWorkingChanged();
+        m_platform.invalidateView();
+        m_platform.refreshToolWindow();
+    });
+    const DialogOutcome outcome = m_platform.runDialog(form);
+    // A dialog that ended without saying OK or Cancel to the form counts as its outcome says;
+    // one that could not be shown as Cancel.
+    if (form.stage() != ManualNoiseDialogForm::Stage::Ended) {
+        try {
+            if (outcome != DialogOutcome::Accepted || !form.accept()) form.cancel();
+        } catch (const std::bad_alloc&) {
+            form.fail();
+        }
+    }
+    const bool kept = !form.failed() && !form.cancelled();
+    session.reset();
+    preview.reset();
+
+    if (!kept) {
+        // Cancel has already put the picture back through the session; after a failure the
+        // copy taken before the dialog opened goes back.
+        Image before = m_history.takePendingPicture();
+        if (!form.cancelled()) {
+            m_buffers.replaceWorking(std::move(before));
+            m_platform.invalidateView();
+            m_platform.refreshToolWindow();
+        }
+        m_history.cancelPendingCommand();
+        if (form.failed())
+            m_platform.messageBox(notEnoughMemoryText(working), "Orvantix", MessageButtons::Ok,
+                                  MessageIcon::Warning);
+        return;
+    }
+
+    m_history.completePendingCommand();
+    m_history.takePendingPicture();
+    m_platform.setMenuItemText(command::kUndo, undoLabelWhenRun(command_codes::kManualNoiseReduction));
+    m_saveSuffix = m_configuration.saveSuffix;
+    resetSelectionAndFrame();
+    m_flags.toolsEnabled = true;
+    m_flags.compareEnabled = true;
+    m_history.commandCompleted(m_flags);
+    m_flags.drawing = false;
+    m_flags.redEyePick = false;
+    m_flags.pictureModified = true;
+    clearSelectionStatus();
+    writePictureText(PictureTextForm::Modified);
+    rebuildToolbar();
+    m_platform.refreshToolWindow();
+}
+
+}  // namespace orvantix::shell
