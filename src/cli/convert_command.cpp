@@ -1,7 +1,9 @@
-// orvantix-cli convert IN OUT [--quality N] [OPERATIONS]: read a picture, apply the corrections
-// and geometry steps in the order given, and write it in the type that OUT's extension names,
-// prepared exactly as Save As prepares that type.
+// orvantix-cli convert IN OUT [--quality N] [--strip] [OPERATIONS]: read a picture, apply the
+// corrections and geometry steps in the order given, and write it in the type that OUT's
+// extension names, prepared exactly as Save As prepares that type, with IN's metadata unless
+// --strip.
 #include "cli/commands.h"
+#include "cli/metadata_report.h"
 #include "cli/operations.h"
 #include "document/picture_reader.h"
 #include "files/picture_writer.h"
@@ -19,7 +21,9 @@ namespace orvantix::cli {
 namespace {
 
 constexpr const char* kConvertUsage =
-    "Usage: orvantix-cli convert IN OUT [--quality N] [OPERATIONS]\n"
+    "Usage: orvantix-cli convert IN OUT [--quality N] [--strip] [OPERATIONS]\n"
+    "IN's metadata (EXIF, XMP, IPTC, colour profile) is kept where OUT's type holds it;\n"
+    "--strip leaves it out.\n"
     "Operations, applied in the order given:\n";
 constexpr int kDefaultJpegQuality = 95;
 
@@ -28,6 +32,7 @@ struct ConvertRequest {
     std::string output;
     int fileType = IFL_TYPE_UNKNOWN;
     int jpegQuality = kDefaultJpegQuality;
+    bool strip = false;
     std::vector<Operation> operations;
 };
 
@@ -61,6 +66,8 @@ std::optional<ConvertRequest> parseArguments(const Arguments& arguments) {
                 std::cerr << "orvantix-cli convert: --quality takes a number from 1 to 100\n";
                 return std::nullopt;
             }
+        } else if (argument == "--strip") {
+            request.strip = true;
         } else if (namesOperation(argument)) {
             std::string error;
             std::optional<Operation> operation = parseOperation(argument, error);
@@ -88,13 +95,14 @@ std::optional<ConvertRequest> parseArguments(const Arguments& arguments) {
     return request;
 }
 
-std::optional<Image> readInput(const ImageLibrary& library, const ConvertRequest& request) {
+std::optional<PictureRead> readInput(const ImageLibrary& library, const ConvertRequest& request) {
     PictureRead read = readPicture(library, request.input);
     if (!read.ok()) {
         std::cerr << request.input << ": " << read.error << '\n';
         return std::nullopt;
     }
-    return std::move(read.image);
+    if (!request.strip) reportLeftOut(request.input, read.metadata.text(IFL_FIELD_DROPPED));
+    return read;
 }
 
 bool applyOperations(const ImageLibrary& library, Image& picture, const ConvertRequest& request) {
@@ -114,10 +122,13 @@ bool applyOperations(const ImageLibrary& library, Image& picture, const ConvertR
     return true;
 }
 
-bool writeOutput(const ImageLibrary& library, const Image& picture, const ConvertRequest& request) {
-    const files::FileOutcome outcome = files::writePicture(library, picture, request.fileType,
-                                                           request.output, request.jpegQuality);
+bool writeOutput(const ImageLibrary& library, const PictureRead& read,
+                 const ConvertRequest& request) {
+    const files::FileOutcome outcome =
+        files::writePicture(library, read.image, request.fileType, request.output,
+                            request.jpegQuality, request.strip ? PictureMetadata() : read.metadata);
     if (!outcome.ok()) std::cerr << outcome.error << '\n';
+    reportLeftOut(request.output, outcome.metadataLeftOut);
     return outcome.ok();
 }
 
@@ -131,9 +142,9 @@ int runConvert(const Arguments& arguments) {
     }
     const ImageLibrary* library = loadImageLibrary();
     if (library == nullptr) return kExitFailure;
-    std::optional<Image> picture = readInput(*library, *request);
-    if (!picture || !applyOperations(*library, *picture, *request)) return kExitFailure;
-    return writeOutput(*library, *picture, *request) ? kExitOk : kExitFailure;
+    std::optional<PictureRead> read = readInput(*library, *request);
+    if (!read || !applyOperations(*library, read->image, *request)) return kExitFailure;
+    return writeOutput(*library, *read, *request) ? kExitOk : kExitFailure;
 }
 
 }  // namespace orvantix::cli

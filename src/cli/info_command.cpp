@@ -1,10 +1,27 @@
-// orvantix-cli info FILE: the type code and size of a picture.
+// orvantix-cli info FILE: the type code and size of a picture, then what its metadata says.
 #include "cli/commands.h"
+#include "cli/metadata_report.h"
 #include "document/picture_reader.h"
 
+#include <array>
 #include <iostream>
 
 namespace orvantix::cli {
+namespace {
+
+struct LabelledField {
+    const char* label;
+    int field;
+};
+
+constexpr std::array kPrintedFields = {
+    LabelledField{"camera", IFL_FIELD_CAMERA},
+    LabelledField{"taken", IFL_FIELD_DATE_TAKEN},
+    LabelledField{"orientation", IFL_FIELD_ORIENTATION},
+    LabelledField{"profile", IFL_FIELD_PROFILE_DESCRIPTION},
+};
+
+}  // namespace
 
 int runInfo(const Arguments& arguments) {
     if (arguments.size() != 1) {
@@ -19,6 +36,10 @@ int runInfo(const Arguments& arguments) {
         return kExitFailure;
     }
     std::cout << read.fileType << ' ' << read.image.width() << 'x' << read.image.height() << '\n';
+    for (const LabelledField& printed : kPrintedFields)
+        if (const std::string text = read.metadata.text(printed.field); !text.empty())
+            std::cout << printed.label << ": " << text << '\n';
+    reportLeftOut(arguments[0], read.metadata.text(IFL_FIELD_DROPPED));
     return kExitOk;
 }
 

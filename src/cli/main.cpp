@@ -13,9 +13,12 @@ namespace {
 constexpr const char* kUsage = R"(Usage: orvantix-cli COMMAND [ARGUMENTS]
 
 Commands:
-  info FILE                 print the file type code and WIDTHxHEIGHT of a picture
+  info FILE                 print the file type code and WIDTHxHEIGHT of a picture, then
+                            its camera, date taken, orientation as stored and colour
+                            profile's description, each when the file says
   convert IN OUT [OPTIONS]  read IN, apply the operations in the order given, and write OUT
-                            in the type its extension names, prepared as Save As prepares it
+                            in the type its extension names, prepared as Save As prepares it,
+                            with IN's metadata where OUT's type holds it (--strip: without)
   batch FILE...             resize and convert files with the batch values of the dialog
                             values file (Rmv.Vlx) in the current directory
   --help                    show this text
@@ -24,6 +27,9 @@ Commands:
 Option of every command:
   --pixel-limit N           open pictures of at most N pixels (default: ORVANTIX_PIXEL_LIMIT
                             when set, else a quarter of the memory in 3-byte pixels)
+
+Metadata that is damaged, or a colour profile that cannot be used, is left out; the file is
+still read and written, and each part left out is named on standard error.
 
 Exit status: 0 done, 1 a file could not be read or written (batch: a file was not
 written, also when skipped), 2 bad usage.

@@ -9,8 +9,9 @@ void PictureBuffers::setStashSize(std::int32_t width, std::int32_t height) {
     m_stashHeight = height;
 }
 
-void PictureBuffers::loadPicture(Image picture) {
+void PictureBuffers::loadPicture(Image picture, PictureMetadata metadata) {
     Image original = picture.copy();
+    m_fileMetadata = std::move(metadata);
     m_working = std::move(picture);
     setStashSize(m_working.width(), m_working.height());
     m_original = std::move(original);
@@ -72,6 +73,7 @@ void PictureBuffers::releaseWorkingAndStash() {
 
 void PictureBuffers::releaseOriginal() {
     m_original.reset();
+    m_fileMetadata = PictureMetadata();
 }
 
 }  // namespace orvantix

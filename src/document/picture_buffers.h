@@ -2,6 +2,7 @@
 
 #include "document/image.h"
 #include "document/interface_flags.h"
+#include "document/picture_metadata.h"
 
 #include <cstdint>
 
@@ -29,6 +30,9 @@ public:
     /// The edited picture while the original is on display; empty otherwise.
     const Image& stash() const { return m_stash; }
     bool originalShown() const { return m_originalShown; }
+    /// The metadata of the file the original was read from, carried into the files the picture
+    /// is saved as; set with the original by loadPicture(), released with it.
+    const PictureMetadata& fileMetadata() const { return m_fileMetadata; }
 
     /// Counts the changes of the working image: every routine here that replaces or swaps it
     /// raises the count, and so does markWorkingChanged() after an edit in place. A display that
@@ -46,7 +50,8 @@ public:
 
     /// Takes a freshly read picture: it becomes the working image, the stash size and a new copy
     /// as the original image follow from it; any stash is dropped and originalShown() is false.
-    void loadPicture(Image picture);
+    /// `metadata` is the file's (empty for a picture that comes from no file).
+    void loadPicture(Image picture, PictureMetadata metadata = {});
 
     /// Replaces the working image, releasing the previous one (editing commands, undo, redo).
     void replaceWorking(Image picture);
@@ -74,13 +79,15 @@ public:
     /// size becomes 0 x 0 and the original is no longer shown.
     void releaseWorkingAndStash();
 
-    /// Releases the original image (Open, Previous and Next before they read the next picture).
+    /// Releases the original image and its file's metadata (Open, Previous and Next before they
+    /// read the next picture).
     void releaseOriginal();
 
 private:
     Image m_working;
     Image m_original;
     Image m_stash;
+    PictureMetadata m_fileMetadata;
     std::int32_t m_stashWidth = 0;
     std::int32_t m_stashHeight = 0;
     bool m_originalShown = false;

@@ -20,7 +20,10 @@ PictureRead readPicture(const ImageLibrary& library, const std::filesystem::path
     std::uint8_t* pixels = nullptr;
     if (result.fileType != IFL_TYPE_UNKNOWN && library.seek(source, 0, 0) == 0)
         pixels = library.readImage(source, &width, &height, 0, 0);
-    if (pixels == nullptr) result.error = library.lastErrorMessage();
+    if (pixels == nullptr)
+        result.error = library.lastErrorMessage();
+    else
+        result.metadata = PictureMetadata(library, library.readMetadata(source));
     library.closeSource(source);
     if (pixels != nullptr) result.image = Image::adopt(pixels, width, height);
     if (!result.ok() && result.error.empty()) result.error = "the file could not be read";

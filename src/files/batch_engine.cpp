@@ -105,7 +105,7 @@ BatchFileResult processFile(const ImageLibrary& library, const std::filesystem::
         }
     }
     const FileOutcome outcome =
-        writePicture(library, picture, output.fileType, output.path, jpegQuality);
+        writePicture(library, picture, output.fileType, output.path, jpegQuality, read.metadata);
     if (!outcome.ok()) {
         result.reason = outcome.error;
         return result;

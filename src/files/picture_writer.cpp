@@ -133,7 +133,8 @@ FileOutcome failed(const std::filesystem::path& target, const std::string& reaso
 }  // namespace
 
 FileOutcome writePicture(const ImageLibrary& library, const Image& image, int fileType,
-                         const std::filesystem::path& target, int jpegQuality) {
+                         const std::filesystem::path& target, int jpegQuality,
+                         const PictureMetadata& metadata) {
     if (!library.complete()) return failed(target, "the image library is not loaded");
     if (image.empty()) return failed(target, "there is no picture");
     if (!hasWriter(fileType)) return failed(target, "there is no writer for this file type");
@@ -163,9 +164,19 @@ FileOutcome writePicture(const ImageLibrary& library, const Image& image, int fi
         if (reason.empty()) reason = "the file could not be completed";
     }
     if (!written) return failed(target, reason);
+    std::string metadataLeftOut;
+    if (!metadata.empty()) {
+        const int leftOut = library.writeMetadata(name.c_str(), static_cast<int>(name.size() + 1),
+                                                  metadata.handle(), image.width(), image.height());
+        // Below zero the file itself could not be rewritten: it goes, and the target stays.
+        if (leftOut < 0) return failed(target, library.lastErrorMessage());
+        if (leftOut > 0) metadataLeftOut = library.lastErrorMessage();
+    }
     // A flush costs tens of milliseconds per file in a batch; it is only needed where an old
     // picture could be lost.
-    return sibling.commit(TemporarySibling::Durability::WhenReplacing);
+    FileOutcome committed = sibling.commit(TemporarySibling::Durability::WhenReplacing);
+    if (committed.ok()) committed.metadataLeftOut = std::move(metadataLeftOut);
+    return committed;
 }
 
 }  // namespace orvantix::files

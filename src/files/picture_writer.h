@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/image.h"
+#include "document/picture_metadata.h"
 #include "files/file_outcome.h"
 #include "imagelib/loader/image_library.h"
 
@@ -18,7 +19,13 @@ namespace orvantix::files {
 /// target's place. On any failure the target (if
 /// it existed) is left exactly as it was, nothing else remains, and the outcome names the file
 /// and the reason. Safe to call from any thread with distinct pictures.
+///
+/// `metadata`, the source file's, goes into the new file before it takes the target's place,
+/// as the library's IFL_WriteMetadata puts it (orientation 1, the picture's own dimensions, no
+/// old thumbnail). Parts the type cannot hold or that cannot be written are left out of a
+/// file that is otherwise written, and named in the outcome's `metadataLeftOut`.
 FileOutcome writePicture(const ImageLibrary& library, const Image& image, int fileType,
-                         const std::filesystem::path& target, int jpegQuality);
+                         const std::filesystem::path& target, int jpegQuality,
+                         const PictureMetadata& metadata = PictureMetadata());
 
 }  // namespace orvantix::files

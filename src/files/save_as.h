@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/image.h"
+#include "document/picture_metadata.h"
 #include "files/file_outcome.h"
 #include "files/save_naming.h"
 #include "imagelib/loader/image_library.h"
@@ -16,8 +17,10 @@ struct SaveAsResult {
 };
 
 /// Writes `image` where the Save dialog's returned path and filter index say (the name rules of
-/// savedNameFor, the writing of writePicture). `filterIndex` is 1 to 14.
+/// savedNameFor, the writing of writePicture, `metadata` carried as it carries it).
+/// `filterIndex` is 1 to 14.
 SaveAsResult saveAs(const ImageLibrary& library, const Image& image, std::string_view returnedPath,
-                    int filterIndex, int jpegQuality);
+                    int filterIndex, int jpegQuality,
+                    const PictureMetadata& metadata = PictureMetadata());
 
 }  // namespace orvantix::files

@@ -96,7 +96,7 @@ void Application::takeLoadedPicture(PictureRead read) {
     m_fileType = read.fileType;
     m_progress.advance();
     m_progress.advance();
-    m_buffers.loadPicture(std::move(read.image));
+    m_buffers.loadPicture(std::move(read.image), std::move(read.metadata));
     m_progress.advance();
     m_saveSuffix.clear();
     resetSelectionAndFrame();

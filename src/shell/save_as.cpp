@@ -56,7 +56,8 @@ bool Application::saveAs() {
     {
         const WaitCursor wait(m_platform);
         outcome = files::writePicture(library(), m_buffers.working(), saved->fileType,
-                                      saved->path, m_configuration.jpegQuality);
+                                      saved->path, m_configuration.jpegQuality,
+                                      m_buffers.fileMetadata());
     }
     if (!outcome.ok()) {
         // Nothing was written over: the picture keeps its name, its changes and its history.

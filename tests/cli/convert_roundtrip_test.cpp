@@ -107,7 +107,9 @@ TEST_F(CliConvert, RealPhotoIntoEveryWritableTypeAndBack) {
 
         const auto info = runCli("info " + shellQuote(written));
         EXPECT_EQ(info.status, 0);
-        EXPECT_EQ(info.output, std::to_string(type.typeCode) + " 320x200\n");
+        // The first line; a TIFF's own orientation field follows it.
+        EXPECT_EQ(info.output.substr(0, info.output.find('\n') + 1),
+                  std::to_string(type.typeCode) + " 320x200\n");
 
         const PictureRead back = read(written);
         ASSERT_TRUE(back.ok()) << back.error;
