@@ -152,7 +152,6 @@ bool Application::mouseReachesPicture() {
 
 void Application::mousePressed(MouseButton button, geometry::Point client) {
     if (button != MouseButton::Left || !mouseReachesPicture()) return;
-    m_leftButtonDown = true;
     m_selection.setDownPoint(client);
     m_platform.confinePointer(m_paintState.displayRectangle);
     selectionPressed(client);
@@ -165,7 +164,6 @@ void Application::mouseMoved(geometry::Point client) {
 
 void Application::mouseReleased(MouseButton button, geometry::Point client) {
     if (button != MouseButton::Left || !mouseReachesPicture()) return;
-    m_leftButtonDown = false;
     m_platform.releasePointer();
     selectionReleased(client);
 }

@@ -140,6 +140,8 @@ public:
     const InterfaceFlags& flags() const { return m_flags; }
     /// The view geometry of the last paint.
     const ViewPaintState& paintState() const { return m_paintState; }
+    /// The selection rectangle, its drags and its committed rectangle.
+    const Selection& selection() const { return m_selection; }
 
     const History& history() const { return m_history; }
     const PictureBuffers& buffers() const { return m_buffers; }
@@ -287,7 +289,6 @@ private:
     bool m_magnifierButtonOn = true;
     ViewPaintState m_paintState;
     Selection m_selection;
-    bool m_leftButtonDown = false;
     /// The shape last asked of the platform for the view.
     CursorShape m_viewCursor = CursorShape::Arrow;
 

@@ -63,9 +63,7 @@ void Application::selectionPressed(geometry::Point client) {
 }
 
 void Application::selectionMoved(geometry::Point client) {
-    // Only a held button stretches or drags: the drawing flag that View Original Image and
-    // Revert leave set does not draw a rectangle under a pointer that merely passes by.
-    if (m_leftButtonDown && m_flags.drawing) {
+    if (m_flags.drawing) {
         m_selection.stretch(selectionView(), client);
         refreshSelectedRectangle();
         m_platform.setStatusText(2, selectionStatusText(m_selection.image()));
@@ -77,10 +75,10 @@ void Application::selectionMoved(geometry::Point client) {
         m_platform.setStatusText(2, selectionStatusText(m_selection.image()));
         return;
     }
-    // Off the selection the view has the arrow, as the window's own cursor.
+    // Off the selection the view has the arrow, the window's own cursor.
     const std::optional<CursorShape> shape =
         m_flags.selectionExists ? m_selection.cursorAt(client) : std::nullopt;
-    if (!m_leftButtonDown) showViewCursor(shape.value_or(CursorShape::Arrow));
+    showViewCursor(shape.value_or(CursorShape::Arrow));
 }
 
 void Application::selectionReleased(geometry::Point client) {
