@@ -12,6 +12,7 @@
 #include "shell/application.h"
 #include "shell/command_ids.h"
 #include "ui/client_area.h"
+#include "ui/editor_dialogs.h"
 #include "ui/main_window.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -36,6 +38,14 @@ namespace {
 
 namespace shell = orvantix::shell;
 using Clock = std::chrono::steady_clock;
+
+/// CPU time of every thread of this process so far, in milliseconds: on a loaded machine it
+/// says what the wall-clock times would be without the other processes.
+double processCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 double milliseconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
@@ -100,13 +110,18 @@ public:
     explicit PaintWatcher(const shell::Application& application) : m_application(application) {}
     std::uint64_t paintedRevision = 0;
     int paints = 0;
+    /// When the last paint started and how long it took (the fitted copy is made there).
+    Clock::time_point paintStarted;
+    double paintMilliseconds = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::Paint || m_inside) return false;
         m_inside = true;
+        paintStarted = Clock::now();
         watched->event(event);
         m_inside = false;
+        paintMilliseconds = milliseconds(paintStarted, Clock::now());
         paintedRevision = m_application.buffers().workingRevision();
         ++paints;
         return true;
@@ -141,6 +156,7 @@ int main(int argc, char* argv[]) {
     setup.dataFolder = std::filesystem::current_path();
     setup.libraryFolder = orvantix::executableFolder();
     TimedWindow window(picture.string());
+    orvantix::ui::registerEditorDialogs(window);
     shell::Application application(window, setup);
     window.setEvents(&application);
     application.start();
@@ -155,6 +171,7 @@ int main(int argc, char* argv[]) {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr) std::exit(1);
         const auto opened = Clock::now();
+        const double cpuAtOpening = processCpuMilliseconds();
         auto* bar = dialog->findChild<QProgressBar*>(QStringLiteral("progress"));
         auto* waitText = dialog->findChild<QLabel*>(QStringLiteral("1105"));
         auto* slider = dialog->findChild<QSlider*>(QStringLiteral("1070"));
@@ -168,22 +185,26 @@ int main(int argc, char* argv[]) {
         for (std::size_t i = 1; i < moves.size(); ++i)
             longestGap = std::max(longestGap, milliseconds(moves[i - 1], moves[i]));
         const double seconds = milliseconds(opened, precomputed) / 1000;
-        std::printf("precomputation %.0f ms, bar moved %zu times (%.1f a second), longest wait "
-                    "between moves %.0f ms\n",
-                    seconds * 1000, moves.size(), static_cast<double>(moves.size()) / seconds, longestGap);
+        std::printf("precomputation %.0f ms (%.0f ms of CPU), bar moved %zu times (%.1f a second), "
+                    "longest wait between moves %.0f ms\n",
+                    seconds * 1000, processCpuMilliseconds() - cpuAtOpening, moves.size(),
+                    static_cast<double>(moves.size()) / seconds, longestGap);
 
         std::vector<double> times;
         for (const int position : positions) {
             moves.clear();
             const std::uint64_t revision = application.buffers().workingRevision();
             const auto released = Clock::now();
+            const double cpuAtRelease = processCpuMilliseconds();
             slider->setValue(position);
             QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
             QCoreApplication::sendEvent(slider, &release);
             waitFor([&] { return watcher.paintedRevision > revision; });
             times.push_back(milliseconds(released, Clock::now()));
-            std::printf("release at %d: view painted after %.1f ms (bar moved %zu times)\n", position,
-                        times.back(), moves.size());
+            std::printf("release at %d: view painted after %.1f ms (computed and shown after %.1f, "
+                        "then the paint %.1f; bar moved %zu times; %.1f ms of CPU on all threads)\n",
+                        position, times.back(), milliseconds(released, watcher.paintStarted),
+                        watcher.paintMilliseconds, moves.size(), processCpuMilliseconds() - cpuAtRelease);
         }
         std::sort(times.begin(), times.end());
         if (!times.empty()) std::printf("median release to paint %.1f ms\n", times[times.size() / 2]);

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <new>
+#include <tuple>
 
 namespace orvantix::ui {
 namespace {
@@ -34,9 +35,18 @@ public:
         setWindowTitle(QStringLiteral("Manual Noise Reduction"));
         setFixedSize(across(231), down(54));
 
-        for (auto [text, left, width] : {std::tuple{"Low", 7, 14}, std::tuple{"Medium", 102, 26},
-                                         std::tuple{"High", 209, 16}})
-            place(new QLabel(QLatin1String(text), this), left, 5, width, 8);
+        // Each label at least as wide as its text, held at its box's left, middle and right
+        // edge, so a wider font neither cuts it nor pushes "High" out of the dialog.
+        for (auto [text, left, width, anchor] :
+             {std::tuple{"Low", 7, 14, 0}, std::tuple{"Medium", 102, 26, 1},
+              std::tuple{"High", 209, 16, 2}}) {
+            auto* label = new QLabel(QLatin1String(text), this);
+            place(label, left, 5, width, 8);
+            const int spare = label->sizeHint().width() - label->width();
+            if (spare > 0)
+                label->setGeometry(label->x() - spare * anchor / 2, label->y(),
+                                   label->sizeHint().width(), label->height());
+        }
 
         m_slider = new QSlider(Qt::Horizontal, this);
         m_slider->setObjectName(QStringLiteral("1070"));
