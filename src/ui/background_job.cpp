@@ -33,18 +33,18 @@ public:
 
 private:
     void post(int position) {
-        if (m_bar == nullptr || position == m_posted) return;
+        if (m_bar.isNull() || position == m_posted) return;
         m_posted = position;
-        QPointer<QProgressBar> bar(m_bar);
         QMetaObject::invokeMethod(
-            m_receiver, [bar, position] {
+            m_receiver, [bar = m_bar, position] {
                 if (bar) bar->setValue(position);
             },
             Qt::QueuedConnection);
     }
 
     QObject* m_receiver;
-    QProgressBar* m_bar;
+    /// Made on the UI thread; a bar its owner deleted meanwhile is left alone.
+    QPointer<QProgressBar> m_bar;
     ProgressCounter m_counter;
     int m_posted = -1;
 };

@@ -107,9 +107,9 @@ TEST_F(ManualNoiseDialogTest, WidgetsFollowTheFormAndTheWindowsLiveWhileItComput
         QTest::keyClick(slider, Qt::Key_End);
         ASSERT_TRUE(waitUntil([&] { return resultsShown == 1 && !form.busy(); }, "computed",
                               std::chrono::seconds(30)));
-        // The same position again computes nothing.
+        // The same position again computes nothing (a computation would run inside this call).
         QTest::keyClick(slider, Qt::Key_End);
-        QTest::qWait(20);
+        QCoreApplication::processEvents();
         dialog->findChild<QPushButton*>(QStringLiteral("1"))->click();
     });
     EXPECT_EQ(showManualNoiseDialog(nullptr, form), shell::DialogOutcome::Accepted);
