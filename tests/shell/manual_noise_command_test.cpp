@@ -192,14 +192,18 @@ TEST_F(ManualNoiseCommandTest, SevenBySevenCentreFollowsTheSlider) {
 }
 
 TEST_F(ManualNoiseCommandTest, PictureWithoutInteriorIsOnlyStretched) {
-    openThroughDialog(addPicture("small.ppm", 6, 4));
-    const Image before = app->picture().copy();
-    run({50}, DialogOutcome::Accepted);
-    const Image& after = app->picture();
-    EXPECT_EQ(*std::min_element(after.data(), after.data() + after.byteCount()), 0);
-    EXPECT_EQ(*std::max_element(after.data(), after.data() + after.byteCount()), 255);
-    EXPECT_TRUE(after == engineResult(before, {50}));
-    EXPECT_EQ(app->history().position(), 2);
+    for (const auto& [width, height] : {std::pair{6, 4}, std::pair{4, 6}, std::pair{1, 1}}) {
+        const std::string name = "small" + std::to_string(width) + "x" + std::to_string(height) + ".ppm";
+        if (app->flags().pictureModified) platform.answers.push_back(MessageAnswer::No);
+        openThroughDialog(addPicture(name, width, height));
+        const Image before = app->picture().copy();
+        run({50}, DialogOutcome::Accepted);
+        const Image& after = app->picture();
+        EXPECT_EQ(*std::min_element(after.data(), after.data() + after.byteCount()), 0) << name;
+        EXPECT_EQ(*std::max_element(after.data(), after.data() + after.byteCount()), 255) << name;
+        EXPECT_TRUE(after == engineResult(before, {50})) << name;
+        EXPECT_EQ(app->history().position(), 2) << name;
+    }
 }
 
 TEST_F(ManualNoiseCommandTest, WorkThatRanOutOfMemoryPutsThePictureBackAndSaysSo) {
