@@ -5,11 +5,11 @@
 #include "shell/manual_noise_dialog_form.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <new>
 #include <optional>
-#include <stdexcept>
+#include <string>
 
 namespace orvantix::shell {
 namespace {
@@ -38,9 +38,11 @@ bool ringSumsFit(const Image& picture) {
     const std::uint64_t ringBytes =
         (enhance::ManualNoiseSession::kBytesPerPixel - 3 - 3 - 12) * pixels;
     if (ringBytes > SIZE_MAX) return false;
-    const std::unique_ptr<std::uint8_t[]> probe(new (std::nothrow)
-                                                    std::uint8_t[static_cast<std::size_t>(ringBytes)]);
-    return probe != nullptr;
+    // Kept in a volatile, so the compiler cannot drop an allocation nothing else uses.
+    void* volatile probe = std::malloc(static_cast<std::size_t>(ringBytes));
+    const bool fits = probe != nullptr;
+    std::free(probe);
+    return fits;
 }
 
 }  // namespace

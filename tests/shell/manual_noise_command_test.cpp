@@ -230,15 +230,16 @@ TEST_F(ManualNoiseCommandTest, WorkThatRanOutOfMemoryPutsThePictureBackAndSaysSo
     EXPECT_NE(platform.messages.back().text.find("not enough memory"), std::string::npos);
 }
 
-// The session needs about 90 bytes a pixel (540 MB here); with room for little more than the
-// picture, the dialog is never shown and nothing changes.
+// The session needs about 90 bytes a pixel (540 MB here): with room for the copies it makes at
+// once (about 130 MB) but not for the ring sums its precomputation allocates later (430 MB), or
+// with room for little more than the picture, the dialog is never shown and nothing changes.
 TEST_F(ManualNoiseCommandTest, PictureTooLargeForTheDialogLeavesEverythingAsItWas) {
     openThroughDialog(addPicture("big.ppm", 3000, 2000));
     ASSERT_FALSE(app->picture().empty());
     const Image before = app->picture().copy();
     const std::string statusBefore = platform.statusTexts[1];
-    const auto runShortOfMemory = [&]() -> int {
-        if (!limitAddressSpaceGrowth(rlim_t{60} << 20)) return 100;
+    const auto runShortOfMemory = [&](rlim_t headroom) -> int {
+        if (!limitAddressSpaceGrowth(headroom)) return 100;
         bool shown = false;
         platform.dialogScript = [&](DialogForm&) {
             shown = true;
@@ -255,7 +256,8 @@ TEST_F(ManualNoiseCommandTest, PictureTooLargeForTheDialogLeavesEverythingAsItWa
         if (app->flags().pictureModified || platform.statusTexts[1] != statusBefore) return 5;
         return 0;
     };
-    EXPECT_EXIT(std::_Exit(runShortOfMemory()), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::_Exit(runShortOfMemory(rlim_t{200} << 20)), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::_Exit(runShortOfMemory(rlim_t{60} << 20)), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
