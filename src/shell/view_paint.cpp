@@ -11,6 +11,7 @@ ViewDrawing Application::paint(const geometry::WindowFrame& frame) {
     if (hasPicture() && m_viewWidth > 0 && m_viewHeight > 0) {
         drawing.picture = &picture;
         drawing.revision = m_buffers.workingRevision();
+        drawing.colourProfile = m_buffers.fileMetadata().colourProfile();
     }
 
     if (m_viewMode == ViewMode::FitToWindow) {

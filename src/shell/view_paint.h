@@ -4,6 +4,7 @@
 #include "geometry/view_geometry.h"
 
 #include <cstdint>
+#include <span>
 
 namespace orvantix::shell {
 
@@ -14,6 +15,9 @@ struct ViewDrawing {
     /// scaled copy made at another count is stale.
     const Image* picture = nullptr;
     std::uint64_t revision = 0;
+    /// The ICC profile of the picture's file (empty when none): the screen shows the picture's
+    /// numbers converted from it to sRGB. Valid as long as `picture`.
+    std::span<const std::uint8_t> colourProfile;
 
     bool drawPicture() const { return picture != nullptr; }
     geometry::ViewMode mode = geometry::ViewMode::FitToWindow;

@@ -125,6 +125,7 @@ void ClientArea::paintEvent(QPaintEvent* event) {
     painter.setClipRect(band);
     if (drawing.drawPicture() && !drawing.picture->empty()) {
         const Image& picture = *drawing.picture;
+        m_displayCopy.setColourProfile(drawing.colourProfile);
         if (drawing.mode == geometry::ViewMode::FitToWindow) {
             const QRect target = roundedRect(drawing.fitted);
             if (target.width() > 0 && target.height() > 0) {
@@ -140,8 +141,8 @@ void ClientArea::paintEvent(QPaintEvent* event) {
             const QRect placed(origin, QSize(picture.width(), picture.height()));
             const QRect exposed = placed.intersected(event->rect()).intersected(band);
             if (!exposed.isEmpty()) {
-                painter.drawImage(exposed.topLeft(), wrapPicture(picture),
-                                  exposed.translated(-origin));
+                m_displayCopy.drawAtOriginalSize(painter, exposed.topLeft(), picture,
+                                                 exposed.translated(-origin));
             }
         }
     }

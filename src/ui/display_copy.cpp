@@ -1,5 +1,7 @@
 #include "ui/display_copy.h"
 
+#include <QPainter>
+
 #include <functional>
 #include <future>
 
@@ -80,6 +82,10 @@ QImage boxHalved(const QImage& source) {
 
 }  // namespace
 
+void DisplayCopy::setColourProfile(std::span<const std::uint8_t> profile) {
+    if (m_colours.useProfile(profile)) m_copy = QImage();
+}
+
 const QImage& DisplayCopy::scaled(const Image& picture, std::uint64_t revision, QSize size,
                                   qreal devicePixelRatio) {
     const QSize sourceSize(picture.width(), picture.height());
@@ -95,11 +101,24 @@ const QImage& DisplayCopy::scaled(const Image& picture, std::uint64_t revision, 
     }
     m_copy = source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                  .convertToFormat(QImage::Format_RGB32);
+    // Converted after scaling: the screen gets a window's worth of pixels, not the picture's.
+    m_colours.convert(m_copy);
     m_copy.setDevicePixelRatio(devicePixelRatio);
     m_source = picture.data();
     m_sourceSize = sourceSize;
     m_revision = revision;
     return m_copy;
+}
+
+void DisplayCopy::drawAtOriginalSize(QPainter& painter, QPoint target, const Image& picture,
+                                     QRect source) {
+    if (!m_colours.converts()) {
+        painter.drawImage(target, wrapPicture(picture), source);
+        return;
+    }
+    QImage part = wrapPicture(picture).copy(source).convertToFormat(QImage::Format_RGB32);
+    m_colours.convert(part);
+    painter.drawImage(target, part);
 }
 
 }  // namespace orvantix::ui
