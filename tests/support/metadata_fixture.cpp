@@ -81,21 +81,28 @@ void addCameraMetadata(const std::filesystem::path& path, const Bytes& profile) 
     image->xmpData()["Xmp.dc.title"] = kXmpTitle;
     image->xmpData()["Xmp.tiff.Orientation"] = "6";
     image->iptcData()["Iptc.Application2.Caption"] = kCaption;
-    if (!profile.empty()) {
+    if (profile.empty()) {
+        image->clearIccProfile();
+    } else {
         Exiv2::DataBuf buffer(profile.data(), static_cast<long>(profile.size()));
         image->setIccProfile(buffer, true);
     }
     image->writeMetadata();
 }
 
-Bytes withSegment(const Bytes& jpeg, std::uint8_t marker, const Bytes& payload) {
+Bytes withSegment(const Bytes& jpeg, std::uint8_t marker, const Bytes& payload,
+                  bool afterApplicationSegments) {
     if (jpeg.size() < 2 || payload.size() + 2 > 0xFFFF) throw std::invalid_argument("segment");
-    Bytes result(jpeg.begin(), jpeg.begin() + 2);
+    std::size_t at = 2;
+    while (afterApplicationSegments && at + 4 <= jpeg.size() && jpeg[at] == 0xFF &&
+           jpeg[at + 1] >= 0xE0 && jpeg[at + 1] <= 0xEF)
+        at += 2 + (static_cast<std::size_t>(jpeg[at + 2]) << 8 | jpeg[at + 3]);
+    Bytes result(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(at));
     const std::size_t length = payload.size() + 2;
     result.insert(result.end(), {0xFF, marker, static_cast<std::uint8_t>(length >> 8),
                                  static_cast<std::uint8_t>(length & 0xFF)});
     result.insert(result.end(), payload.begin(), payload.end());
-    result.insert(result.end(), jpeg.begin() + 2, jpeg.end());
+    result.insert(result.end(), jpeg.begin() + static_cast<std::ptrdiff_t>(at), jpeg.end());
     return result;
 }
 

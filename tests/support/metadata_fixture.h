@@ -30,11 +30,13 @@ inline constexpr const char* kXmpTitle = "Garden";
 
 /// Adds to the picture file at `path` (JPEG, PNG, TIFF) EXIF with make, model, date taken,
 /// GPS position, orientation 6 (turned), old pixel dimensions 4000 x 3000 and a thumbnail;
-/// XMP with a title and the orientation; IPTC with a caption; and `profile` when not empty.
+/// XMP with a title and the orientation; IPTC with a caption; and `profile` (none when empty).
 void addCameraMetadata(const std::filesystem::path& path, const Bytes& profile);
 
-/// A JPEG's bytes with one more segment (`marker`, `payload`) right after its start marker.
-Bytes withSegment(const Bytes& jpeg, std::uint8_t marker, const Bytes& payload);
+/// A JPEG's bytes with one more segment (`marker`, `payload`) right after its start marker, or
+/// after its application segments (where a camera puts its profile, after the EXIF).
+Bytes withSegment(const Bytes& jpeg, std::uint8_t marker, const Bytes& payload,
+                  bool afterApplicationSegments = false);
 
 /// EXIF payloads of an APP1 segment that are broken: cut off inside the first directory, and
 /// a first directory that claims 65535 entries.

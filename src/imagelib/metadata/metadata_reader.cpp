@@ -25,32 +25,45 @@ void takeProfile(std::span<const uint8_t> profile, IflMetadata& metadata) {
     metadata.profileDescription = check.description;
 }
 
+// What Exiv2 has read of `image`, whole or up to where it stopped.
+void takeParts(Exiv2::Image& image, IflMetadata& metadata) {
+    metadata.exif = image.exifData();
+    metadata.xmp = image.xmpData();
+    metadata.iptc = image.iptcData();
+    removeFileStructure(metadata.exif);
+    const Exiv2::DataBuf* icc = image.iccProfile();
+    if (icc->pData_ != nullptr && icc->size_ > 0)
+        takeProfile({icc->pData_, static_cast<std::size_t>(icc->size_)}, metadata);
+}
+
 IflMetadata readMetadata(Exiv2::BasicIo::AutoPtr io) {
     IflMetadata metadata;
     Exiv2Session session;
+    Exiv2::Image::AutoPtr image;
     try {
         if (io->open() != 0) return metadata;  // the pixel reader reports an unreadable file
         const int type = Exiv2::ImageFactory::getType(*io);
         io->close();
         if (type == Exiv2::ImageType::none) return metadata;
-        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(io);
+        image = Exiv2::ImageFactory::open(io);
         image->readMetadata();
-        metadata.exif = image->exifData();
-        metadata.xmp = image->xmpData();
-        metadata.iptc = image->iptcData();
-        std::span<const uint8_t> profile;
-        if (const Exiv2::DataBuf* icc = image->iccProfile(); icc->pData_ != nullptr && icc->size_ > 0)
-            profile = {icc->pData_, static_cast<std::size_t>(icc->size_)};
-        const std::string warnings = session.joined();
-        if (!warnings.empty()) noteDropped(metadata.dropped, "unreadable metadata: " + warnings);
-        removeFileStructure(metadata.exif);
-        takeProfile(profile, metadata);
     } catch (const std::bad_alloc&) {
-        metadata = IflMetadata{};
         noteDropped(metadata.dropped, "metadata: too large to read");
+        return metadata;
     } catch (const std::exception& error) {
-        // Broken beyond what Exiv2 reads around: the picture is read without its metadata.
+        // Exiv2 stopped at a part it could not read (a profile that is no profile, a cut
+        // segment): the parts read before it are kept, the rest is dropped.
+        noteDropped(metadata.dropped, std::string("unreadable metadata: ") + error.what());
+    }
+    if (const std::string warnings = session.joined(); !warnings.empty())
+        noteDropped(metadata.dropped, "unreadable metadata: " + warnings);
+    if (image.get() == nullptr) return metadata;
+    try {
+        takeParts(*image, metadata);
+    } catch (const std::exception& error) {
+        const std::string dropped = metadata.dropped;
         metadata = IflMetadata{};
+        metadata.dropped = dropped;
         noteDropped(metadata.dropped, std::string("metadata: ") + error.what());
     }
     return metadata;

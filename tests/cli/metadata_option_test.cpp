@@ -1,0 +1,90 @@
+// orvantix-cli and metadata: info tells what the camera wrote, convert keeps it unless
+// --strip, and damaged metadata is named and left out while the picture goes through.
+#include "cli_support.h"
+#include "support/metadata_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace orvantix::test {
+namespace {
+
+class CliMetadata : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto run = runCli("convert " + shellQuote(m_garden.string()) + " " +
+                                shellQuote((m_folder / "camera.jpg").string()) + " --strip");
+        ASSERT_EQ(run.status, 0) << run.output;
+        addCameraMetadata(m_folder / "camera.jpg", adobeRgbProfile());
+    }
+
+    const std::filesystem::path m_garden =
+        std::filesystem::path(ORVANTIX_TEST_DATA) / "cli/garden-320x200.jpg";
+    ScratchFolder m_folder{"orvantix-cli-metadata"};
+};
+
+TEST_F(CliMetadata, InfoPrintsCameraDateOrientationAsStoredAndProfile) {
+    const auto run = runCli("info camera.jpg", m_folder.path());
+    EXPECT_EQ(run.status, 0);
+    // Stored turned (orientation 6), so read upright it is 200 x 320.
+    EXPECT_EQ(run.output, "3 200x320\n"
+                          "camera: Orvantix Test Camera 7\n"
+                          "taken: 2024:05:17 09:30:00\n"
+                          "orientation: 6\n"
+                          "profile: Orvantix test Adobe RGB\n");
+}
+
+TEST_F(CliMetadata, ConvertKeepsTheMetadataUnlessStripped) {
+    for (const char* name : {"kept.jpg", "kept.png", "kept.tif"}) {
+        SCOPED_TRACE(name);
+        const auto run = runCli(std::string("convert camera.jpg ") + name + " --resize=100x160",
+                                m_folder.path());
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.output, "");
+        auto tags = exiftoolTags(m_folder / name);
+        EXPECT_EQ(tags["Make"], kCameraMake);
+        EXPECT_EQ(tags["DateTimeOriginal"], kDateTaken);
+        EXPECT_EQ(tags["ProfileDescription"], kAdobeRgbDescription);
+        EXPECT_EQ(tags["Orientation"], "1");
+        EXPECT_EQ(tags["ExifImageWidth"], "100");
+        EXPECT_EQ(tags["ExifImageHeight"], "160");
+    }
+    const auto stripped = runCli("convert camera.jpg stripped.jpg --strip", m_folder.path());
+    ASSERT_EQ(stripped.status, 0) << stripped.output;
+    auto tags = exiftoolTags(m_folder / "stripped.jpg");
+    for (const char* tag : {"Make", "Model", "DateTimeOriginal", "GPSLatitude", "Orientation",
+                            "ProfileDescription", "Caption-Abstract", "Title"})
+        EXPECT_EQ(tags.count(tag), 0u) << tag;
+}
+
+TEST_F(CliMetadata, WhatIsLeftOutIsNamedAndThePictureStillGoesThrough) {
+    // The camera's metadata without its profile, then a profile cut short after it.
+    addCameraMetadata(m_folder / "camera.jpg", {});
+    const Bytes jpeg = readBytes(m_folder / "camera.jpg");
+    writeBytes(m_folder / "broken.jpg", withSegment(readBytes(m_folder / "camera.jpg"), 0xE1,
+                                                     truncatedExif()));
+    Bytes rejected = adobeRgbProfile();
+    rejected.resize(200);
+    writeBytes(m_folder / "rejected.jpg", withSegment(jpeg, 0xE2, iccSegment(rejected), true));
+
+    const auto info = runCli("info rejected.jpg", m_folder.path());
+    EXPECT_EQ(info.status, 0);
+    // Only the profile goes: the camera's EXIF before it is kept.
+    EXPECT_NE(info.output.find("rejected.jpg: left out "), std::string::npos) << info.output;
+    EXPECT_NE(info.output.find("ICC"), std::string::npos) << info.output;
+    EXPECT_NE(info.output.find("camera: Orvantix Test Camera 7\n"), std::string::npos)
+        << info.output;
+    EXPECT_EQ(info.output.find("profile: "), std::string::npos) << info.output;
+    const auto convert = runCli("convert broken.jpg out.png", m_folder.path());
+    EXPECT_EQ(convert.status, 0) << convert.output;
+    EXPECT_TRUE(std::filesystem::exists(m_folder / "out.png"));
+    const auto bmp = runCli("convert camera.jpg out.bmp", m_folder.path());
+    EXPECT_EQ(bmp.status, 0);
+    EXPECT_NE(bmp.output.find("out.bmp: left out EXIF: this file type cannot hold it"),
+              std::string::npos)
+        << bmp.output;
+}
+
+}  // namespace
+}  // namespace orvantix::test
