@@ -15,7 +15,7 @@ shift || true
 build=fuzz-build-clang
 runs=("$@")
 if [ ${#runs[@]} -eq 0 ]; then
-  runs=(emf_reader wmf_bitmap_records dib exif_orientation content_sniffing netpbm_raw)
+  runs=(emf_reader wmf_bitmap_records dib exif_orientation content_sniffing netpbm_raw metadata)
   for format in fuzz/corpus/read_picture/*/; do runs+=("read_picture/$(basename "$format")"); done
 fi
 targets=()
