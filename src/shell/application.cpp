@@ -111,6 +111,7 @@ bool Application::dispatch(int number) {
         case kRotateRight: rotate(false); return true;
         case kBatchProcessing: batchProcessing(); return true;
         case kResize: resize(); return true;
+        case kManualBalance: manualBalance(); return true;
         case kManualNoiseReduction: manualNoiseReduction(); return true;
         case kCopy: copy(); return true;
         case kHelpTopics: helpTopics(); return true;

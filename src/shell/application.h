@@ -205,6 +205,13 @@ private:
     /// file could not be written.
     void storeResizeSettings(const geometry::ResizeSettings& settings);
 
+    // Manual Balance: the dialog shows each slider release in the view; OK keeps the result as
+    // one history step, Cancel puts the picture back and leaves none.
+    void manualBalance();
+    /// Takes the dialog's five switches and writes the dialog values file, saying so when the
+    /// file could not be written.
+    void storeBalanceSwitches(const files::ManualBalanceSwitches& switches);
+
     // The mouse on the picture and the selection.
     bool mouseReachesPicture();
     void bringEditedPictureBack();

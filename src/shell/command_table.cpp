@@ -69,7 +69,7 @@ const CommandInfo* findCommand(int number) {
 bool isAvailable(int number) {
     static constexpr int kNotBuiltYet[] = {
         kPrint,           kMagnifyingGlass,
-        kManualBalance,   kRedEyeCorrection,
+        kRedEyeCorrection,
         kPrint3x5,        kPrint4x6,        kPrintCustomSize, kRotateSelection,
     };
     return findCommand(number) != nullptr &&

@@ -1,0 +1,100 @@
+#include "shell/application.h"
+
+#include "files/data_folder.h"
+#include "shell/command_ids.h"
+#include "shell/manual_balance_dialog_form.h"
+
+#include <cstdint>
+#include <new>
+#include <optional>
+
+namespace orvantix::shell {
+namespace {
+
+// The dialog keeps the adjustment base, a restore copy for Cancel and a preview for its
+// computations; the history keeps the picture from before.
+constexpr std::uint64_t kPictureCopies = 4;
+
+std::string notEnoughMemoryText(const Image& picture) {
+    const std::uint64_t bytes = kPictureCopies * static_cast<std::uint64_t>(picture.byteCount());
+    return "There is not enough memory for Manual Balance: it keeps " +
+           std::to_string(kPictureCopies) + " copies of the picture, " +
+           std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB for this " +
+           std::to_string(picture.width()) + " x " + std::to_string(picture.height()) +
+           " picture.";
+}
+
+}  // namespace
+
+void Application::manualBalance() {
+    if (!hasPicture()) return;
+    m_buffers.loadCurrentDataIntoStructure(m_flags);
+    Image& working = m_buffers.working();
+
+    std::optional<ManualBalanceDialogForm> form;
+    try {
+        form.emplace(working, m_dialogValues.balance, [this] {
+            m_buffers.markWorkingChanged();
+            m_platform.invalidateView();
+            m_platform.refreshToolWindow();
+        });
+        m_history.recordPendingCommand(command_codes::kManualBalance, working, m_flags);
+    } catch (const std::bad_alloc&) {
+        form.reset();
+        m_platform.messageBox(notEnoughMemoryText(working), "Orvantix", MessageButtons::Ok,
+                              MessageIcon::Warning);
+        return;
+    }
+
+    const DialogOutcome outcome = m_platform.runDialog(*form);
+    const bool kept = outcome == DialogOutcome::Accepted;
+    if (!kept) form->cancel();
+    if (form->switchesChanged()) storeBalanceSwitches(form->switches());
+    // The dialog's copies go before the history copies the pending picture into its level.
+    form.reset();
+
+    if (!kept) {
+        m_history.cancelPendingCommand();
+        m_history.takePendingPicture();
+        return;
+    }
+    try {
+        m_history.completePendingCommand();
+    } catch (const std::bad_alloc&) {
+        // Without its level the step could not be undone: the picture from before goes back.
+        m_buffers.replaceWorking(m_history.takePendingPicture());
+        m_history.cancelPendingCommand();
+        m_platform.invalidateView();
+        m_platform.refreshToolWindow();
+        m_platform.messageBox(notEnoughMemoryText(working), "Orvantix", MessageButtons::Ok,
+                              MessageIcon::Warning);
+        return;
+    }
+    m_history.takePendingPicture();
+    m_platform.setMenuItemText(command::kUndo, undoLabelWhenRun(command_codes::kManualBalance));
+    m_saveSuffix = m_configuration.saveSuffix;
+    resetSelectionAndFrame();
+    m_flags.toolsEnabled = true;
+    m_flags.compareEnabled = true;
+    m_history.commandCompleted(m_flags);
+    m_flags.drawing = false;
+    m_flags.redEyePick = false;
+    m_flags.pictureModified = true;
+    clearSelectionStatus();
+    writePictureText(PictureTextForm::Modified);
+    rebuildToolbar();
+    m_platform.refreshToolWindow();
+}
+
+void Application::storeBalanceSwitches(const files::ManualBalanceSwitches& switches) {
+    m_dialogValues.balance = switches;
+    const files::DataFolder dataFolder(m_setup.dataFolder);
+    const files::FileOutcome written =
+        files::writeDialogValuesFile(dataFolder.dialogValuesFile(), m_dialogValues);
+    if (!written.ok())
+        m_platform.messageBox("The Manual Balance settings could not be saved in " +
+                                  dataFolder.dialogValuesFile().string() + ": " + written.error,
+                              "Orvantix", MessageButtons::Ok, MessageIcon::Warning);
+}
+
+}  // namespace orvantix::shell
