@@ -3,6 +3,7 @@
 #include "ui/about_dialog.h"
 #include "ui/batch_dialog.h"
 #include "ui/main_window.h"
+#include "ui/manual_balance_dialog.h"
 #include "ui/manual_noise_dialog.h"
 #include "ui/resize_dialog.h"
 #include "ui/settings_dialog.h"
@@ -14,6 +15,7 @@ void registerEditorDialogs(MainWindow& window) {
     window.registerDialog(shell::DialogKind::BatchProcessing, showBatchDialog);
     window.registerDialog(shell::DialogKind::Settings, showSettingsDialog);
     window.registerDialog(shell::DialogKind::Resize, showResizeDialog);
+    window.registerDialog(shell::DialogKind::ManualBalance, showManualBalanceDialog);
     window.registerDialog(shell::DialogKind::ManualNoiseReduction, showManualNoiseDialog);
 }
 
