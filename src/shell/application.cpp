@@ -154,7 +154,7 @@ bool Application::mouseReachesPicture() {
 void Application::mousePressed(MouseButton button, geometry::Point client) {
     if (button != MouseButton::Left || !mouseReachesPicture()) return;
     m_selection.setDownPoint(client);
-    m_platform.confinePointer(m_paintState.displayRectangle);
+    m_platform.confinePointer(pointerArea());
     selectionPressed(client);
 }
 

@@ -216,6 +216,9 @@ private:
     bool mouseReachesPicture();
     void bringEditedPictureBack();
     SelectionView selectionView() const;
+    /// Where the pointer is kept while the button is down: the picture as shown, in client
+    /// pixels (right and bottom exclusive).
+    geometry::Rect pointerArea() const;
     void selectionPressed(geometry::Point client);
     void selectionMoved(geometry::Point client);
     void selectionReleased(geometry::Point client);

@@ -230,9 +230,9 @@ public:
     virtual void endWait() = 0;
     /// The pointer's shape over the picture area (when no wait cursor is shown).
     virtual void setViewCursor(CursorShape shape) = 0;
-    /// While the left button is down: keeps the pointer inside `screenArea` (screen pixels,
-    /// right and bottom exclusive), so every position reported meanwhile lies inside it.
-    virtual void confinePointer(const geometry::Rect& screenArea) = 0;
+    /// While the left button is down: keeps the pointer inside `area` (client pixels, right and
+    /// bottom exclusive), so every position reported meanwhile lies inside it.
+    virtual void confinePointer(const geometry::Rect& area) = 0;
     /// Lets the pointer go anywhere again.
     virtual void releasePointer() = 0;
     virtual void setCaption(const std::string& caption) = 0;

@@ -37,8 +37,10 @@ void appendContour(Overlay& overlay, const WindowCorners& c) {
 
 void appendHandle(Overlay& overlay, const geometry::Rect& square) {
     for (std::int32_t row = square.top; row <= square.bottom; ++row)
-        overlay.boxes.push_back({{square.left, row, square.right, row + 1},
-                                 (row - square.top) % 2 == 0 ? kSelectionDark : kSelectionLight});
+        overlay.lines.push_back({{square.left, row},
+                                 {square.right - 1, row},
+                                 (row - square.top) % 2 == 0 ? kSelectionDark : kSelectionLight,
+                                 OverlayLine::Style::Solid});
 }
 
 std::array<geometry::Rect, 4> contourStrips(const WindowCorners& c) {

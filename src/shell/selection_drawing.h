@@ -18,9 +18,9 @@ inline constexpr Rgb kSelectionLight{250, 250, 250};
 /// dots running on from one side to the next.
 void appendContour(Overlay& overlay, const WindowCorners& corners);
 
-/// Adds one handle square (left, top, right, bottom): rows top, top + 2, ... up to bottom dark,
-/// the rows between light, each from left to right - 1 (four dark and three light stripes, six
-/// pixels wide).
+/// Adds one handle square (left, top, right, bottom) as solid lines, over whatever was added
+/// before it: rows top, top + 2, ... up to bottom dark, the rows between light, each from left
+/// to right - 1 (four dark and three light stripes, six pixels wide).
 void appendHandle(Overlay& overlay, const geometry::Rect& square);
 
 /// The four strips (right and bottom exclusive) that hold the contour of `corners`, taken in

@@ -4,6 +4,7 @@
 #include "shell/wait_cursor.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace orvantix::shell {
 
@@ -24,6 +25,26 @@ SelectionView Application::selectionView() const {
     view.visibleWidth = m_paintState.visibleWidth;
     view.visibleHeight = m_paintState.visibleHeight;
     return view;
+}
+
+geometry::Rect Application::pointerArea() const {
+    // The picture as the view shows it, within the band between the toolbar and the status bar.
+    const Image& picture = m_buffers.working();
+    geometry::Rect area;
+    if (m_viewMode == ViewMode::FitToWindow) {
+        const geometry::DrawTarget target = geometry::fittedDrawTarget(
+            m_viewWidth, m_viewHeight, picture.width(), picture.height(), m_toolbarBottom);
+        area = {static_cast<std::int32_t>(std::lround(target.left)),
+                static_cast<std::int32_t>(std::lround(target.top)),
+                static_cast<std::int32_t>(std::lround(target.right)),
+                static_cast<std::int32_t>(std::lround(target.bottom))};
+    } else {
+        const geometry::Point origin = m_paintState.drawingOrigin;
+        area = {origin.x, origin.y, origin.x + picture.width(), origin.y + picture.height()};
+    }
+    const std::int32_t bandTop = m_toolbarBottom - 1;
+    return {std::max(area.left, 0), std::max(area.top, bandTop),
+            std::min(area.right, m_viewWidth), std::min(area.bottom, bandTop + m_viewHeight)};
 }
 
 void Application::bringEditedPictureBack() {

@@ -386,9 +386,8 @@ void MainWindow::setViewCursor(shell::CursorShape shape) {
     }
 }
 
-void MainWindow::confinePointer(const geometry::Rect& screenArea) {
-    const QPoint topLeft = m_clientArea->mapFromGlobal(QPoint(screenArea.left, screenArea.top));
-    m_clientArea->confinePointer(QRect(topLeft, QSize(screenArea.width(), screenArea.height())));
+void MainWindow::confinePointer(const geometry::Rect& area) {
+    m_clientArea->confinePointer(QRect(area.left, area.top, area.width(), area.height()));
 }
 
 void MainWindow::releasePointer() { m_clientArea->releasePointer(); }

@@ -71,7 +71,7 @@ public:
     void beginWait() override;
     void endWait() override;
     void setViewCursor(shell::CursorShape shape) override;
-    void confinePointer(const geometry::Rect& screenArea) override;
+    void confinePointer(const geometry::Rect& area) override;
     void releasePointer() override;
     void setCaption(const std::string& caption) override;
     void setMenuItemText(int command, const std::string& text) override;

@@ -96,11 +96,14 @@ TEST(SelectionGeometry, ContourDotsEveryOtherPixelAllTheWayRound) {
 TEST(SelectionGeometry, HandleHasFourDarkAndThreeLightStripesSixPixelsWide) {
     Overlay overlay;
     appendHandle(overlay, {97, 241, 103, 247});
-    ASSERT_EQ(overlay.boxes.size(), 7u);
+    ASSERT_EQ(overlay.lines.size(), 7u);
     for (int row = 0; row < 7; ++row) {
         SCOPED_TRACE(row);
-        EXPECT_EQ(overlay.boxes[row].area, (geometry::Rect{97, 241 + row, 103, 242 + row}));
-        EXPECT_EQ(overlay.boxes[row].colour, row % 2 == 0 ? kSelectionDark : kSelectionLight);
+        const OverlayLine& stripe = overlay.lines[row];
+        EXPECT_EQ(stripe.from, (geometry::Point{97, 241 + row}));
+        EXPECT_EQ(stripe.to, (geometry::Point{102, 241 + row}));
+        EXPECT_EQ(stripe.style, OverlayLine::Style::Solid);
+        EXPECT_EQ(stripe.colour, row % 2 == 0 ? kSelectionDark : kSelectionLight);
     }
     EXPECT_EQ(handleRepaintArea({97, 241, 103, 247}), (geometry::Rect{96, 240, 104, 248}));
 }

@@ -3,6 +3,8 @@
 #include "application_fixture.h"
 #include "shell/selection_drawing.h"
 
+#include <algorithm>
+
 namespace orvantix::shell::testing {
 namespace {
 
@@ -55,7 +57,9 @@ TEST_F(SelectionMouseTest, FittedDragStretchesTheRectangleAndStopsAtThePicturesE
     openPicture(1602, 400);
     ASSERT_EQ(app->paintState().scale.s, 0.5f);
     app->mousePressed(MouseButton::Left, {100, 245});
-    EXPECT_EQ(platform.pointerConfinement, app->paintState().displayRectangle);
+    // The pointer stays on the picture as shown: the whole width, rows 205 to 404 of the client
+    // area.
+    EXPECT_EQ(platform.pointerConfinement, (geometry::Rect{0, 205, 800, 405}));
     app->mouseMoved({300, 300});
     // (100, T + 40) is column 201, row 79.
     expectRect(selection().image(), 201, 79, 601, 189);
@@ -240,6 +244,12 @@ TEST_F(SelectionMouseTest, OriginalSizeMoveStaysOnTheCentredPicture) {
 TEST_F(SelectionMouseTest, OriginalSizeCornersOutsideACentredPictureAreClampedToIt) {
     openPicture(200, 100);
     showOriginalSize();
+    app->mousePressed(MouseButton::Left, {350, 300});
+    // The pointer stays on the centred picture.
+    const geometry::Point origin = app->paintState().drawingOrigin;
+    EXPECT_EQ(platform.pointerConfinement,
+              (geometry::Rect{origin.x, origin.y, origin.x + 200, origin.y + 100}));
+    app->mouseReleased(MouseButton::Left, {350, 300});
     // Left of the picture (x <= mx) is column 1 at window mx + 1; beyond it, column W.
     drag({100, 278}, {700, 500});
     expectRect(committed(), 1, 20, 200, 100);
@@ -255,9 +265,14 @@ TEST_F(SelectionMouseTest, SelectPlacesTheMiddleRectangle) {
     EXPECT_TRUE(cropInMenu());
     EXPECT_TRUE(cropButton());
     EXPECT_EQ(platform.statusTexts[2], " ");
-    // Contour and handles are on show: 8 handles of 7 stripes each.
-    EXPECT_EQ(platform.overlay.boxes.size(), 56u);
-    EXPECT_FALSE(platform.overlay.lines.empty());
+    // Contour and handles are on show: 8 handles of 7 stripes each, over the contour's dots.
+    const auto& lines = platform.overlay.lines;
+    ASSERT_GT(lines.size(), 56u);
+    EXPECT_EQ(std::count_if(lines.end() - 56, lines.end(),
+                            [](const OverlayLine& line) {
+                                return line.style == OverlayLine::Style::Solid;
+                            }),
+              56);
 
     // A large picture at original size: a quarter and three quarters of the visible area.
     openPicture(2000, 1500);
@@ -270,6 +285,10 @@ TEST_F(SelectionMouseTest, SelectPlacesTheMiddleRectangle) {
 TEST_F(SelectionMouseTest, ScrollingAtOriginalSizeDropsTheSelection) {
     openPicture(2000, 1500);
     showOriginalSize();
+    app->mousePressed(MouseButton::Left, {100, 100});
+    // A picture larger than the view: the pointer stays in the band between the bars.
+    EXPECT_EQ(platform.pointerConfinement, (geometry::Rect{0, 30, 800, 600}));
+    app->mouseReleased(MouseButton::Left, {100, 100});
     drag({100, 100}, {300, 300});
     ASSERT_TRUE(cropInMenu());
     app->scroll(Orientation::Horizontal, ScrollRequest::LineForward, 0);

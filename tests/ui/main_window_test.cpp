@@ -294,8 +294,7 @@ TEST_F(MainWindowTest, MouseWheelAndDropReachTheApplicationInClientPixels) {
 TEST_F(MainWindowTest, ConfinedPointerPositionsStayInsideTheRectangle) {
     showLaidOut();
     ClientArea* area = m_window.clientArea();
-    const QPoint topLeft = area->mapToGlobal(QPoint(100, 50));
-    m_window.confinePointer({topLeft.x(), topLeft.y(), topLeft.x() + 200, topLeft.y() + 100});
+    m_window.confinePointer({100, 50, 300, 150});
     ASSERT_TRUE(area->pointerConfinement().has_value());
     EXPECT_EQ(*area->pointerConfinement(), QRect(100, 50, 200, 100));
     QTest::mouseMove(area, QPoint(500, 10));
