@@ -113,6 +113,8 @@ bool Application::dispatch(int number) {
         case kResize: resize(); return true;
         case kManualBalance: manualBalance(); return true;
         case kManualNoiseReduction: manualNoiseReduction(); return true;
+        case kPrint: print(); return true;
+        case kMagnifyingGlass: toggleMagnifyingGlass(); return true;
         case kCopy: copy(); return true;
         case kHelpTopics: helpTopics(); return true;
         case kAbout: about(); return true;

@@ -15,6 +15,7 @@
 #include "geometry/view_geometry.h"
 #include "imagelib/loader/image_library.h"
 #include "shell/folder_list.h"
+#include "shell/magnifying_glass.h"
 #include "shell/platform.h"
 #include "shell/progress_window.h"
 #include "shell/selection.h"
@@ -237,6 +238,14 @@ private:
     // the last result as one history step, Cancel puts the picture back and leaves none.
     void manualNoiseReduction();
 
+    // Printing and the magnifying glass.
+    void print();
+    void toggleMagnifyingGlass();
+    /// Closes the glass if it is shown and releases its button.
+    void closeMagnifyingGlass();
+    /// Makes the glass, if shown, follow the picture and view again.
+    void refreshMagnifyingGlass();
+
     // Clipboard, help and About.
     void copy();
     void helpTopics();
@@ -298,6 +307,8 @@ private:
     /// Switched off at original size; the magnifier rule decides otherwise.
     bool m_magnifierButtonOn = true;
     ViewPaintState m_paintState;
+    MagnifyingGlass m_magnifier{m_buffers, m_paintState,
+                                [this] { rebuildToolbar(); }};
     Selection m_selection;
     /// The shape last asked of the platform for the view.
     CursorShape m_viewCursor = CursorShape::Arrow;

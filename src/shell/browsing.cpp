@@ -72,6 +72,7 @@ void Application::reportUnreadable(const std::string& path, const std::string& r
 }
 
 void Application::resetViewForNewPicture(bool includeMagnifier) {
+    closeMagnifyingGlass();
     m_viewMode = ViewMode::FitToWindow;
     m_flags.originalSize = false;
     m_flags.clipboardUsed = false;
@@ -219,6 +220,7 @@ void Application::closePicture() {
     if (saveChangesPrompt() == PromptResult::Stop) return;
     m_flags.pictureModified = false;
 
+    closeMagnifyingGlass();
     setEditMenuLabels(m_history.emptyForNewPicture(m_buffers));
     const WaitCursor wait(m_platform);
     m_viewMode = ViewMode::FitToWindow;

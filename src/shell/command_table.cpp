@@ -68,7 +68,6 @@ const CommandInfo* findCommand(int number) {
 
 bool isAvailable(int number) {
     static constexpr int kNotBuiltYet[] = {
-        kPrint,           kMagnifyingGlass,
         kRedEyeCorrection,
         kPrint3x5,        kPrint4x6,        kPrintCustomSize, kRotateSelection,
     };

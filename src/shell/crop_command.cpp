@@ -6,6 +6,7 @@
 namespace orvantix::shell {
 
 void Application::crop() {
+    closeMagnifyingGlass();
     // The committed rectangle of the last drag or Select; a shown print frame is cropped by its
     // own branch in front of this one.
     const InclusiveRect rect = m_selection.committed();

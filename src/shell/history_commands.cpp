@@ -11,6 +11,7 @@ void Application::viewModifiedImage() { showComparedPicture(PictureTextForm::Mod
 void Application::showComparedPicture(PictureTextForm form) {
     if (!hasPicture()) return;
     const WaitCursor wait(m_platform);
+    closeMagnifyingGlass();
     if (form == PictureTextForm::Original)
         m_buffers.loadOriginalDataIntoStructure();
     else
@@ -29,6 +30,7 @@ void Application::showComparedPicture(PictureTextForm form) {
 void Application::revert() {
     if (m_buffers.original().empty() || !hasPicture()) return;
     m_progress.open(progress_steps::kRevert);
+    closeMagnifyingGlass();
     setEditMenuLabels(m_history.emptyForNewPicture(m_buffers));
     const WaitCursor wait(m_platform);
     m_buffers.revert(m_flags);
@@ -49,6 +51,7 @@ void Application::undo() {
     if (!hasPicture() || !m_history.canUndo()) return;
     m_progress.open(progress_steps::kUndo);
     m_progress.advance();
+    closeMagnifyingGlass();
     m_buffers.loadCurrentDataIntoStructure(m_flags);
     m_progress.advance();
     const WaitCursor wait(m_platform);
@@ -68,6 +71,7 @@ void Application::redo() {
     if (!hasPicture() || !m_history.canRedo(m_flags)) return;
     m_progress.open(progress_steps::kRedo);
     m_progress.advance();
+    closeMagnifyingGlass();
     m_buffers.loadCurrentDataIntoStructure(m_flags);
     m_progress.advance();
     const WaitCursor wait(m_platform);

@@ -57,6 +57,7 @@ bool Application::buttonEnabled(int number) {
         case ButtonRule::FrameCropFlag: return m_flags.frameCropEnabled;
         case ButtonRule::Magnifier: {
             if (!m_magnifierButtonOn) return false;
+            if (m_magnifier.shown()) return true;
             // With no picture there is nothing to magnify: the menu item follows the button.
             if (!hasPicture()) {
                 m_flags.magnifierGrey = true;
@@ -81,6 +82,7 @@ void Application::rebuildToolbar() {
         // The rule runs for every button (the magnifier's sets its menu flag as it goes).
         if (slot.command != 0)
             button.enabled = buttonEnabled(slot.command) && isAvailable(slot.command);
+        button.checked = slot.command == command::kMagnifyingGlass && m_magnifier.shown();
         buttons.push_back(button);
     }
     m_platform.rebuildToolbar(buttons);
@@ -200,6 +202,7 @@ void Application::originalSize() {
     m_platform.invalidateView();
     resetSelectionAndFrame();
     rebuildToolbar();
+    closeMagnifyingGlass();
 }
 
 void Application::refreshViewMode() {

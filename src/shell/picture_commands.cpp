@@ -48,6 +48,7 @@ void Application::runPictureCommand(CommandCode code, const std::function<bool()
 }
 
 void Application::autoBalance() {
+    refreshMagnifyingGlass();
     runPictureCommand(command_codes::kAutoBalance,
                       [this] {
                           enhance::autoBalance(m_buffers.working(), m_progress);
@@ -56,6 +57,7 @@ void Application::autoBalance() {
 }
 
 void Application::autoNoiseReduction() {
+    refreshMagnifyingGlass();
     runPictureCommand(command_codes::kAutoNoiseReduction,
                       [this] {
                           enhance::autoNoiseReduction(m_buffers.working(), m_progress);
@@ -64,6 +66,7 @@ void Application::autoNoiseReduction() {
 }
 
 void Application::blackAndWhite() {
+    refreshMagnifyingGlass();
     runPictureCommand(command_codes::kBlackAndWhite, [this] {
         enhance::blackAndWhite(m_buffers.working(), m_toneToggle, m_progress);
         return true;
@@ -71,6 +74,7 @@ void Application::blackAndWhite() {
 }
 
 void Application::rotate(bool left) {
+    closeMagnifyingGlass();
     runPictureCommand(
         left ? command_codes::kRotateLeft : command_codes::kRotateRight, [this, left] {
             std::string error = "the image library has no quarter turn";

@@ -130,10 +130,18 @@ struct PrintJob {
 };
 
 struct PrintResult {
-    enum class Outcome { Printed, Cancelled, Failed };
+    enum class Outcome {
+        Printed,
+        /// The user closed the print dialog without printing.
+        Cancelled,
+        /// The chosen printer could not be opened for a job.
+        NoPrinter,
+        /// The printer's paint device cannot draw images.
+        CannotDrawImages,
+        /// The page was drawn but the job could not be finished.
+        PageFailed,
+    };
     Outcome outcome = Outcome::Cancelled;
-    /// Failed only: what went wrong, readable.
-    std::string errorText;
 };
 
 /// What the small captioned tool window (the magnifying glass) shows at a paint, in the

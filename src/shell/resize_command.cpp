@@ -37,10 +37,12 @@ void Application::resize() {
     const DialogOutcome outcome = m_platform.runDialog(form);
     if (outcome == DialogOutcome::Failed) return;
     m_resizeActiveField = form.activeField();
-    if (outcome == DialogOutcome::Accepted)
+    if (outcome == DialogOutcome::Accepted) {
         form.accept();
-    else
+        closeMagnifyingGlass();
+    } else {
         form.cancel();
+    }
 
     // Nothing to do: cancelled, or the same size. Fit and percent give 1 x 1 here, so they
     // always make a history step, even when the picture keeps its size.

@@ -7,6 +7,7 @@
 #include "ui/file_dialogs.h"
 #include "ui/help_window.h"
 #include "ui/images.h"
+#include "ui/picture_print.h"
 #include "ui/status_bar.h"
 #include "ui/tool_window.h"
 
@@ -544,11 +545,8 @@ void MainWindow::clearOwnClipboardPicture() {
 }
 
 shell::PrintResult MainWindow::print(const shell::PrintJob& job) {
-    shell::PrintResult result;
     if (job.picture == nullptr || job.picture->empty()) {
-        result.outcome = shell::PrintResult::Outcome::Failed;
-        result.errorText = "There is no picture to print.";
-        return result;
+        return {shell::PrintResult::Outcome::Cancelled};
     }
     if (!m_printer) {
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -558,24 +556,12 @@ shell::PrintResult MainWindow::print(const shell::PrintJob& job) {
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     if (dialog.exec() != QDialog::Accepted) {
-        return result;
+        return {shell::PrintResult::Outcome::Cancelled};
     }
-    m_printer->setDocName(QString::fromStdString(job.documentName));
-    // The painter's origin is the printable area's top-left and its unit the printer's dot, so
-    // the picture is drawn one pixel per dot, unscaled.
-    QPainter painter;
-    if (!painter.begin(m_printer.get())) {
-        result.outcome = shell::PrintResult::Outcome::Failed;
-        result.errorText = "The printer could not be started.";
-        return result;
-    }
-    painter.drawImage(QPoint(0, 0), wrapPicture(*job.picture));
-    if (!painter.end()) {
-        result.outcome = shell::PrintResult::Outcome::Failed;
-        result.errorText = "The print could not be completed.";
-        return result;
-    }
-    result.outcome = shell::PrintResult::Outcome::Printed;
+    beginWait();
+    const shell::PrintResult result =
+        printPicture(*m_printer, *job.picture, QString::fromStdString(job.documentName));
+    endWait();
     return result;
 }
 

@@ -40,12 +40,17 @@ ToolWindow::ToolWindow(shell::ToolWindowModel& model, QWidget* parent)
     m_slider->setTickPosition(QSlider::TicksBelow);
     connect(m_slider, &QSlider::valueChanged, this, [this](int position) {
         m_model.sliderMoved(position);
-        refresh();
+        showModel();
     });
-    refresh();
+    showModel();
 }
 
 void ToolWindow::refresh() {
+    reportFrame();
+    showModel();
+}
+
+void ToolWindow::showModel() {
     m_caption->setText(QString::fromStdString(m_model.caption()));
     const QSignalBlocker blocker(m_slider);
     m_slider->setValue(m_model.sliderPosition());
@@ -76,9 +81,9 @@ void ToolWindow::paintEvent(QPaintEvent*) {
     const QRect area = pictureArea();
     painter.setClipRect(area);
     const shell::ToolWindowDrawing drawing = m_model.drawing();
-    if (drawing.clearToWhite) {
-        painter.fillRect(area, Qt::white);
-    }
+    // The area beside the picture is erased (to white near the picture's edges), so nothing
+    // from an earlier position stays there.
+    painter.fillRect(area, drawing.clearToWhite ? QBrush(Qt::white) : palette().window());
     if (drawing.picture == nullptr || drawing.picture->empty() || drawing.target.width() <= 0 ||
         drawing.target.height() <= 0) {
         return;
@@ -93,9 +98,11 @@ void ToolWindow::paintEvent(QPaintEvent*) {
     if (visible.isEmpty()) {
         return;
     }
-    const QRectF source((visible.left() - target.left()) / scaleX,
-                        (visible.top() - target.top()) / scaleY, visible.width() / scaleX,
-                        visible.height() / scaleY);
+    // Rounding never lets the source reach past the picture's edges.
+    const QRectF source =
+        QRectF((visible.left() - target.left()) / scaleX, (visible.top() - target.top()) / scaleY,
+               visible.width() / scaleX, visible.height() / scaleY)
+            .intersected(QRectF(0, 0, picture.width(), picture.height()));
     painter.drawImage(visible, wrapPicture(picture), source);
 }
 

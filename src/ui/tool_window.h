@@ -25,7 +25,8 @@ public:
 
     ToolWindow(shell::ToolWindowModel& model, QWidget* parent);
 
-    /// Reads the caption and slider from the model again and repaints.
+    /// Reports the frame to the model again (it recomputes what to show), then reads the
+    /// caption and slider back and repaints.
     void refresh();
     /// The area the picture is drawn in, in the window's own pixels.
     QRect pictureArea() const;
@@ -38,6 +39,8 @@ protected:
 
 private:
     void reportFrame();
+    /// Shows the model's caption and slider position and schedules a repaint.
+    void showModel();
 
     shell::ToolWindowModel& m_model;
     QLabel* m_caption = nullptr;

@@ -1,0 +1,36 @@
+#include "shell/application.h"
+
+namespace orvantix::shell {
+
+void Application::toggleMagnifyingGlass() {
+    if (m_magnifier.shown()) {
+        closeMagnifyingGlass();
+        return;
+    }
+    // Only a fitted picture shown smaller than it is has anything to enlarge.
+    if (!hasPicture() || m_viewMode != ViewMode::FitToWindow || !m_magnifierButtonOn) return;
+    // The glass places itself from where the picture is displayed now.
+    m_platform.repaintNow();
+    const Image& picture = m_buffers.working();
+    if (geometry::magnifierUnavailable(picture.width(), picture.height(),
+                                       m_paintState.magnifierRectangle))
+        return;
+    m_magnifier.opened();
+    m_platform.openToolWindow(m_magnifier, m_magnifier.openingFrame());
+    rebuildToolbar();
+}
+
+void Application::closeMagnifyingGlass() {
+    if (!m_magnifier.shown()) return;
+    m_platform.closeToolWindow();
+    m_magnifier.closed();
+    // Only the button changes: the selection or print frame a command such as Crop is about to
+    // use stays as it is.
+    rebuildToolbar();
+}
+
+void Application::refreshMagnifyingGlass() {
+    if (m_magnifier.shown()) m_platform.refreshToolWindow();
+}
+
+}  // namespace orvantix::shell

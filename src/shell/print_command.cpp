@@ -1,0 +1,39 @@
+#include "shell/application.h"
+
+namespace orvantix::shell {
+
+void Application::print() {
+    // The edited picture is printed even while the original is on display.
+    m_buffers.loadCurrentDataIntoStructure(m_flags);
+    if (!hasPicture()) {
+        m_platform.messageBox("Open Image first", "Print Image Error", MessageButtons::Ok,
+                              MessageIcon::Question);
+        return;
+    }
+    const PrintResult result = m_platform.print({&m_buffers.working(), m_fileTitle});
+    switch (result.outcome) {
+        case PrintResult::Outcome::Cancelled: return;
+        case PrintResult::Outcome::NoPrinter:
+            m_platform.messageBox("Cannot get a printer DC", "Print Bitmap Error",
+                                  MessageButtons::Ok, MessageIcon::Question);
+            return;
+        case PrintResult::Outcome::CannotDrawImages:
+            m_platform.messageBox("Printer cannot print bitmap", "Print Bitmap Error",
+                                  MessageButtons::Ok, MessageIcon::Question);
+            return;
+        case PrintResult::Outcome::PageFailed:
+            m_platform.messageBox("Cannot print bitmap", m_fileTitle, MessageButtons::Ok,
+                                  MessageIcon::Question);
+            break;
+        case PrintResult::Outcome::Printed: break;
+    }
+    // A job was sent: the selection and the print frame have served their purpose, and their
+    // lines and text go from the window.
+    resetSelectionAndFrame();
+    clearSelectionStatus();
+    m_platform.invalidateView();
+    m_flags.drawing = true;
+    m_flags.redEyePick = false;
+}
+
+}  // namespace orvantix::shell
