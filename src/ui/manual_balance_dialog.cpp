@@ -170,7 +170,8 @@ public:
         group->setGeometry(plot::kFrame.left, plot::kFrame.bottom + down(2), plot::kFrame.width(),
                            down(20));
         auto* boxes = new QHBoxLayout(group);
-        boxes->setContentsMargins(8, 0, 8, 0);
+        boxes->setContentsMargins(4, 0, 4, 0);
+        boxes->setSpacing(2);
         for (std::size_t i = 0; i < kChannels.size(); ++i) {
             m_channels[i] = new QCheckBox(QLatin1String(kChannelTexts[i]), group);
             m_channels[i]->setObjectName(QString::number(kChannelIds[i]));
