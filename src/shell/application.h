@@ -217,8 +217,8 @@ private:
     bool mouseReachesPicture();
     void bringEditedPictureBack();
     SelectionView selectionView() const;
-    /// Where the pointer is kept while the button is down: the picture as shown, in client
-    /// pixels (right and bottom exclusive).
+    /// Where the pointer is kept while the button is down: the picture as the window-to-image
+    /// conversion places it, in client pixels (right and bottom exclusive).
     geometry::Rect pointerArea() const;
     void selectionPressed(geometry::Point client);
     void selectionMoved(geometry::Point client);

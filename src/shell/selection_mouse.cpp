@@ -4,7 +4,6 @@
 #include "shell/wait_cursor.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace orvantix::shell {
 
@@ -28,21 +27,32 @@ SelectionView Application::selectionView() const {
 }
 
 geometry::Rect Application::pointerArea() const {
-    // The picture as the view shows it, within the band between the toolbar and the status bar.
-    const Image& picture = m_buffers.working();
-    geometry::Rect area;
-    if (m_viewMode == ViewMode::FitToWindow) {
-        const geometry::DrawTarget target = geometry::fittedDrawTarget(
-            m_viewWidth, m_viewHeight, picture.width(), picture.height(), m_toolbarBottom);
-        area = {static_cast<std::int32_t>(std::lround(target.left)),
-                static_cast<std::int32_t>(std::lround(target.top)),
-                static_cast<std::int32_t>(std::lround(target.right)),
-                static_cast<std::int32_t>(std::lround(target.bottom))};
-    } else {
-        const geometry::Point origin = m_paintState.drawingOrigin;
-        area = {origin.x, origin.y, origin.x + picture.width(), origin.y + picture.height()};
-    }
+    // The picture as the window-to-image conversion places it, so that the pointer reaches
+    // every row and column it names and the clamps at the picture's edges, within the band
+    // between the toolbar and the status bar.
+    const SelectionView view = selectionView();
     const std::int32_t bandTop = m_toolbarBottom - 1;
+    geometry::Rect area{0, bandTop, m_viewWidth, bandTop + m_viewHeight};
+    if (view.fitted()) {
+        const geometry::FitPlacement& edges = view.fit.placement;
+        if (view.fit.scale.fillsWidth()) {
+            area.top = edges.top;
+            area.bottom = edges.bottom + 1;
+        } else {
+            area.left = edges.left;
+            area.right = edges.right + 1;
+        }
+    } else {
+        const geometry::OriginalSizeView& original = view.original;
+        if (original.centredX) {
+            area.left = original.halfMarginX();
+            area.right = original.halfMarginX() + original.pictureWidth + 1;
+        }
+        if (original.centredY) {
+            area.top = original.halfMarginY();
+            area.bottom = original.halfMarginY() + original.pictureHeight + 1;
+        }
+    }
     return {std::max(area.left, 0), std::max(area.top, bandTop),
             std::min(area.right, m_viewWidth), std::min(area.bottom, bandTop + m_viewHeight)};
 }

@@ -57,8 +57,7 @@ TEST_F(SelectionMouseTest, FittedDragStretchesTheRectangleAndStopsAtThePicturesE
     openPicture(1602, 400);
     ASSERT_EQ(app->paintState().scale.s, 0.5f);
     app->mousePressed(MouseButton::Left, {100, 245});
-    // The pointer stays on the picture as shown: the whole width, rows 205 to 404 of the client
-    // area.
+    // The pointer stays on the picture: the whole width, rows T = 205 to B = 404.
     EXPECT_EQ(platform.pointerConfinement, (geometry::Rect{0, 205, 800, 405}));
     app->mouseMoved({300, 300});
     // (100, T + 40) is column 201, row 79.
@@ -245,10 +244,8 @@ TEST_F(SelectionMouseTest, OriginalSizeCornersOutsideACentredPictureAreClampedTo
     openPicture(200, 100);
     showOriginalSize();
     app->mousePressed(MouseButton::Left, {350, 300});
-    // The pointer stays on the centred picture.
-    const geometry::Point origin = app->paintState().drawingOrigin;
-    EXPECT_EQ(platform.pointerConfinement,
-              (geometry::Rect{origin.x, origin.y, origin.x + 200, origin.y + 100}));
+    // The pointer stays on the centred picture, its margins mx and my reached.
+    EXPECT_EQ(platform.pointerConfinement, (geometry::Rect{290, 258, 491, 359}));
     app->mouseReleased(MouseButton::Left, {350, 300});
     // Left of the picture (x <= mx) is column 1 at window mx + 1; beyond it, column W.
     drag({100, 278}, {700, 500});
