@@ -247,30 +247,25 @@ void Selection::dragHandleFitted(const SelectionView& view, Point current) {
 
 void Selection::moveAtOriginalSize(const SelectionView& view, Point current) {
     const geometry::OriginalSizeView& original = view.original;
-    const std::int32_t dx = current.x - m_anchor.x;
-    const std::int32_t dy = current.y - m_anchor.y;
+    // The rectangle moves only while it stays on the picture (centred) or in the visible part
+    // of it (scrolled); the anchor follows the pointer in any case.
+    const auto moveAxis = [](std::int32_t distance, std::int32_t& window1, std::int32_t& window2,
+                             std::int32_t& image1, std::int32_t& image2, bool centred,
+                             std::int32_t scroll, std::int32_t extent, std::int32_t visible) {
+        if (distance == 0) return;
+        const bool fits = distance < 0 ? image1 + distance >= (centred ? 1 : scroll + 1)
+                                       : image2 + distance <= (centred ? extent : visible + scroll);
+        if (!fits) return;
+        window1 += distance;
+        window2 += distance;
+        image1 += distance;
+        image2 += distance;
+    };
+    moveAxis(current.x - m_anchor.x, m_window.x1, m_window.x2, m_image.x1, m_image.x2,
+             original.centredX, original.scrollX, original.pictureWidth, view.visibleWidth);
+    moveAxis(current.y - m_anchor.y, m_window.y1, m_window.y2, m_image.y1, m_image.y2,
+             original.centredY, original.scrollY, original.pictureHeight, view.visibleHeight);
     m_anchor = current;
-    // The rectangle stays on the picture (centred) or in the visible part of it (scrolled).
-    const bool xFits =
-        dx < 0 ? m_image.x1 + dx >= (original.centredX ? 1 : original.scrollX + 1)
-               : m_image.x2 + dx <= (original.centredX ? original.pictureWidth
-                                                       : view.visibleWidth + original.scrollX);
-    if (dx != 0 && xFits) {
-        m_window.x1 += dx;
-        m_window.x2 += dx;
-        m_image.x1 += dx;
-        m_image.x2 += dx;
-    }
-    const bool yFits =
-        dy < 0 ? m_image.y1 + dy >= (original.centredY ? 1 : original.scrollY + 1)
-               : m_image.y2 + dy <= (original.centredY ? original.pictureHeight
-                                                       : view.visibleHeight + original.scrollY);
-    if (dy != 0 && yFits) {
-        m_window.y1 += dy;
-        m_window.y2 += dy;
-        m_image.y1 += dy;
-        m_image.y2 += dy;
-    }
 }
 
 void Selection::moveFitted(const SelectionView& view, Point current) {
