@@ -119,6 +119,11 @@ bool Application::dispatch(int number) {
         case kHelpTopics: helpTopics(); return true;
         case kAbout: about(); return true;
         case kSelect: select(); return true;
+        case kRedEyeCorrection: redEyeCorrection(); return true;
+        case kPrint3x5:
+        case kPrint4x6:
+        case kPrintCustomSize: printSizeCommand(number); return true;
+        case kRotateSelection: rotateSelection(); return true;
         case kCrop: crop(); return true;
         default:
             // The other commands of the table belong to dialogs and interactions of their own.
@@ -157,24 +162,41 @@ void Application::mousePressed(MouseButton button, geometry::Point client) {
     if (button != MouseButton::Left || !mouseReachesPicture()) return;
     m_selection.setDownPoint(client);
     m_platform.confinePointer(pointerArea());
+    if (m_flags.frameCropEnabled) {
+        pressOnPrintFrame(client);
+        return;
+    }
     selectionPressed(client);
 }
 
 void Application::mouseMoved(geometry::Point client) {
     if (!mouseReachesPicture()) return;
+    if (m_flags.frameCropEnabled) {
+        moveOverPrintFrame(client);
+        return;
+    }
+    if (m_flags.redEyePick) {
+        showViewCursor(CursorShape::Cross);
+        return;
+    }
     selectionMoved(client);
 }
 
 void Application::mouseReleased(MouseButton button, geometry::Point client) {
     if (button != MouseButton::Left || !mouseReachesPicture()) return;
     m_platform.releasePointer();
+    if (m_flags.frameCropEnabled) {
+        releaseOverPrintFrame();
+        return;
+    }
+    if (m_flags.redEyePick) pickRedEye(client);
     selectionReleased(client);
 }
 
 void Application::refreshOverlay() {
     Overlay overlay;
     appendSelectionOverlay(overlay);
-    // A print frame shown adds its lines here.
+    appendPrintFrameOverlay(overlay);
     m_platform.setOverlay(overlay);
 }
 

@@ -17,6 +17,7 @@
 #include "shell/folder_list.h"
 #include "shell/magnifying_glass.h"
 #include "shell/platform.h"
+#include "shell/print_frame_state.h"
 #include "shell/progress_window.h"
 #include "shell/selection.h"
 #include "shell/status_texts.h"
@@ -246,6 +247,34 @@ private:
     /// Makes the glass, if shown, follow the picture and view again.
     void refreshMagnifyingGlass();
 
+    // Print frames.
+    /// Print_3x5, Print_4x6 or Print Custom Size (`number`): the view fitted, the frame placed.
+    void printSizeCommand(int number);
+    /// The frame placed afresh, at its largest, in the other orientation.
+    void rotateSelection();
+    /// Crop while a frame is shown: the picture cut to the frame, then scaled to the print's
+    /// length at the printing resolution when the settings ask for it.
+    void cropToPrintFrame();
+    /// A left press while a frame is shown: within the tolerance of the frame it starts a drag.
+    void pressOnPrintFrame(geometry::Point client);
+    /// A mouse move while a frame is shown: the cursor, the drag in progress, the status text.
+    void moveOverPrintFrame(geometry::Point client);
+    /// A left release while a frame is shown: the drag ends.
+    void releaseOverPrintFrame();
+    void placePrintFrame();
+    void drawPrintFrame();
+    void refreshPrintFrame();
+    /// Adds the frame's dotted outline while a frame is shown.
+    void appendPrintFrameOverlay(Overlay& overlay) const;
+    void setPrintFrameCursor(geometry::Point client);
+    void showPrintFrameStatus();
+
+    // Red Eye Correction.
+    /// Records the picture and arms the pick: the next left release over the view corrects.
+    void redEyeCorrection();
+    /// The armed pick's release point: corrects the pupil there and shows the result.
+    void pickRedEye(geometry::Point client);
+
     // Clipboard, help and About.
     void copy();
     void helpTopics();
@@ -307,6 +336,7 @@ private:
     /// Switched off at original size; the magnifier rule decides otherwise.
     bool m_magnifierButtonOn = true;
     ViewPaintState m_paintState;
+    PrintFrameState m_printFrame;
     MagnifyingGlass m_magnifier{m_buffers, m_paintState,
                                 [this] { rebuildToolbar(); }};
     Selection m_selection;

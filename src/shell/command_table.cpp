@@ -66,15 +66,7 @@ const CommandInfo* findCommand(int number) {
     return it == commands.end() ? nullptr : &*it;
 }
 
-bool isAvailable(int number) {
-    static constexpr int kNotBuiltYet[] = {
-        kRedEyeCorrection,
-        kPrint3x5,        kPrint4x6,        kPrintCustomSize, kRotateSelection,
-    };
-    return findCommand(number) != nullptr &&
-           std::find(std::begin(kNotBuiltYet), std::end(kNotBuiltYet), number) ==
-               std::end(kNotBuiltYet);
-}
+bool isAvailable(int number) { return findCommand(number) != nullptr; }
 
 std::span<const MenuInfo> mainMenus() {
     static const std::vector<MenuInfo> menus = {

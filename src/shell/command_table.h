@@ -53,8 +53,8 @@ std::span<const CommandInfo> commandTable();
 /// The entry of `number`, or null when the table does not list it.
 const CommandInfo* findCommand(int number);
 
-/// False for a command of the table whose dialog or mouse work is not built yet: it stays greyed
-/// in the menu and its button disabled, so that every command a user can reach does something.
+/// Whether `number` is a command of the table. It held back the commands whose dialog or mouse
+/// work was not built yet (greyed, their buttons disabled); every command is built now.
 bool isAvailable(int number);
 
 /// A popup menu of the menu bar: its title with mnemonic and its item commands in order;

@@ -7,6 +7,10 @@ namespace orvantix::shell {
 
 void Application::crop() {
     closeMagnifyingGlass();
+    if (m_flags.frameCropEnabled) {
+        cropToPrintFrame();
+        return;
+    }
     // The committed rectangle of the last drag or Select; a shown print frame is cropped by its
     // own branch in front of this one.
     const InclusiveRect rect = m_selection.committed();

@@ -114,6 +114,7 @@ void Application::resetSelectionAndFrame() {
     m_flags.selectionCropEnabled = false;
     m_flags.selectionCropGrey = true;
     // The print frame.
+    m_printFrame.forget();
     m_flags.frameOrientation = false;
     m_flags.frameDrag = false;
     m_flags.frameCropEnabled = false;

@@ -57,6 +57,23 @@ inline bool limitAddressSpaceGrowth(rlim_t headroom) {
     return setrlimit(RLIMIT_AS, &limit) == 0;
 }
 
+/// For a death test that runs a command short of memory: while it lives, the child process
+/// runs the test alone from its start and every block of a megabyte or more is mapped on its
+/// own and unmapped when freed, so the address-space limit meets every large allocation.
+class ShortOfMemoryRun {
+public:
+    ShortOfMemoryRun() : m_style(GTEST_FLAG_GET(death_test_style)) {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    }
+    ~ShortOfMemoryRun() { GTEST_FLAG_SET(death_test_style, m_style); }
+    ShortOfMemoryRun(const ShortOfMemoryRun&) = delete;
+    ShortOfMemoryRun& operator=(const ShortOfMemoryRun&) = delete;
+
+private:
+    std::string m_style;
+};
+
 /// An application over a fake platform, with the real library, and a fresh folder that serves
 /// as data folder and picture folder.
 class ApplicationTest : public ::testing::Test {

@@ -1,0 +1,188 @@
+// Tools / Red Eye Correction and the click that follows, through the application over the fake
+// platform.
+#include "application_fixture.h"
+#include "enhance/red_eye_correction.h"
+#include "geometry/coordinates.h"
+
+#include <cmath>
+
+namespace orvantix::shell::testing {
+namespace {
+
+using namespace command;
+
+/// The fixture's 800 x 600 client area in an 816 x 660 window; toolbar 30, status bar 20.
+const geometry::WindowFrame kFrame{{0, 0, 816, 660}, 600, 30, 20};
+
+/// Skin-coloured (not red enough to start a correction) with a red pupil of radius 4 around column 30, row 20 (1-based).
+Image faceWithRedPupil(int width, int height) {
+    Image picture = Image::allocate(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = picture.pixel(x, y);
+            const bool pupil = std::hypot(x - 29, y - 19) <= 4.0;
+            p[0] = pupil ? 200 : static_cast<std::uint8_t>(160 + (x + y) % 20);
+            p[1] = pupil ? static_cast<std::uint8_t>(40 + x % 5) : 130;
+            p[2] = pupil ? 40 : 110;
+        }
+    return picture;
+}
+
+class RedEyeCommandTest : public ApplicationTest {
+protected:
+    void SetUp() override {
+        ApplicationTest::SetUp();
+        writePpm(picturePath("face.ppm"), faceWithRedPupil(60, 40));
+        openThroughDialog(picturePath("face.ppm").string());
+        app->paint(kFrame);
+        original = app->picture().copy();
+        // The application's fit view: 800 x 600 client, 550-pixel view.
+        view = geometry::FitView::make(800, 550, 60, 40, geometry::fitScale(800, 550, 60, 40));
+    }
+
+    /// The picture as a click at `client` should leave it.
+    Image correctedAt(geometry::ImagePoint seed) const {
+        Image expected = original.copy();
+        NullProgress progress;
+        enhance::correctRedEye(expected, seed.column, seed.row, progress);
+        return expected;
+    }
+
+    /// The client point of the middle of pixel (column, row).
+    geometry::Point clientOf(int column, int row) const {
+        const float s = view.scale.s;
+        return {static_cast<std::int32_t>((column - 0.5) * s),
+                view.placement.top + static_cast<std::int32_t>((row - 0.5) * s)};
+    }
+
+    void click(geometry::Point client) {
+        app->mousePressed(MouseButton::Left, client);
+        app->mouseReleased(MouseButton::Left, client);
+    }
+
+    Image original;
+    geometry::FitView view;
+};
+
+TEST_F(RedEyeCommandTest, TheCommandRecordsThePictureAndArmsThePick) {
+    app->command(kRedEyeCorrection);
+    EXPECT_TRUE(app->flags().redEyePick);
+    EXPECT_EQ(platform.viewCursor, CursorShape::Cross);
+    EXPECT_EQ(app->history().current().code, command_codes::kRedEyeCorrection);
+    EXPECT_EQ(platform.menuTexts[kUndo], "Undo (Red Eye Correction)");
+    EXPECT_TRUE(app->picture() == original);
+    app->mouseMoved({10, 200});
+    EXPECT_EQ(platform.viewCursor, CursorShape::Cross);
+
+    // Undo before any click gives the same picture back.
+    app->command(kUndo);
+    EXPECT_TRUE(app->picture() == original);
+    EXPECT_FALSE(app->flags().redEyePick);
+}
+
+TEST_F(RedEyeCommandTest, TheReleaseCorrectsThePupilAndUndoRedoRestoreExactPixels) {
+    const geometry::Point pupil = clientOf(30, 20);
+    ASSERT_EQ(geometry::windowToImage(view, pupil).column, 30);
+    ASSERT_EQ(geometry::windowToImage(view, pupil).row, 20);
+    const Image expected = correctedAt(geometry::windowToImage(view, pupil));
+    ASSERT_FALSE(expected == original) << "the fixture has no pupil to correct";
+
+    app->command(kRedEyeCorrection);
+    const int position = app->history().position();
+    click(pupil);
+    EXPECT_TRUE(app->picture() == expected);
+    EXPECT_FALSE(app->flags().redEyePick);
+    EXPECT_NE(platform.viewCursor, CursorShape::Cross);
+    EXPECT_EQ(app->history().position(), position);
+    EXPECT_TRUE(app->flags().pictureModified);
+
+    // A second click corrects nothing more: the pick is spent.
+    click(pupil);
+    EXPECT_TRUE(app->picture() == expected);
+
+    app->command(kUndo);
+    EXPECT_TRUE(app->picture() == original);
+    app->command(kRedo);
+    EXPECT_TRUE(app->picture() == expected);
+}
+
+TEST_F(RedEyeCommandTest, AClickBesideAnyRedLeavesThePictureAndTheStep) {
+    app->command(kRedEyeCorrection);
+    click(clientOf(5, 5));
+    EXPECT_TRUE(app->picture() == original);
+    EXPECT_EQ(app->history().current().code, command_codes::kRedEyeCorrection);
+    app->command(kUndo);
+    EXPECT_TRUE(app->picture() == original);
+}
+
+TEST_F(RedEyeCommandTest, AClickOffThePictureCountsAsTheNearestEdgePixel) {
+    // A red patch on the bottom edge, clicked below the fitted picture in its columns.
+    Image edge = faceWithRedPupil(60, 40);
+    for (int y = 36; y < 40; ++y)
+        for (int x = 26; x < 34; ++x) {
+            std::uint8_t* p = edge.pixel(x, y);
+            p[0] = 210;
+            p[1] = 30;
+            p[2] = 30;
+        }
+    writePpm(picturePath("edge.ppm"), edge);
+    openThroughDialog(picturePath("edge.ppm").string());
+    app->paint(kFrame);
+    original = app->picture().copy();
+    const geometry::Point below{clientOf(30, 40).x, view.placement.bottom + 40};
+    ASSERT_EQ(geometry::windowToImage(view, below).row, 40);
+    const Image expected = correctedAt(geometry::windowToImage(view, below));
+    ASSERT_FALSE(expected == original);
+    app->command(kRedEyeCorrection);
+    click(below);
+    EXPECT_TRUE(app->picture() == expected);
+}
+
+TEST_F(RedEyeCommandTest, AtOriginalSizeTheClickIsTakenOnTheCentredPicture) {
+    app->command(kOriginalSize);
+    app->layout(800, 600);
+    app->paint(kFrame);
+    const ViewPaintState& painted = app->paintState();
+    ASSERT_TRUE(painted.centredX && painted.centredY);
+    const geometry::OriginalSizeView shown{60, 40, true, true, painted.marginX, painted.marginY,
+                                           0, 0};
+    const geometry::Point pupil{30 + shown.halfMarginX(), 20 + shown.halfMarginY()};
+    const geometry::ImagePoint seed = geometry::windowToImage(shown, pupil);
+    ASSERT_EQ(seed.column, 30);
+    ASSERT_EQ(seed.row, 20);
+    const Image expected = correctedAt(seed);
+    ASSERT_FALSE(expected == original);
+
+    app->command(kRedEyeCorrection);
+    click(pupil);
+    EXPECT_TRUE(app->picture() == expected);
+    EXPECT_EQ(app->viewMode(), ViewMode::OriginalSize);
+}
+
+TEST_F(RedEyeCommandTest, ShortOfMemoryTheClickSaysSoAndLeavesThePicture) {
+    // The child runs this test alone from its start, and every block of a megabyte or more
+    // gets address space of its own and gives it back when freed: no picture freed earlier is
+    // left for the allocations under test to reuse.
+    const ShortOfMemoryRun run;
+    writePpm(picturePath("large.ppm"), faceWithRedPupil(1200, 800));
+    openThroughDialog(picturePath("large.ppm").string());
+    app->paint(kFrame);
+    const Image before = app->picture().copy();
+    app->command(kRedEyeCorrection);
+    const auto runShortOfMemory = [&]() -> int {
+        // The correction copies the picture (2.9 MB) with a border and a state byte per pixel.
+        if (!limitAddressSpaceGrowth(rlim_t{2} << 20)) return 100;
+        click({300, 300});
+        if (platform.messages.empty() ||
+            platform.messages.back().text.find("not enough memory") == std::string::npos)
+            return 1;
+        if (!(app->picture() == before)) return 2;
+        if (app->flags().redEyePick) return 3;
+        if (platform.progressOpen) return 4;
+        return 0;
+    };
+    EXPECT_EXIT(std::_Exit(runShortOfMemory()), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace orvantix::shell::testing
