@@ -470,6 +470,10 @@ void MainWindow::repaintNow() {
     // posted request; those requests, and nothing the user did, are handled first.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     repaint();
+    // Repainting the main window does not reach the picture area's own paint, and the view
+    // geometry that paint keeps (where the magnifying glass places itself) would stay that of
+    // the last one: paint it too.
+    m_clientArea->repaint();
 }
 
 void MainWindow::invalidateArea(const geometry::Rect& area) {

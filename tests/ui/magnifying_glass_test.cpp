@@ -69,8 +69,15 @@ protected:
         m_window.openPath = path.toStdString();
         m_application->command(30003);
         ASSERT_EQ(m_application->picture().width(), kWidth);
-        // Each paint places the picture with the scale the paint before it left: the view
-        // geometry the glass is placed by has settled once a paint used the scale it leaves.
+        ASSERT_TRUE(waitUntil(
+            [this] { return m_application->paintState().magnifierRectangle.height() > 0; },
+            "the picture is painted"));
+    }
+    void TearDown() override { m_window.setEvents(nullptr); }
+
+    /// Each paint places the picture with the scale the paint before it left: the view geometry
+    /// the glass is placed by has settled once a paint used the scale it leaves.
+    void settleView() {
         ASSERT_TRUE(waitUntil(
             [this] {
                 m_window.clientArea()->update();
@@ -84,7 +91,6 @@ protected:
             },
             "the picture is painted and the glass offered"));
     }
-    void TearDown() override { m_window.setEvents(nullptr); }
 
     /// True once the window is on screen, its layout has given the client area the room the
     /// visible scroll bars leave, and the application has been told that size.
@@ -107,6 +113,7 @@ protected:
         return nullptr;
     }
     ToolWindow* openGlass() {
+        settleView();
         m_application->command(kGlass);
         ToolWindow* glass = m_window.toolWindow();
         EXPECT_NE(glass, nullptr);
@@ -147,6 +154,20 @@ protected:
     OpeningWindow m_window;
     std::unique_ptr<shell::Application> m_application;
 };
+
+TEST_F(MagnifyingGlassWindowTest, RightAfterOpenItOpensOverThePicture) {
+    // Only the paint that followed Open has happened: it placed the picture with the scale of
+    // the empty window. The glass paints the view again before it places itself.
+    m_application->command(kGlass);
+    ToolWindow* glass = m_window.toolWindow();
+    ASSERT_NE(glass, nullptr);
+    const geometry::Rect& p = m_application->paintState().magnifierRectangle;
+    const QRect picture(m_window.clientArea()->mapFromGlobal(QPoint(p.left, p.top)),
+                        QSize(p.width(), p.height()));
+    EXPECT_TRUE(m_window.clientArea()->rect().contains(glass->geometry()))
+        << glass->geometry().x() << ", " << glass->geometry().y();
+    EXPECT_TRUE(picture.contains(glass->geometry().center()));
+}
 
 TEST_F(MagnifyingGlassWindowTest, AtFullSizeEveryPixelIsThePicturesUnderTheCentre) {
     ToolWindow* glass = openGlass();
