@@ -234,6 +234,9 @@ private:
     void showViewCursor(CursorShape shape);
     void select();
     void crop();
+    /// Cuts the working picture to `rect`; false after saying why when it could not (the
+    /// picture is then unchanged). The selection crop and the frame crop both end here.
+    bool cropWorkingPicture(const InclusiveRect& rect);
 
     // Manual Noise Reduction: the dialog previews each slider release in the view; OK keeps
     // the last result as one history step, Cancel puts the picture back and leaves none.

@@ -15,18 +15,20 @@ void Application::crop() {
     // own branch in front of this one.
     const InclusiveRect rect = m_selection.committed();
     runPictureCommand(command_codes::kCrop, [this, rect] {
-        std::string error = "the image library has no crop";
-        if (library().cropImage != nullptr)
-            error = cropPicture(library(), m_buffers.working(), rect);
-        if (!error.empty()) {
-            m_platform.messageBox("The picture could not be cropped: " + error, "Orvantix",
-                                  MessageButtons::Ok, MessageIcon::Warning);
-            return false;
-        }
+        if (!cropWorkingPicture(rect)) return false;
         // At original size the scroll bars follow the smaller picture.
         if (m_viewMode == ViewMode::OriginalSize) applyScrollRanges(m_clientWidth, m_clientHeight);
         return true;
     });
+}
+
+bool Application::cropWorkingPicture(const InclusiveRect& rect) {
+    std::string error = "the image library has no crop";
+    if (library().cropImage != nullptr) error = cropPicture(library(), m_buffers.working(), rect);
+    if (error.empty()) return true;
+    m_platform.messageBox("The picture could not be cropped: " + error, "Orvantix",
+                          MessageButtons::Ok, MessageIcon::Warning);
+    return false;
 }
 
 }  // namespace orvantix::shell

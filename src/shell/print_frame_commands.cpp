@@ -87,14 +87,7 @@ void Application::cropToPrintFrame() {
     const std::int32_t printLength = m_printFrame.size.length();
     bool cropped = false;
     runPictureCommand(command_codes::kFrameCrop, [&] {
-        std::string error = "the image library has no crop";
-        if (library().cropImage != nullptr)
-            error = cropPicture(library(), m_buffers.working(), frame);
-        if (!error.empty()) {
-            m_platform.messageBox("The picture could not be cropped: " + error, "Orvantix",
-                                  MessageButtons::Ok, MessageIcon::Warning);
-            return false;
-        }
+        if (!cropWorkingPicture(frame)) return false;
         if (m_configuration.matchPrinterResolution == 1) {
             const Image& picture = m_buffers.working();
             // The printing resolution is a single-precision setting.
