@@ -144,7 +144,8 @@ FileOutcome writePicture(const ImageLibrary& library, const Image& image, int fi
     if (!outcome.ok()) return failed(target, outcome.error);
 
     const std::string name = sibling.path().string();
-    int options = 0;
+    // With metadata to add, the picture is built in memory and reaches the disk once.
+    int options = metadata.empty() ? 0 : IFL_DEST_IN_MEMORY;
     IflDest* dest = library.openFileDest(name.c_str(), static_cast<int>(name.size() + 1), &options);
     if (dest == nullptr) return failed(target, library.lastErrorMessage());
 
@@ -157,6 +158,17 @@ FileOutcome writePicture(const ImageLibrary& library, const Image& image, int fi
     } catch (const std::bad_alloc&) {
         reason = "not enough memory";
     }
+    std::string metadataLeftOut;
+    if (written && !metadata.empty()) {
+        const int leftOut =
+            library.writeMetadata(dest, metadata.handle(), image.width(), image.height());
+        if (leftOut < 0) {
+            written = false;
+            reason = library.lastErrorMessage();
+        } else if (leftOut > 0) {
+            metadataLeftOut = library.lastErrorMessage();
+        }
+    }
     // Close in every case so the handle is released; a failed flush fails the save too.
     if (library.closeDest(dest) != 0 && written) {
         written = false;
@@ -164,14 +176,6 @@ FileOutcome writePicture(const ImageLibrary& library, const Image& image, int fi
         if (reason.empty()) reason = "the file could not be completed";
     }
     if (!written) return failed(target, reason);
-    std::string metadataLeftOut;
-    if (!metadata.empty()) {
-        const int leftOut = library.writeMetadata(name.c_str(), static_cast<int>(name.size() + 1),
-                                                  metadata.handle(), image.width(), image.height());
-        // Below zero the file itself could not be rewritten: it goes, and the target stays.
-        if (leftOut < 0) return failed(target, library.lastErrorMessage());
-        if (leftOut > 0) metadataLeftOut = library.lastErrorMessage();
-    }
     // A flush costs tens of milliseconds per file in a batch; it is only needed where an old
     // picture could be lost.
     FileOutcome committed = sibling.commit(TemporarySibling::Durability::WhenReplacing);

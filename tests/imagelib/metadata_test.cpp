@@ -48,9 +48,13 @@ std::vector<uint8_t> gradient(int32_t width, int32_t height) {
 constexpr int32_t kWidth = 64;
 constexpr int32_t kHeight = 48;
 
-bool writeType(const fs::path& path, int type) {
+// Writes the gradient as `type`; with `metadata`, built in memory with the metadata put in,
+// and `leftOut` receives what IFL_WriteMetadata returned.
+bool writeType(const fs::path& path, int type, const IflMetadata* metadata = nullptr,
+               int* leftOut = nullptr) {
     const std::string name = path.string();
-    IflDest* dest = IFL_OpenFileDest(name.c_str(), static_cast<int>(name.size() + 1), nullptr);
+    int options = metadata != nullptr ? IFL_DEST_IN_MEMORY : 0;
+    IflDest* dest = IFL_OpenFileDest(name.c_str(), static_cast<int>(name.size() + 1), &options);
     if (dest == nullptr) return false;
     const std::vector<uint8_t> pixels = gradient(kWidth, kHeight);
     const uint8_t* p = pixels.data();
@@ -64,6 +68,7 @@ bool writeType(const fs::path& path, int type) {
     case IFL_TYPE_BMP: result = IFL_WriteBMP(dest, p, kWidth, kHeight, 24, rowBytes, nullptr, 0, 0, 0); break;
     default: break;
     }
+    if (metadata != nullptr && result == 0) *leftOut = IFL_WriteMetadata(dest, metadata, kWidth, kHeight);
     return IFL_CloseDest(dest) == 0 && result == 0;
 }
 
@@ -93,11 +98,6 @@ std::string text(const IflMetadata* metadata, int field) {
     if (IFL_GetMetadataText(metadata, field, buffer.data(), static_cast<int>(buffer.size())) < 0)
         return "(failed)";
     return buffer.data();
-}
-
-int writeMetadata(const fs::path& path, const IflMetadata* metadata, int32_t width, int32_t height) {
-    const std::string name = path.string();
-    return IFL_WriteMetadata(name.c_str(), static_cast<int>(name.size() + 1), metadata, width, height);
 }
 
 TEST_F(MetadataTest, ReadsWhatTheCameraWrote) {
@@ -134,11 +134,12 @@ TEST_F(MetadataTest, EveryTypeThatHoldsMetadataKeepsItWithTheNewSizeUprightAndNo
         SCOPED_TRACE(name);
         const fs::path target = m_folder / name;
         const fs::path plain = m_folder / (std::string("plain-") + name);
-        ASSERT_TRUE(writeType(target, type));
+        int written = -1;
+        ASSERT_TRUE(writeType(target, type, metadata.get(), &written));
         ASSERT_TRUE(writeType(plain, type));
         // Exiv2 writes no profile into a PSD; it says so.
         const int leftOut = type == IFL_TYPE_PSD ? IFL_METADATA_PROFILE : 0;
-        ASSERT_EQ(writeMetadata(target, metadata.get(), kWidth, kHeight), leftOut);
+        ASSERT_EQ(written, leftOut);
 
         auto tags = exiftoolTags(target);
         EXPECT_EQ(tags["Make"], kCameraMake);
@@ -170,15 +171,21 @@ TEST_F(MetadataTest, ATypeThatHoldsNoMetadataIsLeftAsWrittenAndSaysSo) {
     addCameraMetadata(tagged, adobeRgbProfile());
     const Metadata metadata = readMetadata(tagged);
     const fs::path bmp = m_folder / "out.bmp";
-    ASSERT_TRUE(writeType(bmp, IFL_TYPE_BMP));
-    const Bytes before = readBytes(bmp);
+    const fs::path plain = m_folder / "plain.bmp";
+    ASSERT_TRUE(writeType(plain, IFL_TYPE_BMP));
 
-    EXPECT_EQ(writeMetadata(bmp, metadata.get(), kWidth, kHeight),
+    const std::string name = bmp.string();
+    int options = IFL_DEST_IN_MEMORY;
+    IflDest* dest = IFL_OpenFileDest(name.c_str(), static_cast<int>(name.size() + 1), &options);
+    const std::vector<uint8_t> pixels = gradient(kWidth, kHeight);
+    ASSERT_EQ(IFL_WriteBMP(dest, pixels.data(), kWidth, kHeight, 24, kWidth * 3, nullptr, 0, 0, 0), 0);
+    EXPECT_EQ(IFL_WriteMetadata(dest, metadata.get(), kWidth, kHeight),
               IFL_METADATA_EXIF | IFL_METADATA_XMP | IFL_METADATA_IPTC | IFL_METADATA_PROFILE);
     std::array<char, 512> reason{};
     EXPECT_EQ(IFL_GetLastError(reason.data(), static_cast<int>(reason.size())), IFL_ERROR_UNSUPPORTED);
     EXPECT_NE(std::string(reason.data()).find("EXIF: this file type cannot hold it"), std::string::npos);
-    EXPECT_EQ(readBytes(bmp), before);
+    EXPECT_EQ(IFL_CloseDest(dest), 0);
+    EXPECT_EQ(readBytes(bmp), readBytes(plain));
 }
 
 // Each damaged part is left out with a reason; the pixels read and the file writes as ever.
@@ -214,8 +221,9 @@ TEST_F(MetadataTest, DamagedMetadataIsDroppedAndNeverStopsThePicture) {
         EXPECT_NE(text(metadata.get(), IFL_FIELD_DROPPED).find(testCase.dropped), std::string::npos)
             << text(metadata.get(), IFL_FIELD_DROPPED);
         const fs::path target = m_folder / "target.jpg";
-        ASSERT_TRUE(writeType(target, IFL_TYPE_JPEG));
-        EXPECT_GE(writeMetadata(target, metadata.get(), kWidth, kHeight), 0);
+        int leftOut = -1;
+        ASSERT_TRUE(writeType(target, IFL_TYPE_JPEG, metadata.get(), &leftOut));
+        EXPECT_GE(leftOut, 0);
         EXPECT_EQ(readPixels(target, width, height), cleanPixels);
     }
 }

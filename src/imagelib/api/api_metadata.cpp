@@ -5,12 +5,17 @@
 #include "metadata/metadata_reader.h"
 #include "metadata/metadata_writer.h"
 #include "read/file_source.h"
+#include "write/destination.h"
+
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 using namespace orvantix::imagelib;
 
@@ -72,26 +77,47 @@ IFL_API int IFL_GetMetadataText(const IflMetadata* metadata, int field, char* te
     });
 }
 
-IFL_API int IFL_WriteMetadata(const char* path, int pathFieldLength, const IflMetadata* metadata,
-                              int32_t width, int32_t height) {
-    return guarded(IFL_ERROR, [&] {
+IFL_API int IFL_WriteMetadata(IflDest* dest, const IflMetadata* metadata, int32_t width,
+                              int32_t height) {
+    const int result = guarded(IFL_ERROR, [&] {
         clearError();
-        if (path == nullptr || pathFieldLength <= 0 || metadata == nullptr || width <= 0 ||
-            height <= 0) {
-            fail(IFL_ERROR_ARGUMENT, "bad arguments for writing metadata");
+        if (dest == nullptr || metadata == nullptr || width <= 0 || height <= 0 ||
+            dest->target == nullptr) {
+            fail(IFL_ERROR_ARGUMENT, "bad arguments for writing metadata (the destination "
+                                     "must be built in memory)");
             return IFL_ERROR;
         }
-        const auto* end = static_cast<const char*>(std::memchr(path, '\0', pathFieldLength));
-        const std::string name(path, end != nullptr ? end - path : pathFieldLength);
-        if (name.empty()) {
-            fail(IFL_ERROR_ARGUMENT, "the file name is empty");
+        if (dest->broken) {
+            fail(dest->failureCode, dest->failure);
             return IFL_ERROR;
         }
+        const uint8_t* data = nullptr;
+        std::size_t size = 0;
+        if (!mappedContent(*dest, data, size)) return IFL_ERROR;
+        int leftOut = 0;
         std::string dropped;
-        const int leftOut = writeMetadataFile(name, *metadata, width, height, dropped);
+        std::optional<std::vector<uint8_t>> rewritten;
+        try {
+            rewritten = withMetadata({data, size}, *metadata, width, height, leftOut, dropped);
+        } catch (...) {
+            if (data != nullptr) munmap(const_cast<uint8_t*>(data), size);
+            throw;
+        }
+        if (data != nullptr) munmap(const_cast<uint8_t*>(data), size);
+        if (rewritten) {
+            dest->replacement = std::move(*rewritten);
+            dest->replaced = true;
+        }
         if (leftOut > 0) fail(IFL_ERROR_UNSUPPORTED, dropped);
-        return leftOut < 0 ? IFL_ERROR : leftOut;
+        return leftOut;
     });
+    // Whatever stopped it, the file cannot be trusted: IFL_CloseDest reports it too.
+    if (result < 0 && dest != nullptr && dest->target != nullptr && !dest->broken) {
+        dest->broken = true;
+        dest->failureCode = lastErrorCode();
+        dest->failure = lastErrorMessage();
+    }
+    return result;
 }
 
 IFL_API void IFL_FreeMetadata(IflMetadata* metadata) {

@@ -99,7 +99,7 @@ IFL_API IflDest* IFL_OpenFileDest(const char* path, int pathFieldLength, int* op
             fail(IFL_ERROR_ARGUMENT, "no file name was given");
             return nullptr;
         }
-        if (options != nullptr && *options != 0) {
+        if (options != nullptr && *options != 0 && *options != IFL_DEST_IN_MEMORY) {
             fail(IFL_ERROR_ARGUMENT, "unknown destination options " + std::to_string(*options));
             return nullptr;
         }
@@ -109,7 +109,7 @@ IFL_API IflDest* IFL_OpenFileDest(const char* path, int pathFieldLength, int* op
             fail(IFL_ERROR_ARGUMENT, "the file name is empty");
             return nullptr;
         }
-        return openDestination(name);
+        return openDestination(name, options != nullptr && *options == IFL_DEST_IN_MEMORY);
     });
 }
 

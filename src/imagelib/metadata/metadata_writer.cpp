@@ -1,6 +1,5 @@
 #include "metadata/metadata_writer.h"
 
-#include "core/error.h"
 #include "metadata/carried_exif.h"
 #include "metadata/exiv2_session.h"
 
@@ -14,16 +13,13 @@
 #include <exiv2/tiffimage.hpp>
 
 #include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <optional>
 #include <vector>
 
 namespace orvantix::imagelib {
 namespace {
 
-using Bytes = std::vector<Exiv2::byte>;
+using Bytes = std::vector<uint8_t>;
 
 struct Part {
     int mask;
@@ -47,43 +43,15 @@ bool holdsPart(int type, Exiv2::MetadataId id) {
     return (Exiv2::ImageFactory::checkMode(type, id) & Exiv2::amWrite) != 0;
 }
 
-std::string systemReason(int error) {
-    if (error == ENOSPC || error == EDQUOT) return "the disk is full";
-    return std::strerror(error);
-}
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-bool readWholeFile(const std::string& path, Bytes& bytes) {
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file || std::fseek(file.get(), 0, SEEK_END) != 0)
-        return fail(IFL_ERROR_READ, "cannot read " + path + ": " + systemReason(errno));
-    const long size = std::ftell(file.get());
-    if (size < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0)
-        return fail(IFL_ERROR_READ, "cannot read " + path + ": " + systemReason(errno));
-    bytes.resize(static_cast<std::size_t>(size));
-    if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
-        return fail(IFL_ERROR_READ, "cannot read " + path + ": the file became shorter");
-    return true;
-}
-
-bool replaceWholeFile(const std::string& path, const Exiv2::byte* data, std::size_t size) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return fail(IFL_ERROR_WRITE, "cannot write " + path + ": " + systemReason(errno));
-    const bool written = std::fwrite(data, 1, size, file) == size && std::fflush(file) == 0;
-    const int error = errno;
-    if (std::fclose(file) != 0 || !written)
-        return fail(IFL_ERROR_WRITE, "cannot write " + path + ": " + systemReason(written ? errno : error));
-    return true;
-}
-
-// The file as Exiv2 rewrites it with the parts of `mask`, built in memory so that a part
-// Exiv2 refuses leaves the file on disk untouched.
-Bytes withParts(const Bytes& file, const IflMetadata& metadata, int mask) {
+// The file as Exiv2 rewrites it with the parts of `mask`, in memory, so that a part Exiv2
+// refuses leaves the file untouched.
+Bytes withParts(std::span<const uint8_t> file, int type, const IflMetadata& metadata, int mask) {
+    // Exiv2 rewrites a TIFF in place where it can: it gets a copy, the others read `file`.
+    Bytes copy;
+    if (type == Exiv2::ImageType::tiff) copy.assign(file.begin(), file.end());
+    const uint8_t* bytes = copy.empty() ? file.data() : copy.data();
     Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(
-        Exiv2::BasicIo::AutoPtr(new Exiv2::MemIo(file.data(), static_cast<long>(file.size()))));
+        Exiv2::BasicIo::AutoPtr(new Exiv2::MemIo(bytes, static_cast<long>(file.size()))));
     image->readMetadata();
     if (mask & IFL_METADATA_EXIF) {
         // Added to what the new file has of its own, so a TIFF keeps its layout tags.
@@ -103,10 +71,10 @@ Bytes withParts(const Bytes& file, const IflMetadata& metadata, int mask) {
     image->writeMetadata();
     Exiv2::BasicIo& io = image->io();
     if (io.open() != 0) throw Exiv2::Error(Exiv2::kerDataSourceOpenFailed, "memory");
-    Bytes result(static_cast<std::size_t>(io.size()));
-    const long read = io.read(result.data(), static_cast<long>(result.size()));
+    const Exiv2::byte* data = io.mmap();
+    Bytes result(data, data + io.size());
+    io.munmap();
     io.close();
-    if (read != static_cast<long>(result.size())) throw Exiv2::Error(Exiv2::kerFailedToReadImageData);
     return result;
 }
 
@@ -119,15 +87,16 @@ std::string refusal(const std::exception& error, const Exiv2Session& session) {
 
 }  // namespace
 
-int writeMetadataFile(const std::string& path, const IflMetadata& metadata, int32_t width,
-                      int32_t height, std::string& dropped) {
+std::optional<std::vector<uint8_t>> withMetadata(std::span<const uint8_t> file,
+                                                  const IflMetadata& metadata, int32_t width,
+                                                  int32_t height, int& leftOut,
+                                                  std::string& dropped) {
     Exiv2Session session;
     const IflMetadata carried = metadataForNewFile(metadata, width, height);
     const int present = metadataParts(carried);
-    if (present == 0) return 0;
+    leftOut = 0;
+    if (present == 0 || file.empty()) return std::nullopt;
 
-    Bytes file;
-    if (!readWholeFile(path, file)) return -1;
     int type = Exiv2::ImageType::none;
     try {
         type = Exiv2::ImageFactory::getType(file.data(), static_cast<long>(file.size()));
@@ -152,7 +121,7 @@ int writeMetadataFile(const std::string& path, const IflMetadata& metadata, int3
     std::optional<Bytes> rewritten;
     if (wanted != 0) {
         try {
-            rewritten = withParts(file, carried, wanted);
+            rewritten = withParts(file, type, carried, wanted);
         } catch (const std::bad_alloc&) {
             throw;
         } catch (const std::exception&) {
@@ -161,7 +130,7 @@ int writeMetadataFile(const std::string& path, const IflMetadata& metadata, int3
             for (const Part& part : kParts) {
                 if (!(wanted & part.mask)) continue;
                 try {
-                    withParts(file, carried, kept | part.mask);
+                    withParts(file, type, carried, kept | part.mask);
                     kept |= part.mask;
                 } catch (const std::bad_alloc&) {
                     throw;
@@ -170,11 +139,11 @@ int writeMetadataFile(const std::string& path, const IflMetadata& metadata, int3
                 }
             }
             wanted = kept;
-            if (kept != 0) rewritten = withParts(file, carried, kept);
+            if (kept != 0) rewritten = withParts(file, type, carried, kept);
         }
     }
-    if (rewritten && !replaceWholeFile(path, rewritten->data(), rewritten->size())) return -1;
-    return present & ~wanted;
+    leftOut = present & ~wanted;
+    return rewritten;
 }
 
 }  // namespace orvantix::imagelib

@@ -120,7 +120,15 @@ IFL_API void IFL_CloseSource(IflSource *source);
 
 /* ---- writing ------------------------------------------------------------------------------ */
 
-/* Creates (or truncates) a file for writing. options may be NULL or point to 0. */
+/* Options of IFL_OpenFileDest. */
+enum IflDestOption {
+    /* The writer's output is built in memory and written to the file at IFL_CloseDest, so
+     * that IFL_WriteMetadata adds to it without writing the file twice. */
+    IFL_DEST_IN_MEMORY = 2
+};
+
+/* Creates (or truncates) a file for writing. options may be NULL or point to 0 or to
+ * IFL_DEST_IN_MEMORY. */
 IFL_API IflDest *IFL_OpenFileDest(const char *path, int pathFieldLength, int *options);
 
 /* Flushes and closes the file. Returns 0, or IFL_ERROR when any write to it failed. */
@@ -259,17 +267,17 @@ IFL_API const uint8_t *IFL_GetColourProfile(const IflMetadata *metadata, size_t 
 IFL_API int IFL_GetMetadataText(const IflMetadata *metadata, int field, char *text,
                                 int capacity);
 
-/* Puts metadata into the complete, closed picture file at path, whose picture is width x
- * height, as a new picture of it: the EXIF orientation becomes 1 (the pixels are upright),
- * the pixel dimensions (EXIF and XMP) become width and height, and embedded thumbnails are
- * left out. JPEG, PNG, TIFF and PSD files hold every part; a part the file's type cannot hold,
- * or that cannot be written, is left out and the rest kept. Returns 0 when every part was
- * written; else the mask of the parts left out (the file is complete and valid) with the
- * reasons, one per line, as the last error's message (code IFL_ERROR_UNSUPPORTED); or
- * IFL_ERROR when the file could not be read or rewritten, in which case it may be incomplete
- * and must not be used. */
-IFL_API int IFL_WriteMetadata(const char *path, int pathFieldLength, const IflMetadata *metadata,
-                              int32_t width, int32_t height);
+/* Puts metadata into the picture a writer has just written to dest (opened with
+ * IFL_DEST_IN_MEMORY; call it before IFL_CloseDest), whose picture is width x height, as a new
+ * picture of it: the EXIF orientation becomes 1 (the pixels are upright), the pixel dimensions
+ * (EXIF and XMP) become width and height, and embedded thumbnails are left out. JPEG, PNG and
+ * TIFF hold every part, PSD all but the profile; a part the type cannot hold, or that cannot
+ * be written, is left out and the rest kept. Returns 0 when every part was written; else the
+ * mask of the parts left out (the file will be complete and valid) with the reasons, one per
+ * line, as the last error's message (code IFL_ERROR_UNSUPPORTED); or IFL_ERROR, which spoils
+ * dest as a failed writer does. */
+IFL_API int IFL_WriteMetadata(IflDest *dest, const IflMetadata *metadata, int32_t width,
+                              int32_t height);
 
 IFL_API void IFL_FreeMetadata(IflMetadata *metadata);
 
