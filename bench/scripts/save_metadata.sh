@@ -19,9 +19,11 @@ json=$ORVANTIX_BENCH_OUT/save_metadata.json
   --benchmark_out="$json" --benchmark_out_format=json
 python3 - "$json" <<'PY'
 import json, sys
-medians = {b["run_name"]: b["real_time"] for b in json.load(open(sys.argv[1]))["benchmarks"]
-           if b.get("aggregate_name") == "median"}
-for name, time in medians.items():
-    print(f"{name}: median {time:.1f} ms")
-print(f"with metadata / plain = {medians['BM_SaveJpegWithMetadata'] / medians['BM_SaveJpegPlain']:.4f}")
+runs = [b for b in json.load(open(sys.argv[1]))["benchmarks"] if b.get("aggregate_name") == "median"]
+wall = {b["run_name"].split("/")[0]: b["real_time"] for b in runs}
+cpu = {b["run_name"].split("/")[0]: b["cpu_time"] for b in runs}
+for name in wall:
+    print(f"{name}: median {wall[name]:.1f} ms wall, {cpu[name]:.1f} ms processor")
+for kind, times in (("wall", wall), ("processor", cpu)):
+    print(f"with metadata / plain ({kind}) = {times['BM_SaveJpegWithMetadata'] / times['BM_SaveJpegPlain']:.4f}")
 PY
