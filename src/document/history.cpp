@@ -162,10 +162,11 @@ void History::prepareForUndoPre(CommandCode code, const Image& working,
 }
 
 void History::prepareForUndoPost() {
-    Image before = m_pendingPicture.copy();
+    // The pending picture is needed nowhere else once the dialog is confirmed: the level takes
+    // it over instead of a copy, which at 18 MP saves 54 MB and a failure point at OK.
     HistoryLevel& entry = levelAt(m_position);
     entry.code = entry.pending.code;
-    entry.picture = std::move(before);
+    entry.picture = std::exchange(m_pendingPicture, Image{});
     entry.state = entry.pending.state;
 }
 

@@ -82,7 +82,8 @@ public:
     /// For a dialog command: advances like recordCommand() but keeps the compare grey flag and
     /// the picture in the pending entry until the dialog closes.
     void recordPendingCommand(CommandCode code, const Image& working, const InterfaceFlags& flags);
-    /// The dialog was confirmed: the pending entry becomes the level at the current position.
+    /// The dialog was confirmed: the pending entry, its picture included, becomes the level at
+    /// the current position; no pending picture is left.
     void completePendingCommand();
     /// The dialog was cancelled: p and t step back by one. The pending picture stays until
     /// takePendingPicture() or the next emptying.
@@ -137,7 +138,7 @@ public:
     void prepareForUndo(CommandCode code, const Image& working, const InterfaceFlags& flags);
     /// Records the pending entry at index p and a new pending picture copy.
     void prepareForUndoPre(CommandCode code, const Image& working, const InterfaceFlags& flags);
-    /// Level p receives the pending entry's code and state and a copy of the pending picture.
+    /// Level p receives the pending entry's code and state and takes over the pending picture.
     void prepareForUndoPost();
     /// Only when p = t: level p + 1 receives level p's code, a copy of the working picture and
     /// the current state (the picture after the last command).

@@ -191,6 +191,10 @@ private:
     /// The common frame of a picture-changing command; `operation` returns false when it
     /// failed (having said why), which leaves the picture, history and flags as they were.
     void runPictureCommand(CommandCode code, const std::function<bool()>& operation);
+    /// The end every recorded command shares, dialog commands included: the Undo label for
+    /// `code`, the Save As suffix, the selection and frame forgotten, the tools and compare
+    /// enabled, the picture marked modified and the interface shown accordingly.
+    void finishPictureCommand(CommandCode code);
     void autoBalance();
     void autoNoiseReduction();
     void blackAndWhite();

@@ -66,8 +66,6 @@ const CommandInfo* findCommand(int number) {
     return it == commands.end() ? nullptr : &*it;
 }
 
-bool isAvailable(int number) { return findCommand(number) != nullptr; }
-
 std::span<const MenuInfo> mainMenus() {
     static const std::vector<MenuInfo> menus = {
         {"&File", {kOpen, kPrevious, kNext, 0, kClose, kSaveAs, kPrint, 0, kSettings, 0, kExit}},

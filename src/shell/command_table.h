@@ -53,10 +53,6 @@ std::span<const CommandInfo> commandTable();
 /// The entry of `number`, or null when the table does not list it.
 const CommandInfo* findCommand(int number);
 
-/// Whether `number` is a command of the table. It held back the commands whose dialog or mouse
-/// work was not built yet (greyed, their buttons disabled); every command is built now.
-bool isAvailable(int number);
-
 /// A popup menu of the menu bar: its title with mnemonic and its item commands in order;
 /// 0 marks a separator.
 struct MenuInfo {

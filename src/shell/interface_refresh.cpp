@@ -11,7 +11,6 @@ namespace orvantix::shell {
 bool Application::menuItemGreyed(int number) const {
     const CommandInfo* info = findCommand(number);
     if (info == nullptr) return false;
-    if (!isAvailable(number)) return true;
     const HistoryLevel& level = m_history.current();
     switch (info->greyRule) {
         case GreyRule::Never: return false;
@@ -81,7 +80,7 @@ void Application::rebuildToolbar() {
         button.image = slot.image;
         // The rule runs for every button (the magnifier's sets its menu flag as it goes).
         if (slot.command != 0)
-            button.enabled = buttonEnabled(slot.command) && isAvailable(slot.command);
+            button.enabled = buttonEnabled(slot.command);
         button.checked = slot.command == command::kMagnifyingGlass && m_magnifier.shown();
         buttons.push_back(button);
     }

@@ -50,7 +50,6 @@ void Application::manualBalance() {
     const bool kept = outcome == DialogOutcome::Accepted;
     if (!kept) form->cancel();
     if (form->switchesChanged()) storeBalanceSwitches(form->switches());
-    // The dialog's copies go before the history copies the pending picture into its level.
     form.reset();
 
     if (!kept) {
@@ -58,31 +57,8 @@ void Application::manualBalance() {
         m_history.takePendingPicture();
         return;
     }
-    try {
-        m_history.completePendingCommand();
-    } catch (const std::bad_alloc&) {
-        // Without its level the step could not be undone: the picture from before goes back.
-        m_buffers.replaceWorking(m_history.takePendingPicture());
-        m_history.cancelPendingCommand();
-        m_platform.invalidateView();
-        m_platform.refreshToolWindow();
-        m_platform.messageBox(notEnoughMemoryText(working), "Orvantix", MessageButtons::Ok,
-                              MessageIcon::Warning);
-        return;
-    }
-    m_history.takePendingPicture();
-    m_platform.setMenuItemText(command::kUndo, undoLabelWhenRun(command_codes::kManualBalance));
-    m_saveSuffix = m_configuration.saveSuffix;
-    resetSelectionAndFrame();
-    m_flags.toolsEnabled = true;
-    m_flags.compareEnabled = true;
-    m_history.commandCompleted(m_flags);
-    m_flags.drawing = false;
-    m_flags.redEyePick = false;
-    m_flags.pictureModified = true;
-    clearSelectionStatus();
-    writePictureText(PictureTextForm::Modified);
-    rebuildToolbar();
+    m_history.completePendingCommand();
+    finishPictureCommand(command_codes::kManualBalance);
     m_platform.refreshToolWindow();
 }
 

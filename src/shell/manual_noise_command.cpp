@@ -106,19 +106,7 @@ void Application::manualNoiseReduction() {
     }
 
     m_history.completePendingCommand();
-    m_history.takePendingPicture();
-    m_platform.setMenuItemText(command::kUndo, undoLabelWhenRun(command_codes::kManualNoiseReduction));
-    m_saveSuffix = m_configuration.saveSuffix;
-    resetSelectionAndFrame();
-    m_flags.toolsEnabled = true;
-    m_flags.compareEnabled = true;
-    m_history.commandCompleted(m_flags);
-    m_flags.drawing = false;
-    m_flags.redEyePick = false;
-    m_flags.pictureModified = true;
-    clearSelectionStatus();
-    writePictureText(PictureTextForm::Modified);
-    rebuildToolbar();
+    finishPictureCommand(command_codes::kManualNoiseReduction);
     m_platform.refreshToolWindow();
 }
 

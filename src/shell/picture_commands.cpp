@@ -31,9 +31,12 @@ void Application::runPictureCommand(CommandCode code, const std::function<bool()
         return;
     }
     m_buffers.markWorkingChanged();
-    m_platform.setMenuItemText(command::kUndo, undoLabelWhenRun(code));
     m_history.recordCommand(code, std::move(before), flagsBefore);
+    finishPictureCommand(code);
+}
 
+void Application::finishPictureCommand(CommandCode code) {
+    m_platform.setMenuItemText(command::kUndo, undoLabelWhenRun(code));
     m_saveSuffix = m_configuration.saveSuffix;
     resetSelectionAndFrame();
     m_flags.toolsEnabled = true;

@@ -1,5 +1,4 @@
 #include "application_fixture.h"
-#include "shell/command_table.h"
 
 namespace orvantix::shell::testing {
 namespace {
@@ -9,7 +8,6 @@ using namespace command;
 class HelpCommandTest : public ApplicationTest {};
 
 TEST_F(HelpCommandTest, HelpTopicsOpensTheContentsPageWithOrWithoutAPicture) {
-    EXPECT_TRUE(isAvailable(kHelpTopics));
     EXPECT_TRUE(menuEnabled(kHelpTopics));
     app->command(kHelpTopics);
     EXPECT_EQ(platform.helpShown, std::vector<std::string>{"index.html"});
