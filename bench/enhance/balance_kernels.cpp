@@ -8,13 +8,13 @@
 // Photos are binary 8-bit PPM files (bench/scripts/balance_photos.sh makes them).
 #include "document/image.h"
 #include "document/progress.h"
-#include "enhance/auto_balance.h"
-#include "enhance/auto_balance_reference.h"
-#include "enhance/grey_sepia.h"
-#include "enhance/grey_sepia_reference.h"
-#include "enhance/histogram.h"
-#include "enhance/manual_balance.h"
-#include "enhance/manual_balance_session.h"
+#include "enhance/balance/auto_balance.h"
+#include "enhance/transcription/auto_balance.h"
+#include "enhance/grey_sepia/grey_sepia.h"
+#include "enhance/transcription/grey_sepia.h"
+#include "enhance/histogram/histogram.h"
+#include "enhance/balance/manual_balance.h"
+#include "enhance/balance/manual_balance_session.h"
 #include "support/ppm_file.h"
 
 #include <benchmark/benchmark.h>
@@ -105,10 +105,10 @@ void registerPhoto(const Image& photo) {
     add("grey", [&photo](benchmark::State& s) { inPlaceKernel(s, photo, enhance::convertToGrey); });
     add("sepia", [&photo](benchmark::State& s) { inPlaceKernel(s, photo, enhance::convertToSepia); });
     add("auto_balance_reference", [&photo](benchmark::State& s) {
-        inPlaceKernel(s, photo, enhance::reference::autoBalance);
+        inPlaceKernel(s, photo, enhance::transcription::autoBalance);
     })->Iterations(3);
     add("grey_reference", [&photo](benchmark::State& s) {
-        inPlaceKernel(s, photo, enhance::reference::convertToGrey);
+        inPlaceKernel(s, photo, enhance::transcription::convertToGrey);
     })->Iterations(3);
     add("histogram_analysis", [&photo](benchmark::State& s) {
         for (auto _ : s) benchmark::DoNotOptimize(enhance::analyseHistogram(photo));

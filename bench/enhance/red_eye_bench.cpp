@@ -4,8 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "enhance/red_eye_correction.h"
-#include "enhance/red_eye_reference.h"
+#include "enhance/red_eye/red_eye_correction.h"
+#include "enhance/transcription/red_eye_correction.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ BENCHMARK_TEMPLATE(clickInTheMiddle, correctRedEye)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
-BENCHMARK_TEMPLATE(clickInTheMiddle, correctRedEyeReference)
+BENCHMARK_TEMPLATE(clickInTheMiddle, transcription::correctRedEye)
     ->Name("RedEye/plain/all_red")
     ->Args({2000, 1500})
     ->Args({400, 300})

@@ -1,7 +1,7 @@
 #include "balance_pictures.h"
-#include "enhance/auto_balance.h"
-#include "enhance/auto_balance_reference.h"
-#include "enhance/cut_levels.h"
+#include "enhance/balance/auto_balance.h"
+#include "enhance/transcription/auto_balance.h"
+#include "enhance/histogram/cut_levels.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ struct Implementation {
 
 const Implementation kImplementations[] = {
     {"fast", &enhance::autoBalance, &enhance::stretchBrightness},
-    {"reference", &reference::autoBalance, &reference::stretchBrightness},
+    {"reference", &transcription::autoBalance, &transcription::stretchBrightness},
 };
 
 struct PixelCase {

@@ -1,6 +1,6 @@
 #include "balance_pictures.h"
-#include "enhance/manual_balance.h"
-#include "enhance/manual_balance_reference.h"
+#include "enhance/balance/manual_balance.h"
+#include "enhance/transcription/manual_balance.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ struct Implementation {
 
 const Implementation kImplementations[] = {
     {"fast", &enhance::rebalance, &enhance::stretchDistribution},
-    {"reference", &reference::rebalance, &reference::stretchDistribution},
+    {"reference", &transcription::rebalance, &transcription::stretchDistribution},
 };
 
 TEST(ManualBalance, SlidersBecomeParametersRoundedHalfAwayFromZero) {

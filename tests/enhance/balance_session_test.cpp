@@ -1,6 +1,6 @@
 #include "balance_pictures.h"
-#include "enhance/manual_balance.h"
-#include "enhance/manual_balance_session.h"
+#include "enhance/balance/manual_balance.h"
+#include "enhance/balance/manual_balance_session.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "balance_pictures.h"
-#include "enhance/grey_sepia.h"
-#include "enhance/grey_sepia_reference.h"
+#include "enhance/grey_sepia/grey_sepia.h"
+#include "enhance/transcription/grey_sepia.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ struct Implementation {
 
 const Implementation kImplementations[] = {
     {"fast", &enhance::convertToGrey, &enhance::convertToSepia},
-    {"reference", &reference::convertToGrey, &reference::convertToSepia},
+    {"reference", &transcription::convertToGrey, &transcription::convertToSepia},
 };
 
 struct ToneCase {

@@ -1,7 +1,7 @@
 #include "balance_pictures.h"
-#include "enhance/histogram.h"
-#include "enhance/histogram_reference.h"
-#include "enhance/manual_balance_release.h"
+#include "enhance/histogram/histogram.h"
+#include "enhance/transcription/histogram.h"
+#include "enhance/balance/manual_balance_release.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ struct Implementation {
 
 const Implementation kImplementations[] = {
     {"fast", &enhance::analyseHistogram},
-    {"reference", &reference::analyseHistogram},
+    {"reference", &transcription::analyseHistogram},
 };
 
 constexpr Distribution kAll[] = {Distribution::Brightness, Distribution::Red, Distribution::Green, Distribution::Blue};

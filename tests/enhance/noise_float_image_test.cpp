@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "enhance/float_image.h"
-#include "enhance/nearest_level.h"
+#include "enhance/common/float_image.h"
+#include "enhance/common/nearest_level.h"
 #include "noise_test_pictures.h"
 
 namespace orvantix::enhance {

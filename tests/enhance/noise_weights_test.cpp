@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "enhance/manual_noise_parameters.h"
-#include "enhance/noise_constants.h"
-#include "enhance/range_filter_kernel.h"
+#include "enhance/noise/manual_noise_parameters.h"
+#include "enhance/noise/noise_constants.h"
+#include "enhance/noise/range_filter_kernel.h"
 
 namespace orvantix::enhance {
 namespace {

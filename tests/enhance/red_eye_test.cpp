@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <random>
 
-#include "enhance/red_eye_correction.h"
-#include "enhance/red_eye_reference.h"
+#include "enhance/red_eye/red_eye_correction.h"
+#include "enhance/transcription/red_eye_correction.h"
 #include "noise_test_pictures.h"
 
 namespace orvantix::enhance {
@@ -217,7 +217,7 @@ TEST(RedEyeCorrection, FloodMatchesTheWindowScanByteForByte) {
             Image reference = row.picture.copy();
             ProgressCounter fastProgress, referenceProgress;
             correctRedEye(fast, cx, cy, fastProgress);
-            correctRedEyeReference(reference, cx, cy, referenceProgress);
+            transcription::correctRedEye(reference, cx, cy, referenceProgress);
             ASSERT_EQ(fast, reference);
             EXPECT_EQ(fastProgress.advances(), referenceProgress.advances());
             changed += fast != row.picture;

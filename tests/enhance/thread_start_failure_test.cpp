@@ -1,10 +1,10 @@
 // A system out of processes refuses new threads. The kernels split over threads must then do
 // the work on the threads that did start (or the calling one) with the same bytes, and never
 // end the program. A child process runs each kernel under a process limit.
-#include "enhance/auto_balance.h"
-#include "enhance/auto_noise_reduction.h"
-#include "enhance/histogram.h"
-#include "enhance/manual_noise_session.h"
+#include "enhance/balance/auto_balance.h"
+#include "enhance/noise/auto_noise_reduction.h"
+#include "enhance/histogram/histogram.h"
+#include "enhance/noise/manual_noise_session.h"
 #include "noise_test_pictures.h"
 #include "support/thread_start_limit.h"
 
