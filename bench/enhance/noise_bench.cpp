@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "enhance/noise/auto_noise_reduction.h"
-#include "enhance/transcription/auto_noise_reduction.h"
 #include "enhance/noise/manual_noise_session.h"
+#include "enhance/transcription/auto_noise_reduction.h"
 #include "support/ppm_file.h"
 
 namespace {
@@ -103,17 +103,35 @@ int main(int argc, char** argv) {
         const Image* picture = pictures.back().get();
         const std::string size = std::to_string(picture->width()) + "x" + std::to_string(picture->height());
         benchmark::RegisterBenchmark(("AutoNoise/fast/" + size).c_str(), autoNoise, picture)
-            ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2.0);
+            ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime()
+            ->UseRealTime()
+            ->MinTime(2.0);
         benchmark::RegisterBenchmark(("AutoNoise/rows_avx2/" + size).c_str(), autoNoiseRows, picture)
-            ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2.0);
+            ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime()
+            ->UseRealTime()
+            ->MinTime(2.0);
         benchmark::RegisterBenchmark(("AutoNoise/generic/" + size).c_str(), autoNoiseGeneric, picture)
-            ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2.0);
+            ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime()
+            ->UseRealTime()
+            ->MinTime(2.0);
         benchmark::RegisterBenchmark(("AutoNoise/plain/" + size).c_str(), autoNoiseReference, picture)
-            ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(1);
+            ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime()
+            ->UseRealTime()
+            ->Iterations(1);
         benchmark::RegisterBenchmark(("ManualNoise/precompute/" + size).c_str(), manualPrecompute, picture)
-            ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2.0);
+            ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime()
+            ->UseRealTime()
+            ->MinTime(2.0);
         benchmark::RegisterBenchmark(("ManualNoise/slider_change/" + size).c_str(), manualSliderChange, picture)
-            ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2.0);
+            ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime()
+            ->UseRealTime()
+            ->MinTime(2.0);
     }
     if (pictures.empty()) {
         std::cerr << "usage: " << argv[0] << " [benchmark flags] picture.ppm...\n";

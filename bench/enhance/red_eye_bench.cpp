@@ -24,7 +24,8 @@ Image redAllOver(std::int32_t width, std::int32_t height) {
 
 template <void (*Correct)(Image&, std::int32_t, std::int32_t, ProgressSink&)>
 void clickInTheMiddle(benchmark::State& state) {
-    const Image original = redAllOver(static_cast<std::int32_t>(state.range(0)), static_cast<std::int32_t>(state.range(1)));
+    const Image original =
+        redAllOver(static_cast<std::int32_t>(state.range(0)), static_cast<std::int32_t>(state.range(1)));
     NullProgress progress;
     for (auto _ : state) {
         state.PauseTiming();

@@ -2,18 +2,18 @@
 // one-pixel-at-a-time transcriptions: same bytes, same cut levels, same progress.
 #include "balance_pictures.h"
 #include "enhance/balance/auto_balance.h"
-#include "enhance/histogram/brightness.h"
 #include "enhance/balance/byte_map.h"
-#include "enhance/transcription/auto_balance.h"
-#include "enhance/grey_sepia/grey_sepia.h"
-#include "enhance/transcription/grey_sepia.h"
-#include "enhance/histogram/histogram.h"
-#include "enhance/transcription/histogram.h"
 #include "enhance/balance/manual_balance.h"
-#include "enhance/transcription/manual_balance.h"
 #include "enhance/balance/manual_balance_release.h"
 #include "enhance/balance/saturation.h"
+#include "enhance/grey_sepia/grey_sepia.h"
 #include "enhance/grey_sepia/tone.h"
+#include "enhance/histogram/brightness.h"
+#include "enhance/histogram/histogram.h"
+#include "enhance/transcription/auto_balance.h"
+#include "enhance/transcription/grey_sepia.h"
+#include "enhance/transcription/histogram.h"
+#include "enhance/transcription/manual_balance.h"
 
 #include <gtest/gtest.h>
 
@@ -171,13 +171,18 @@ TEST(FastMatchesReference, StretchOfEachDistributionWithFoundAndDraggedCuts) {
     for (const NamedPicture& p : pictures()) {
         const HistogramAnalysis analysis = analyseHistogram(p.picture);
         for (Distribution d : {Distribution::Brightness, Distribution::Red, Distribution::Green, Distribution::Blue}) {
-            for (const CutLevels cuts : {analysis.cutLevelsOf(d), CutLevels{1, 256}, CutLevels{40, 51}, CutLevels{0, 255}}) {
+            for (const CutLevels cuts :
+                 {analysis.cutLevelsOf(d), CutLevels{1, 256}, CutLevels{40, 51}, CutLevels{0, 255}}) {
                 SCOPED_TRACE(p.name + " distribution " + std::to_string(static_cast<int>(d)) + " cuts " +
                              std::to_string(cuts.dark) + ".." + std::to_string(cuts.bright));
                 expectSame(
                     p.picture,
-                    [&](Image& picture, ProgressSink& progress) { enhance::stretchDistribution(picture, d, cuts, progress); },
-                    [&](Image& picture, ProgressSink& progress) { transcription::stretchDistribution(picture, d, cuts, progress); });
+                    [&](Image& picture, ProgressSink& progress) {
+                        enhance::stretchDistribution(picture, d, cuts, progress);
+                    },
+                    [&](Image& picture, ProgressSink& progress) {
+                        transcription::stretchDistribution(picture, d, cuts, progress);
+                    });
             }
         }
     }
@@ -257,9 +262,10 @@ TEST_P(TonePaths, EveryTonePathGivesTheDefinedBytesForEveryChannelSum) {
     // leave a tail that is not a whole vector step.
     Image row = testing::randomBalancePicture(800, 1, 12);
     for (int s = 0; s < 766; ++s)
-        testing::put(row, s, 0,
-                     {static_cast<std::uint8_t>(std::min(s, 255)), static_cast<std::uint8_t>(std::clamp(s - 255, 0, 255)),
-                      static_cast<std::uint8_t>(std::max(s - 510, 0))});
+        testing::put(
+            row, s, 0,
+            {static_cast<std::uint8_t>(std::min(s, 255)), static_cast<std::uint8_t>(std::clamp(s - 255, 0, 255)),
+             static_cast<std::uint8_t>(std::max(s - 510, 0))});
     for (const ToneEffect effect : {ToneEffect::Grey, ToneEffect::Sepia}) {
         Image expected = row.copy();
         NullProgress progress;
@@ -280,9 +286,10 @@ TEST_P(BrightnessPaths, EveryBrightnessPathGivesTheRoundedMeanOfEveryChannelSum)
     // length around the 32-pixel step.
     Image row = testing::randomBalancePicture(900, 1, 13);
     for (int s = 0; s < 766; ++s)
-        testing::put(row, s, 0,
-                     {static_cast<std::uint8_t>(std::min(s, 255)), static_cast<std::uint8_t>(std::clamp(s - 255, 0, 255)),
-                      static_cast<std::uint8_t>(std::max(s - 510, 0))});
+        testing::put(
+            row, s, 0,
+            {static_cast<std::uint8_t>(std::min(s, 255)), static_cast<std::uint8_t>(std::clamp(s - 255, 0, 255)),
+             static_cast<std::uint8_t>(std::max(s - 510, 0))});
     std::vector<std::uint8_t> expected(900);
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const std::uint8_t* p = row.data() + 3 * i;

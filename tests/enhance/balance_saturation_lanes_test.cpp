@@ -1,8 +1,8 @@
 // The AVX-512 saturation step's rounding and division against the scalar arithmetic they stand
 // in for, over every input the step can meet and the awkward doubles around halves.
+#include "enhance/balance/saturation.h"
 #include "enhance/balance/saturation_lanes_avx512.h"
 #include "enhance/common/round_half_away.h"
-#include "enhance/balance/saturation.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +40,9 @@ TEST(BalanceSaturationLanes, RoundingHalfAwayMatchesTheScalarRounding) {
     if (!runsVectorPath(VectorPath::Avx512Vbmi)) GTEST_SKIP() << "no AVX-512 path on this processor";
     // Every integer and half up to 5000 either side with its neighbouring doubles, the doubles
     // next to +-0.5 and zero, large values, and random channel-like sums.
-    std::vector<double> values = {0.0, -0.0, kJustBelowHalf, -kJustBelowHalf, 0x1p-1074, -0x1p-1074, 0x1p52 + 1,
-                                  -(0x1p52 + 1), 0x1p53 - 1, 4503599627370495.5, -4503599627370495.5};
+    std::vector<double> values = {
+        0.0,        -0.0,          kJustBelowHalf, -kJustBelowHalf,    0x1p-1074,          -0x1p-1074,
+        0x1p52 + 1, -(0x1p52 + 1), 0x1p53 - 1,     4503599627370495.5, -4503599627370495.5};
     for (int k = -5000; k <= 5000; ++k)
         for (const double centre : {static_cast<double>(k), k + 0.5}) {
             values.push_back(centre);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "enhance/transcription/manual_noise_reduction.h"
 #include "enhance/noise/manual_noise_session.h"
+#include "enhance/transcription/manual_noise_reduction.h"
 #include "noise_test_pictures.h"
 
 namespace orvantix::enhance {

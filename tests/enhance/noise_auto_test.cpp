@@ -121,17 +121,17 @@ TEST(AutoNoiseReduction, FastPathMatchesThePlainDefinitionByteForByte) {
 }
 
 TEST(AutoNoiseReduction, Avx2SpanLoopMatchesThePlainDefinitionByteForByte) {
-    if (!runsVectorPath(VectorPath::Avx2)) GTEST_SKIP() << "no AVX2 on this processor: the AVX2 span loop is not checked";
-    expectTheDefinitionsBytes([](Image& picture, ProgressSink& progress) {
-        autoNoiseReductionOn(VectorPath::Avx2, picture, progress);
-    });
+    if (!runsVectorPath(VectorPath::Avx2))
+        GTEST_SKIP() << "no AVX2 on this processor: the AVX2 span loop is not checked";
+    expectTheDefinitionsBytes(
+        [](Image& picture, ProgressSink& progress) { autoNoiseReductionOn(VectorPath::Avx2, picture, progress); });
 }
 
 TEST(AutoNoiseReduction, Avx512RowPairsMatchThePlainDefinitionByteForByte) {
-    if (!runsVectorPath(VectorPath::Avx512)) GTEST_SKIP() << "no AVX-512 on this processor: the row pairs are not checked";
-    expectTheDefinitionsBytes([](Image& picture, ProgressSink& progress) {
-        autoNoiseReductionOn(VectorPath::Avx512, picture, progress);
-    });
+    if (!runsVectorPath(VectorPath::Avx512))
+        GTEST_SKIP() << "no AVX-512 on this processor: the row pairs are not checked";
+    expectTheDefinitionsBytes(
+        [](Image& picture, ProgressSink& progress) { autoNoiseReductionOn(VectorPath::Avx512, picture, progress); });
 }
 
 // The pair kernel's range weights skip the division unless the estimate lies too close to a

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "enhance/noise/manual_noise_filter.h"
-#include "enhance/noise/stretch_to_bytes.h"
 #include "enhance/noise/noise_constants.h"
+#include "enhance/noise/stretch_to_bytes.h"
 #include "noise_test_pictures.h"
 
 namespace orvantix::enhance::manual_noise {

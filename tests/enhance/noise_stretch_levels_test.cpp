@@ -82,8 +82,8 @@ TEST(StretchLevels, TablesGiveTheDivisionsBytesAroundEveryThreshold) {
         const std::vector<float> values = valuesAround(levels, stretch);
         const std::vector<std::uint8_t> expected = byDivision(values, stretch.low, stretch.span);
         std::vector<std::uint8_t> scalar(values.size()), chosen(values.size());
-        stretchOnlyToBytesOn(VectorPath::Generic, values.data(), scalar.data(), values.size(), stretch.low, stretch.span,
-                             levels);
+        stretchOnlyToBytesOn(VectorPath::Generic, values.data(), scalar.data(), values.size(), stretch.low,
+                             stretch.span, levels);
         stretchOnlyToBytes(values.data(), chosen.data(), values.size(), stretch.low, stretch.span, levels);
         EXPECT_EQ(scalar, expected);
         EXPECT_EQ(chosen, expected);
@@ -91,7 +91,8 @@ TEST(StretchLevels, TablesGiveTheDivisionsBytesAroundEveryThreshold) {
 }
 
 TEST(StretchLevels, Avx2TablesGiveTheDivisionsBytesFromEveryStartAndTail) {
-    if (!runsVectorPath(VectorPath::Avx2)) GTEST_SKIP() << "no AVX2 on this processor: the AVX2 table rows are not checked";
+    if (!runsVectorPath(VectorPath::Avx2))
+        GTEST_SKIP() << "no AVX2 on this processor: the AVX2 table rows are not checked";
     for (const Stretch& stretch : kStretches) {
         SCOPED_TRACE(stretch.name);
         const StretchLevels levels(stretch.low, stretch.span);
@@ -103,7 +104,8 @@ TEST(StretchLevels, Avx2TablesGiveTheDivisionsBytesFromEveryStartAndTail) {
             std::vector<std::uint8_t> avx2(values.size() - start, 7);
             stretchOnlyToBytesOn(VectorPath::Avx2, values.data() + start, avx2.data(), avx2.size(), stretch.low,
                                  stretch.span, levels);
-            EXPECT_EQ(avx2, std::vector<std::uint8_t>(expected.begin() + static_cast<std::ptrdiff_t>(start), expected.end()));
+            EXPECT_EQ(avx2,
+                      std::vector<std::uint8_t>(expected.begin() + static_cast<std::ptrdiff_t>(start), expected.end()));
         }
     }
 }

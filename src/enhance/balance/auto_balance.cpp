@@ -1,8 +1,8 @@
 #include "enhance/balance/auto_balance.h"
 
-#include "enhance/histogram/histogram.h"
 #include "enhance/common/round_half_away.h"
 #include "enhance/common/row_progress.h"
+#include "enhance/histogram/histogram.h"
 
 #include <algorithm>
 #include <vector>
@@ -32,9 +32,7 @@ std::vector<std::uint8_t> brightnessStretchTable(CutLevels cuts) {
 
 }  // namespace
 
-float stretchFactor(CutLevels cuts) {
-    return static_cast<float>(255.0 / (cuts.bright - cuts.dark));
-}
+float stretchFactor(CutLevels cuts) { return static_cast<float>(255.0 / (cuts.bright - cuts.dark)); }
 
 void stretchBrightness(Image& image, CutLevels cuts, ProgressSink& progress) {
     if (cuts.dark == cuts.bright) {

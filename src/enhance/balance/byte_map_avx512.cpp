@@ -24,11 +24,10 @@ struct MapRegisters {
 }  // namespace
 
 [[ORVANTIX_TARGET_AVX512_VBMI]] void mapBytesAvx512(const std::uint8_t* in, std::uint8_t* out, std::size_t count,
-                                         const ByteMap& map) {
+                                                    const ByteMap& map) {
     const MapRegisters registers = loadMap(map);
     std::size_t i = 0;
-    for (; i + 64 <= count; i += 64)
-        _mm512_storeu_si512(out + i, lookUp(registers, _mm512_loadu_si512(in + i)));
+    for (; i + 64 <= count; i += 64) _mm512_storeu_si512(out + i, lookUp(registers, _mm512_loadu_si512(in + i)));
     if (i < count) {
         const __mmask64 rest = (std::uint64_t{1} << (count - i)) - 1;
         _mm512_mask_storeu_epi8(out + i, rest, lookUp(registers, _mm512_maskz_loadu_epi8(rest, in + i)));
@@ -37,7 +36,7 @@ struct MapRegisters {
 
 // Byte k of a row belongs to channel k mod 3; 64-byte blocks start at channel 0, 1, 2 in turn.
 [[ORVANTIX_TARGET_AVX512_VBMI]] void mapChannelAvx512(std::uint8_t* row, std::size_t pixels, std::size_t channel,
-                                           const ByteMap& map) {
+                                                      const ByteMap& map) {
     const MapRegisters registers = loadMap(map);
     __mmask64 ofChannel[3] = {0, 0, 0};
     for (std::size_t start = 0; start < 3; ++start)

@@ -153,7 +153,8 @@ void stretchDistribution(Image& picture, Distribution distribution, CutLevels cu
         for (std::int32_t y = 0; y < picture.height(); ++y) progress.advance();
     } else {
         const ByteMap table = channelStretchTable(cuts);
-        const std::size_t channel = static_cast<std::size_t>(distribution) - static_cast<std::size_t>(Distribution::Red);
+        const std::size_t channel =
+            static_cast<std::size_t>(distribution) - static_cast<std::size_t>(Distribution::Red);
         const auto width = static_cast<std::size_t>(picture.width());
         forEachRow(picture.height(), progress,
                    [&](std::int32_t y) { mapChannel(picture.row(y), width, channel, table); });

@@ -21,10 +21,10 @@ struct BalanceSliders {
 
 /// What the sliders mean for the pixels, derived at the start of every recomputation.
 struct BalanceParameters {
-    int brightnessOffset = 0;        ///< nearest(brightness / 50 x 150), added to each channel
-    int contrastAmount = 0;          ///< nearest(contrast / 50 x 127), -127..127
-    float saturationFactor = 1.0f;   ///< (saturation + 50) / 50 in single precision, 0..2
-    int darkAreaAmount = 0;          ///< nearest(darkArea / 100 x 50), 0..50
+    int brightnessOffset = 0;       ///< nearest(brightness / 50 x 150), added to each channel
+    int contrastAmount = 0;         ///< nearest(contrast / 50 x 127), -127..127
+    float saturationFactor = 1.0f;  ///< (saturation + 50) / 50 in single precision, 0..2
+    int darkAreaAmount = 0;         ///< nearest(darkArea / 100 x 50), 0..50
 
     static BalanceParameters of(const BalanceSliders& sliders);
     /// True when the picture comes out exactly as it went in.

@@ -2,8 +2,8 @@
 
 #include "document/image.h"
 #include "document/progress.h"
-#include "enhance/histogram/histogram.h"
 #include "enhance/balance/manual_balance.h"
+#include "enhance/histogram/histogram.h"
 
 namespace orvantix::enhance {
 

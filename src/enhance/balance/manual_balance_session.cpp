@@ -25,8 +25,9 @@ constexpr int kLastDragPosition = 256;
 // The two cut levels stay more than this apart while dragged.
 constexpr int kCutSeparation = 10;
 
-
-std::int64_t pixelCountOf(const Image& picture) { return static_cast<std::int64_t>(picture.width()) * picture.height(); }
+std::int64_t pixelCountOf(const Image& picture) {
+    return static_cast<std::int64_t>(picture.width()) * picture.height();
+}
 
 }  // namespace
 

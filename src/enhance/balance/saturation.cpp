@@ -16,7 +16,8 @@ inline void saturatePixel(const std::uint8_t* in, std::uint8_t* out, const Satur
     const double g0 = curves.gained[in[0]], g1 = curves.gained[in[1]], g2 = curves.gained[in[2]];
     const auto sum0 = static_cast<std::int64_t>(g0 + g1 + g2);
     const double factor = curves.factor;
-    auto c0 = static_cast<float>(g0 * factor), c1 = static_cast<float>(g1 * factor), c2 = static_cast<float>(g2 * factor);
+    auto c0 = static_cast<float>(g0 * factor), c1 = static_cast<float>(g1 * factor),
+         c2 = static_cast<float>(g2 * factor);
     std::int64_t d = sum0 - roundHalfAway(static_cast<double>(c0) + c1 + c2);
     // With d = 0 the candidates equal the channels and cannot improve, so the search ends.
     while (d != 0) {
@@ -37,7 +38,7 @@ inline void saturatePixel(const std::uint8_t* in, std::uint8_t* out, const Satur
 }
 
 void saturateRowGeneric(const std::uint8_t* in, std::uint8_t* out, std::size_t pixels, const SaturationCurves& curves,
-                       int brightnessOffset) {
+                        int brightnessOffset) {
     for (std::size_t p = 0; p < pixels; ++p) saturatePixel(in + 3 * p, out + 3 * p, curves, brightnessOffset);
 }
 

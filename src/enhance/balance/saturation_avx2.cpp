@@ -21,7 +21,8 @@ namespace {
 // One channel of four neighbouring pixels looked up in a table. Plain loads rather than
 // gathers: gathers are slow on processors with the Downfall fix.
 template <typename Value>
-[[ORVANTIX_TARGET_AVX2, gnu::always_inline]] inline __m256d lanes(const Value* table, const std::uint8_t* pixels, int channel) {
+[[ORVANTIX_TARGET_AVX2, gnu::always_inline]] inline __m256d lanes(const Value* table, const std::uint8_t* pixels,
+                                                                  int channel) {
     return _mm256_setr_pd(table[pixels[channel]], table[pixels[channel + 3]], table[pixels[channel + 6]],
                           table[pixels[channel + 9]]);
 }
@@ -42,7 +43,7 @@ template <typename Value>
 }  // namespace
 
 [[ORVANTIX_TARGET_AVX2]] std::size_t saturateRowAvx2(const std::uint8_t* in, std::uint8_t* out, std::size_t pixels,
-                                                  const SaturationCurves& curves, int brightnessOffset) {
+                                                     const SaturationCurves& curves, int brightnessOffset) {
     const double* gained = curves.gained.data();
     const __m256d factor = _mm256_set1_pd(curves.factor);
     const __m256d offset = _mm256_set1_pd(brightnessOffset);
@@ -76,7 +77,8 @@ template <typename Value>
         const __m128i planar = _mm_packus_epi16(
             _mm_packus_epi32(storedLanes(_mm256_add_pd(c0, offset)), storedLanes(_mm256_add_pd(c1, offset))),
             _mm_packus_epi32(storedLanes(_mm256_add_pd(c2, offset)), _mm_setzero_si128()));
-        const __m128i pixelsOut = _mm_shuffle_epi8(planar, _mm_setr_epi8(0, 4, 8, 1, 5, 9, 2, 6, 10, 3, 7, 11, -1, -1, -1, -1));
+        const __m128i pixelsOut =
+            _mm_shuffle_epi8(planar, _mm_setr_epi8(0, 4, 8, 1, 5, 9, 2, 6, 10, 3, 7, 11, -1, -1, -1, -1));
         std::uint8_t* o = out + 3 * p;
         _mm_storel_epi64(reinterpret_cast<__m128i*>(o), pixelsOut);
         const auto tail = static_cast<std::uint32_t>(_mm_extract_epi32(pixelsOut, 2));

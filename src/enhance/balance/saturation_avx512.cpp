@@ -43,7 +43,8 @@ namespace {
     __mmask8 active = _mm512_cmp_pd_mask(d, zero, _CMP_NEQ_OQ);
     for (;;) {
         const __m512d wide0 = _mm512_cvtps_pd(n0), wide1 = _mm512_cvtps_pd(n1), wide2 = _mm512_cvtps_pd(n2);
-        const __m512d next = _mm512_sub_pd(sum0, roundHalfAwayLanes8(_mm512_add_pd(_mm512_add_pd(wide0, wide1), wide2)));
+        const __m512d next =
+            _mm512_sub_pd(sum0, roundHalfAwayLanes8(_mm512_add_pd(_mm512_add_pd(wide0, wide1), wide2)));
         const __mmask8 better = _mm512_mask_cmp_pd_mask(active, _mm512_abs_pd(next), _mm512_abs_pd(d), _CMP_LT_OQ);
         channel[0] = _mm256_mask_mov_ps(channel[0], better, n0);
         channel[1] = _mm256_mask_mov_ps(channel[1], better, n1);
@@ -80,12 +81,15 @@ struct StepShuffles {
     }
 };
 
-[[ORVANTIX_TARGET_AVX512_VBMI, gnu::always_inline]] inline __m512i loadShuffle(const std::uint8_t (&shuffle)[64]) { return _mm512_loadu_si512(shuffle); }
+[[ORVANTIX_TARGET_AVX512_VBMI, gnu::always_inline]] inline __m512i loadShuffle(const std::uint8_t (&shuffle)[64]) {
+    return _mm512_loadu_si512(shuffle);
+}
 
 // The gains of 64 byte values, one register per byte of their single-precision patterns. The
 // sixteen quarters of the byte planes are read from memory at each use rather than kept in
 // registers, which the rest of the step needs.
-[[ORVANTIX_TARGET_AVX512_VBMI, gnu::always_inline]] inline void lookUpGains(const SaturationCurves& curves, __m512i values, __m512i (&bytes)[4]) {
+[[ORVANTIX_TARGET_AVX512_VBMI, gnu::always_inline]] inline void lookUpGains(const SaturationCurves& curves,
+                                                                            __m512i values, __m512i (&bytes)[4]) {
     const __mmask64 upperHalf = _mm512_movepi8_mask(values);
     for (std::size_t k = 0; k < 4; ++k) {
         const std::uint8_t* plane = curves.gainBytes[k].data();
@@ -96,42 +100,52 @@ struct StepShuffles {
     }
 }
 
-[[ORVANTIX_TARGET_AVX512_VBMI, gnu::always_inline]] inline __m512d lowHalf(__m512i dwords) { return _mm512_cvtepi32_pd(_mm512_castsi512_si256(dwords)); }
+[[ORVANTIX_TARGET_AVX512_VBMI, gnu::always_inline]] inline __m512d lowHalf(__m512i dwords) {
+    return _mm512_cvtepi32_pd(_mm512_castsi512_si256(dwords));
+}
 [[ORVANTIX_TARGET_AVX512_VBMI, gnu::always_inline]] inline __m512d highHalf(__m512i dwords) {
     return _mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(dwords, 1));
 }
-[[ORVANTIX_TARGET_AVX512_VBMI, gnu::always_inline]] inline __m512d lowHalf(__m512 floats) { return _mm512_cvtps_pd(_mm512_castps512_ps256(floats)); }
-[[ORVANTIX_TARGET_AVX512_VBMI, gnu::always_inline]] inline __m512d highHalf(__m512 floats) { return _mm512_cvtps_pd(_mm512_extractf32x8_ps(floats, 1)); }
+[[ORVANTIX_TARGET_AVX512_VBMI, gnu::always_inline]] inline __m512d lowHalf(__m512 floats) {
+    return _mm512_cvtps_pd(_mm512_castps512_ps256(floats));
+}
+[[ORVANTIX_TARGET_AVX512_VBMI, gnu::always_inline]] inline __m512d highHalf(__m512 floats) {
+    return _mm512_cvtps_pd(_mm512_extractf32x8_ps(floats, 1));
+}
 
 [[ORVANTIX_TARGET_AVX512_VBMI, gnu::always_inline]] inline __m512d truncatedSum(__m512d a, __m512d b, __m512d c) {
     return _mm512_roundscale_pd(_mm512_add_pd(_mm512_add_pd(a, b), c), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
 }
 
 // floor(channel) + offset, 16 pixels.
-[[ORVANTIX_TARGET_AVX512_VBMI, gnu::always_inline]] inline __m512i storedLevels(__m256 low, __m256 high, __m512i offset) {
+[[ORVANTIX_TARGET_AVX512_VBMI, gnu::always_inline]] inline __m512i storedLevels(__m256 low, __m256 high,
+                                                                                __m512i offset) {
     const __m512 channel = _mm512_insertf32x8(_mm512_castps256_ps512(low), high, 1);
     return _mm512_add_epi32(_mm512_cvt_roundps_epi32(channel, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC), offset);
 }
 
 // The brightness of 16 pixels from their unclamped levels: rgb_lanes::thirdOf(s + 1) for the
 // clamped channel sum s in 32-bit lanes (below 2^16, so their upper words stay zero).
-[[ORVANTIX_TARGET_AVX512_VBMI, gnu::always_inline]] inline __m512i brightnessOfLevels(__m512i red, __m512i green, __m512i blue) {
+[[ORVANTIX_TARGET_AVX512_VBMI, gnu::always_inline]] inline __m512i brightnessOfLevels(__m512i red, __m512i green,
+                                                                                      __m512i blue) {
     const __m512i zero = _mm512_setzero_si512();
     const __m512i top = _mm512_set1_epi32(255);
-    const __m512i sum = _mm512_add_epi32(
-        _mm512_add_epi32(_mm512_min_epi32(_mm512_max_epi32(red, zero), top), _mm512_min_epi32(_mm512_max_epi32(green, zero), top)),
-        _mm512_min_epi32(_mm512_max_epi32(blue, zero), top));
+    const __m512i sum = _mm512_add_epi32(_mm512_add_epi32(_mm512_min_epi32(_mm512_max_epi32(red, zero), top),
+                                                          _mm512_min_epi32(_mm512_max_epi32(green, zero), top)),
+                                         _mm512_min_epi32(_mm512_max_epi32(blue, zero), top));
     return rgb_lanes::thirdOf(_mm512_add_epi32(sum, _mm512_set1_epi32(1)));
 }
 
 // Counts the first `pixels` pixels of a step, written at `rgb`, with their brightness.
-inline void countStep(DistributionTally& tally, const std::uint8_t* rgb, const std::uint8_t* brightness, std::size_t pixels) {
+inline void countStep(DistributionTally& tally, const std::uint8_t* rgb, const std::uint8_t* brightness,
+                      std::size_t pixels) {
     for (std::size_t i = 0; i < pixels; ++i, rgb += 3) tally.addLevels(rgb[0], rgb[1], rgb[2], brightness[i]);
 }
 
 template <bool UnitGain>
 [[ORVANTIX_TARGET_AVX512_VBMI]] void saturateRowsAvx512Of(const std::uint8_t* in, std::uint8_t* out, std::size_t pixels,
-                                       const SaturationCurves& curves, int brightnessOffset, DistributionTally* tally) {
+                                                          const SaturationCurves& curves, int brightnessOffset,
+                                                          DistributionTally* tally) {
     static const StepShuffles shuffles;
     const __m512i channelDwords[3] = {loadShuffle(shuffles.channelDwords[0]), loadShuffle(shuffles.channelDwords[1]),
                                       loadShuffle(shuffles.channelDwords[2])};
@@ -194,7 +208,8 @@ template <bool UnitGain>
         // load and store ports and scalar units that the vector arithmetic leaves free. Its
         // brightness comes from the vector lanes, which keeps a table look-up off that path.
         if (p > 0) countStep(*tally, out + 3 * (p - 16), brightness, 16);
-        _mm_store_si128(reinterpret_cast<__m128i*>(brightness), _mm512_cvtepi32_epi8(brightnessOfLevels(red, green, blue)));
+        _mm_store_si128(reinterpret_cast<__m128i*>(brightness),
+                        _mm512_cvtepi32_epi8(brightnessOfLevels(red, green, blue)));
     }
     if (tally != nullptr && pixels > 0) {
         const std::size_t lastStep = (pixels - 1) / 16 * 16;

@@ -75,8 +75,7 @@ FloatImage rawFloatImage(const Image& picture) {
 
 FloatImage scaledUnitFloatImage(const Image& picture, float factor) {
     float levels[256];
-    for (int level = 0; level < 256; ++level)
-        levels[level] = scaledUnitLevel(level, factor);
+    for (int level = 0; level < 256; ++level) levels[level] = scaledUnitLevel(level, factor);
     return convertPicture(picture, [&levels](std::uint8_t v) { return levels[v]; });
 }
 

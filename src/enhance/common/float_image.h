@@ -23,7 +23,9 @@ public:
     std::int32_t width() const { return m_width; }
     std::int32_t height() const { return m_height; }
     /// Number of values, 3 per pixel (the spare one not counted).
-    std::size_t valueCount() const { return static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) * 3; }
+    std::size_t valueCount() const {
+        return static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) * 3;
+    }
 
     float* data() { return m_values.get(); }
     const float* data() const { return m_values.get(); }

@@ -18,8 +18,7 @@ namespace orvantix::enhance {
 /// once per finished row, always from the calling thread (sinks need not be thread-safe): while
 /// the calling thread works on its own band it reports the rows every band has finished, and the
 /// rest is reported before returning. The caller opens and closes `progress`.
-void forEachRow(std::int32_t height, ProgressSink& progress,
-                const std::function<void(std::int32_t row)>& rowWork);
+void forEachRow(std::int32_t height, ProgressSink& progress, const std::function<void(std::int32_t row)>& rowWork);
 
 /// `forEachRow` for work that keeps something per thread (a tally, say): every thread makes its
 /// own with `makeState()`, passes it to `rowWork(y, state)` for each of its rows and, when it

@@ -31,8 +31,7 @@ void waitUntilReached(const std::atomic<std::int32_t>& done, std::int32_t column
 }  // namespace
 
 void runRowWavefront(std::int32_t firstRow, std::int32_t endRow, std::int32_t firstColumn, std::int32_t endColumn,
-                     std::int32_t reach,
-                     const std::function<void(std::int32_t, std::int32_t, std::int32_t)>& span,
+                     std::int32_t reach, const std::function<void(std::int32_t, std::int32_t, std::int32_t)>& span,
                      const std::function<void()>& rowFinished) {
     const std::int32_t rows = endRow - firstRow;
     if (rows <= 0) return;

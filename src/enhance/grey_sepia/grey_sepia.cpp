@@ -10,19 +10,16 @@ void applyTone(Image& image, ToneEffect effect, ProgressSink& progress) {
     if (image.empty()) return;
     progress.open(static_cast<float>(100.0 / image.height()));
     const auto width = static_cast<std::size_t>(image.width());
-    forEachRow(image.height(), progress, [&image, effect, width](std::int32_t y) { toneRow(effect, image.row(y), width); });
+    forEachRow(image.height(), progress,
+               [&image, effect, width](std::int32_t y) { toneRow(effect, image.row(y), width); });
     progress.close();
 }
 
 }  // namespace
 
-void convertToGrey(Image& image, ProgressSink& progress) {
-    applyTone(image, ToneEffect::Grey, progress);
-}
+void convertToGrey(Image& image, ProgressSink& progress) { applyTone(image, ToneEffect::Grey, progress); }
 
-void convertToSepia(Image& image, ProgressSink& progress) {
-    applyTone(image, ToneEffect::Sepia, progress);
-}
+void convertToSepia(Image& image, ProgressSink& progress) { applyTone(image, ToneEffect::Sepia, progress); }
 
 void blackAndWhite(Image& image, ToneToggle& toggle, ProgressSink& progress) {
     if (toggle.advance() == ToneToggle::Tone::Grey)

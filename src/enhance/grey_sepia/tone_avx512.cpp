@@ -33,7 +33,8 @@ struct ToneShuffles {
     }
 };
 
-[[ORVANTIX_TARGET_AVX512_VBMI, gnu::always_inline]] inline __m512i loadShuffle(const std::array<std::uint8_t, 64>& shuffle) {
+[[ORVANTIX_TARGET_AVX512_VBMI, gnu::always_inline]] inline __m512i loadShuffle(
+    const std::array<std::uint8_t, 64>& shuffle) {
     return _mm512_loadu_si512(shuffle.data());
 }
 

@@ -4,9 +4,7 @@
 
 namespace orvantix::enhance {
 
-float pixelFraction(std::int64_t pixelCount) {
-    return static_cast<float>(1.0 / static_cast<double>(pixelCount));
-}
+float pixelFraction(std::int64_t pixelCount) { return static_cast<float>(1.0 / static_cast<double>(pixelCount)); }
 
 CutLevels cutLevelsOfFractions(const std::array<float, 256>& fractions) {
     const double threshold = kOutlierFraction;

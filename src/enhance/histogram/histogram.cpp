@@ -1,7 +1,7 @@
 #include "enhance/histogram/histogram.h"
 
-#include "enhance/histogram/brightness.h"
 #include "enhance/common/parallel_rows.h"
+#include "enhance/histogram/brightness.h"
 
 #include <algorithm>
 #include <atomic>
@@ -24,9 +24,7 @@ const BrightnessTable& brightnessTable() {
     return table;
 }
 
-std::int64_t pixelCountOf(const Image& image) {
-    return static_cast<std::int64_t>(image.width()) * image.height();
-}
+std::int64_t pixelCountOf(const Image& image) { return static_cast<std::int64_t>(image.width()) * image.height(); }
 
 constexpr std::size_t kInterleave = 4;
 
@@ -75,9 +73,7 @@ std::array<ValueCounts, Distributions> countInBands(const Image& image, CountRun
 
 }  // namespace
 
-std::uint8_t brightnessOfSum(int channelSum) {
-    return brightnessTable().ofSum[static_cast<std::size_t>(channelSum)];
-}
+std::uint8_t brightnessOfSum(int channelSum) { return brightnessTable().ofSum[static_cast<std::size_t>(channelSum)]; }
 
 ValueCounts countBrightness(const Image& image) {
     // The brightness of a block of pixels first (vector steps where the processor has them),
@@ -89,9 +85,8 @@ ValueCounts countBrightness(const Image& image) {
         for (std::size_t done = 0; done < pixels; done += kBlock) {
             const std::size_t block = std::min(kBlock, pixels - done);
             brightnessOfPixelsOn(path, pixel + 3 * done, block, brightness);
-            countInterleaved<1, 1>(counts, brightness, block, [](auto& band, const std::uint8_t* level) {
-                ++band[0][*level];
-            });
+            countInterleaved<1, 1>(counts, brightness, block,
+                                   [](auto& band, const std::uint8_t* level) { ++band[0][*level]; });
         }
     })[0];
 }
@@ -109,7 +104,8 @@ void DistributionTally::addBrightness(const std::uint8_t* rgb, std::size_t pixel
     for (std::size_t done = 0; done < pixels; done += kBlock) {
         const std::size_t block = std::min(kBlock, pixels - done);
         brightnessOfPixelsOn(path, rgb + 3 * done, block, brightness);
-        for (std::size_t i = 0; i < block; ++i) ++m_counts[static_cast<std::size_t>(Distribution::Brightness)][brightness[i]];
+        for (std::size_t i = 0; i < block; ++i)
+            ++m_counts[static_cast<std::size_t>(Distribution::Brightness)][brightness[i]];
     }
 }
 
@@ -129,7 +125,8 @@ DistributionCounts countDistributions(const Image& image) {
             const std::int32_t first = nextRow.fetch_add(kRowsPerRun, std::memory_order_relaxed);
             if (first >= image.height()) break;
             const std::int32_t end = std::min(image.height(), first + kRowsPerRun);
-            tally.addPixels(image.row(first), static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(end - first));
+            tally.addPixels(image.row(first),
+                            static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(end - first));
         }
         const std::lock_guard<std::mutex> lock(totalLock);
         tally.addTo(total);

@@ -35,7 +35,9 @@ constexpr bool dividesDirectly(int dx, int dy) { return dy == -3 || (dy == -2 &&
     return _mm256_insertf128_ps(_mm256_castps128_ps256(upper), lower, 1);
 }
 
-[[ORVANTIX_TARGET_AVX512, gnu::always_inline]] inline __m128 fourValues(const float* values) { return _mm_loadu_ps(values); }
+[[ORVANTIX_TARGET_AVX512, gnu::always_inline]] inline __m128 fourValues(const float* values) {
+    return _mm_loadu_ps(values);
+}
 
 // float(1 / divisor) for every lane, divisor in [1, 2^20].
 [[ORVANTIX_TARGET_AVX512, gnu::always_inline]] inline __m256 reciprocalToSingle(__m512d divisor) {
@@ -62,8 +64,8 @@ template <bool divide>
     const __m512d wide = _mm512_cvtps_pd(a);
     const __m512d difference = _mm512_sub_pd(wide, c);
     const __m512d divisor = _mm512_add_pd(_mm512_set1_pd(1.0), _mm512_mul_pd(difference, difference));
-    const __m256 weight = divide ? _mm512_cvtpd_ps(_mm512_div_pd(_mm512_set1_pd(1.0), divisor))
-                                 : reciprocalToSingle(divisor);
+    const __m256 weight =
+        divide ? _mm512_cvtpd_ps(_mm512_div_pd(_mm512_set1_pd(1.0), divisor)) : reciprocalToSingle(divisor);
     sums.weights[ring] = _mm512_add_pd(sums.weights[ring], _mm512_cvtps_pd(weight));
     sums.values[ring] = _mm512_add_pd(sums.values[ring], _mm512_cvtps_pd(_mm256_mul_ps(a, weight)));
 }
@@ -95,7 +97,8 @@ struct PairSums {
 
 // The four bytes from the byte before the pixel, widened to 32 bits: lane 0 is the byte before,
 // lanes 1..3 the channels. Starting one byte early keeps the load inside the picture.
-[[ORVANTIX_TARGET_AVX512, gnu::always_inline]] inline __m256i neighbourBytes(const std::uint8_t* upper, const std::uint8_t* lower) {
+[[ORVANTIX_TARGET_AVX512, gnu::always_inline]] inline __m256i neighbourBytes(const std::uint8_t* upper,
+                                                                             const std::uint8_t* lower) {
     std::int32_t upperWord;
     std::int32_t lowerWord;
     std::memcpy(&upperWord, upper - 1, sizeof upperWord);
@@ -103,8 +106,10 @@ struct PairSums {
     return _mm256_cvtepu8_epi32(_mm_insert_epi32(_mm_cvtsi32_si128(upperWord), lowerWord, 1));
 }
 
-[[ORVANTIX_TARGET_AVX512, gnu::always_inline]] inline void addUnfiltered(PairSums& sums, int ring, const double* pairs, __m256i centreIndices,
-                                   const std::uint8_t* upperNeighbour, const std::uint8_t* lowerNeighbour) {
+[[ORVANTIX_TARGET_AVX512, gnu::always_inline]] inline void addUnfiltered(PairSums& sums, int ring, const double* pairs,
+                                                                         __m256i centreIndices,
+                                                                         const std::uint8_t* upperNeighbour,
+                                                                         const std::uint8_t* lowerNeighbour) {
     const __m256i index = _mm256_add_epi32(centreIndices, neighbourBytes(upperNeighbour, lowerNeighbour));
     const __m512d both = _mm512_i32gather_pd(index, pairs, 8);
     sums.upper[ring] = _mm512_add_pd(sums.upper[ring], _mm512_cvtps_pd(_mm256_castpd_ps(_mm512_castpd512_pd256(both))));
@@ -113,15 +118,17 @@ struct PairSums {
 }
 
 // The table row of each channel's centre level, in the lanes of `neighbourBytes`.
-[[ORVANTIX_TARGET_AVX512, gnu::always_inline]] inline __m256i centreIndices(const std::uint8_t* upper, const std::uint8_t* lower) {
+[[ORVANTIX_TARGET_AVX512, gnu::always_inline]] inline __m256i centreIndices(const std::uint8_t* upper,
+                                                                            const std::uint8_t* lower) {
     return _mm256_slli_epi32(neighbourBytes(upper, lower), 8);
 }
 
 }  // namespace
 
-[[ORVANTIX_TARGET_AVX512]] void filterRowPairAvx512(
-    float* upperRow, std::ptrdiff_t rowValues, const std::uint8_t* upperBytes, std::ptrdiff_t bytesPerRow,
-    const kernel::PackedLevelPairs& table, std::int32_t firstStep, std::int32_t endStep) {
+[[ORVANTIX_TARGET_AVX512]] void filterRowPairAvx512(float* upperRow, std::ptrdiff_t rowValues,
+                                                    const std::uint8_t* upperBytes, std::ptrdiff_t bytesPerRow,
+                                                    const kernel::PackedLevelPairs& table, std::int32_t firstStep,
+                                                    std::int32_t endStep) {
     float* const lowerRow = upperRow + rowValues;
     const std::uint8_t* const lowerBytes = upperBytes + bytesPerRow;
     const double* const pairs = reinterpret_cast<const double*>(table.pairs.data());
@@ -198,8 +205,7 @@ struct PairSums {
     }
 }
 
-[[ORVANTIX_TARGET_AVX512]] void singleReciprocalsAvx512(const double* divisors, float* results,
-                                                                        std::size_t count) {
+[[ORVANTIX_TARGET_AVX512]] void singleReciprocalsAvx512(const double* divisors, float* results, std::size_t count) {
     for (std::size_t done = 0; done < count; done += 8) {
         const auto lanes = static_cast<__mmask8>(count - done >= 8 ? 0xff : (1u << (count - done)) - 1);
         const __m512d divisor = _mm512_mask_loadu_pd(_mm512_set1_pd(1.0), lanes, divisors + done);

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
+#include "enhance/common/float_image.h"
+#include "enhance/common/parallel_rows.h"
+#include "enhance/common/row_wavefront.h"
 #include "enhance/noise/auto_noise_pair.h"
 #include "enhance/noise/auto_noise_progress.h"
 #include "enhance/noise/auto_noise_span.h"
-#include "enhance/common/float_image.h"
 #include "enhance/noise/noise_constants.h"
-#include "enhance/common/parallel_rows.h"
 #include "enhance/noise/range_filter_kernel.h"
-#include "enhance/common/row_wavefront.h"
 #include "enhance/noise/stretch_levels.h"
 #include "enhance/noise/stretch_to_bytes.h"
 
@@ -72,8 +72,7 @@ void filterInRowPairs(FloatImage& image, const Image& picture, const kernel::Lev
             const std::int32_t pairedTo = std::min(endStep, endColumn);
             single(y, firstStep, std::min(endStep, firstColumn + kPairLag));
             if (pairedFrom < pairedTo)
-                filterRowPairAvx512(image.row(y), rowValues, picture.row(y), bytesPerRow, packed, pairedFrom,
-                                    pairedTo);
+                filterRowPairAvx512(image.row(y), rowValues, picture.row(y), bytesPerRow, packed, pairedFrom, pairedTo);
             single(y + 1, std::max(firstStep, std::max(endColumn, firstColumn + kPairLag)) - kPairLag,
                    endStep - kPairLag);
         },

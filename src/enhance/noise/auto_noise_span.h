@@ -13,19 +13,17 @@ namespace orvantix::enhance::auto_noise {
 /// (`bytesPerRow` per row), which tells the unfiltered levels for `table`. Every pixel of the
 /// span must lie at least 3 pixels from the picture's edges.
 using FilterSpan = void (*)(float* rowStart, std::ptrdiff_t rowValues, const std::uint8_t* rowBytes,
-                            std::ptrdiff_t bytesPerRow, const kernel::LevelPairTable& table,
-                            std::int32_t firstColumn, std::int32_t endColumn);
+                            std::ptrdiff_t bytesPerRow, const kernel::LevelPairTable& table, std::int32_t firstColumn,
+                            std::int32_t endColumn);
 
 /// Three channels per four-lane GCC vector of doubles, built for any x86-64: the Generic path.
 void filterSpanGeneric(float* rowStart, std::ptrdiff_t rowValues, const std::uint8_t* rowBytes,
-                        std::ptrdiff_t bytesPerRow, const kernel::LevelPairTable& table, std::int32_t firstColumn,
-                        std::int32_t endColumn);
+                       std::ptrdiff_t bytesPerRow, const kernel::LevelPairTable& table, std::int32_t firstColumn,
+                       std::int32_t endColumn);
 
 /// The same bytes with AVX2 gathers for the table and the last three results kept in registers
 /// (auto_noise_span_avx2.cpp).
-void filterSpanAvx2(float* rowStart, std::ptrdiff_t rowValues, const std::uint8_t* rowBytes,
-                    std::ptrdiff_t bytesPerRow, const kernel::LevelPairTable& table, std::int32_t firstColumn,
-                    std::int32_t endColumn);
-
+void filterSpanAvx2(float* rowStart, std::ptrdiff_t rowValues, const std::uint8_t* rowBytes, std::ptrdiff_t bytesPerRow,
+                    const kernel::LevelPairTable& table, std::int32_t firstColumn, std::int32_t endColumn);
 
 }  // namespace orvantix::enhance::auto_noise

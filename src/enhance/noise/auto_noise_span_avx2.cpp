@@ -18,9 +18,13 @@ namespace orvantix::enhance::auto_noise {
 
 namespace {
 
-[[ORVANTIX_TARGET_AVX2, gnu::always_inline]] inline __m256d widen(const float* values) { return _mm256_cvtps_pd(_mm_loadu_ps(values)); }
+[[ORVANTIX_TARGET_AVX2, gnu::always_inline]] inline __m256d widen(const float* values) {
+    return _mm256_cvtps_pd(_mm_loadu_ps(values));
+}
 
-[[ORVANTIX_TARGET_AVX2, gnu::always_inline]] inline __m256d roundToSingle(__m256d value) { return _mm256_cvtps_pd(_mm256_cvtpd_ps(value)); }
+[[ORVANTIX_TARGET_AVX2, gnu::always_inline]] inline __m256d roundToSingle(__m256d value) {
+    return _mm256_cvtps_pd(_mm256_cvtpd_ps(value));
+}
 
 // The three channel bytes of a pixel as 32-bit lanes 0..2 (lane 3 holds the byte before the
 // pixel, a valid table index that no result uses). Reading from the byte before keeps the load
@@ -65,8 +69,10 @@ struct Sums {
 
 // The ring sums of one pixel, from the float image for the neighbours filtered already (the
 // three to the left from `left`) and from the table for the others.
-[[ORVANTIX_TARGET_AVX2, gnu::always_inline]] inline Sums pixelSums(const float* centre, std::ptrdiff_t rowValues, const std::uint8_t* centreBytes,
-                             std::ptrdiff_t bytesPerRow, const Tables& tables, const __m256d (&left)[3], __m256d c) {
+[[ORVANTIX_TARGET_AVX2, gnu::always_inline]] inline Sums pixelSums(const float* centre, std::ptrdiff_t rowValues,
+                                                                   const std::uint8_t* centreBytes,
+                                                                   std::ptrdiff_t bytesPerRow, const Tables& tables,
+                                                                   const __m256d (&left)[3], __m256d c) {
     const __m256d one = _mm256_set1_pd(1.0);
     const __m128i centreIndex = _mm_slli_epi32(channelBytes(centreBytes), 8);
     Sums sums;
@@ -83,8 +89,7 @@ struct Sums {
                 sums.weights[0] = _mm256_add_pd(sums.weights[0], one);
                 sums.values[0] = _mm256_add_pd(sums.values[0], c);
             } else if (dy > 0 || (dy == 0 && dx > 0)) {
-                const __m128i index =
-                    _mm_add_epi32(centreIndex, channelBytes(centreBytes + dy * bytesPerRow + 3 * dx));
+                const __m128i index = _mm_add_epi32(centreIndex, channelBytes(centreBytes + dy * bytesPerRow + 3 * dx));
                 sums.weights[ring] = _mm256_add_pd(sums.weights[ring], gather(tables.weights, index));
                 sums.values[ring] = _mm256_add_pd(sums.values[ring], gather(tables.values, index));
             } else if (dy == 0) {
@@ -100,8 +105,8 @@ struct Sums {
 }  // namespace
 
 [[ORVANTIX_TARGET_AVX2]] void filterSpanAvx2(float* rowStart, std::ptrdiff_t rowValues, const std::uint8_t* rowBytes,
-                                           std::ptrdiff_t bytesPerRow, const kernel::LevelPairTable& table,
-                                           std::int32_t firstColumn, std::int32_t endColumn) {
+                                             std::ptrdiff_t bytesPerRow, const kernel::LevelPairTable& table,
+                                             std::int32_t firstColumn, std::int32_t endColumn) {
     const Tables tables = {table.weights.data(), table.values.data()};
     const __m256d zero = _mm256_setzero_pd();
     // The pixels 1, 2 and 3 to the left, already filtered; a span starts from the stored ones.

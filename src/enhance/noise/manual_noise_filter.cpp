@@ -72,8 +72,7 @@ void ringSumsOfRowOn(VectorPath path, const std::uint8_t* row, std::ptrdiff_t ro
 
 CentreValues centreValues() {
     CentreValues centres;
-    for (int level = 0; level < 256; ++level)
-        centres.byLevel[level] = toFilterScale(static_cast<float>(level / 255.0));
+    for (int level = 0; level < 256; ++level) centres.byLevel[level] = toFilterScale(static_cast<float>(level / 255.0));
     return centres;
 }
 

@@ -28,9 +28,9 @@ namespace {
 }  // namespace
 
 [[ORVANTIX_TARGET_AVX2]] void filterFromRingSumsAvx2(const float* planes, std::size_t planeValues,
-                                                    const std::uint8_t* levels, const CentreValues& centres,
-                                                    std::size_t count, const double ringWeights[4], float* out,
-                                                    ValueRange& range) {
+                                                     const std::uint8_t* levels, const CentreValues& centres,
+                                                     std::size_t count, const double ringWeights[4], float* out,
+                                                     ValueRange& range) {
     const RingSumPlanes p(planes, planeValues);
     const __m256d g1 = _mm256_set1_pd(ringWeights[1]);
     const __m256d g2 = _mm256_set1_pd(ringWeights[2]);
@@ -64,7 +64,8 @@ namespace {
     _mm_store_ps(lanes, largest);
     for (const float lane : lanes) widen(range, lane);
     for (; i < count; ++i) {
-        out[i] = filterOneValue(centres.byLevel[levels[i]], ringWeights, p.v1[i], p.w1[i], p.v2[i], p.w2[i], p.v3[i], p.w3[i]);
+        out[i] = filterOneValue(centres.byLevel[levels[i]], ringWeights, p.v1[i], p.w1[i], p.v2[i], p.w2[i], p.v3[i],
+                                p.w3[i]);
         widen(range, out[i]);
     }
 }

@@ -23,9 +23,9 @@ namespace {
 
 }  // namespace
 
-[[ORVANTIX_TARGET_AVX512]] void ringSumsOfRowAvx512(
-    const std::uint8_t* row, std::ptrdiff_t rowBytes, const kernel::PackedLevelPairs& table,
-    std::int32_t firstColumn, std::int32_t endColumn, float* planes, std::size_t planeValues) {
+[[ORVANTIX_TARGET_AVX512]] void ringSumsOfRowAvx512(const std::uint8_t* row, std::ptrdiff_t rowBytes,
+                                                    const kernel::PackedLevelPairs& table, std::int32_t firstColumn,
+                                                    std::int32_t endColumn, float* planes, std::size_t planeValues) {
     if (endColumn <= firstColumn) return;
     const std::size_t count = 3 * static_cast<std::size_t>(endColumn - firstColumn);
     const std::uint8_t* const first = row + 3 * static_cast<std::ptrdiff_t>(firstColumn);

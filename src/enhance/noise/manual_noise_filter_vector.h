@@ -29,8 +29,12 @@ struct RingSumPlanes {
     const float* w3;
     const float* v3;
     RingSumPlanes(const float* planes, std::size_t planeValues)
-        : w1(planes), v1(planes + planeValues), w2(planes + 2 * planeValues), v2(planes + 3 * planeValues),
-          w3(planes + 4 * planeValues), v3(planes + 5 * planeValues) {}
+        : w1(planes),
+          v1(planes + planeValues),
+          w2(planes + 2 * planeValues),
+          v2(planes + 3 * planeValues),
+          w3(planes + 4 * planeValues),
+          v3(planes + 5 * planeValues) {}
 };
 
 [[gnu::always_inline]] inline void ringSumsOfRowPortable(const std::uint8_t* row, std::ptrdiff_t rowBytes,

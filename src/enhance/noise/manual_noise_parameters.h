@@ -18,9 +18,7 @@ inline float manualNoiseComputeStep(std::int32_t height) {
 }
 
 /// Spatial scale for slider position 0..100: 1.0 at the left end, 6.0 at the right.
-inline float manualNoiseSpatialScale(int position) {
-    return static_cast<float>((position * 5.0) / 100.0 + 1.0);
-}
+inline float manualNoiseSpatialScale(int position) { return static_cast<float>((position * 5.0) / 100.0 + 1.0); }
 
 /// Spatial weights of the centre and rings 1..3 at slider position 0..100: 1 for the centre,
 /// exp(-0.5 x (k / s)^2) for ring k, computed in double and stored in single precision.

@@ -9,11 +9,11 @@
 #include <string>
 #include <thread>
 
-#include "enhance/noise/manual_noise_parameters.h"
-#include "enhance/noise/manual_noise_filter.h"
-#include "enhance/noise/stretch_to_bytes.h"
-#include "enhance/noise/noise_constants.h"
 #include "enhance/common/parallel_rows.h"
+#include "enhance/noise/manual_noise_filter.h"
+#include "enhance/noise/manual_noise_parameters.h"
+#include "enhance/noise/noise_constants.h"
+#include "enhance/noise/stretch_to_bytes.h"
 
 namespace orvantix::enhance {
 
@@ -24,8 +24,8 @@ constexpr std::size_t kPlanesPerRow = 6;
 // Runs `rowWork(y)` for rows [firstRow, endRow) on every core and advances `progress` once per
 // finished row of [countedFirst, countedEnd), always from the calling thread.
 template <typename RowWork>
-void forRowsWithProgress(std::int32_t firstRow, std::int32_t endRow, std::int32_t countedFirst,
-                         std::int32_t countedEnd, ProgressSink& progress, RowWork rowWork) {
+void forRowsWithProgress(std::int32_t firstRow, std::int32_t endRow, std::int32_t countedFirst, std::int32_t countedEnd,
+                         ProgressSink& progress, RowWork rowWork) {
     const std::thread::id caller = std::this_thread::get_id();
     std::atomic<std::int32_t> finished{0};
     std::int32_t reported = 0;
@@ -71,9 +71,8 @@ void ManualNoiseSession::precompute(ProgressSink& progress) {
     const auto rowBytes = static_cast<std::ptrdiff_t>(m_picture.rowBytes());
     forRowsWithProgress(kFilterRadius, height - kFilterRadius, kFilterRadius, height - kFilterRadius, progress,
                         [&](std::int32_t y) {
-                            manual_noise::ringSumsOfRowOn(path, m_picture.row(y), rowBytes, table, pairs,
-                                                          kFilterRadius, width - kFilterRadius, ringSumsOfRow(y),
-                                                          m_planeValues);
+                            manual_noise::ringSumsOfRowOn(path, m_picture.row(y), rowBytes, table, pairs, kFilterRadius,
+                                                          width - kFilterRadius, ringSumsOfRow(y), m_planeValues);
                         });
     // The float image goes to the filter's scale and back, as the computations expect (the
     // round trip may move a value by one unit in the last place).
@@ -133,9 +132,8 @@ void ManualNoiseSession::compute(int position, ProgressSink& progress) {
             manual_noise::scaleToFilter(values, rowValues, rowRange);
         } else {
             manual_noise::scaleToFilter(values, frameValues, rowRange);
-            manual_noise::filterFromRingSums(ringSumsOfRow(y), m_planeValues, m_original.row(y) + frameValues,
-                                             centres, m_planeValues, ringWeights.data(), values + frameValues,
-                                             rowRange);
+            manual_noise::filterFromRingSums(ringSumsOfRow(y), m_planeValues, m_original.row(y) + frameValues, centres,
+                                             m_planeValues, ringWeights.data(), values + frameValues, rowRange);
             manual_noise::scaleToFilter(values + frameValues + m_planeValues, frameValues, rowRange);
         }
         const std::lock_guard<std::mutex> lock(combine);
@@ -166,8 +164,7 @@ void ManualNoiseSession::compute(int position, ProgressSink& progress) {
                 continue;
             }
             noise::stretchToBytes(values, bytes, frameValues, low, span);
-            noise::stretchOnlyToBytes(values + frameValues, bytes + frameValues, m_planeValues, low, span,
-                                             levels);
+            noise::stretchOnlyToBytes(values + frameValues, bytes + frameValues, m_planeValues, low, span, levels);
             const std::size_t rightFrame = frameValues + m_planeValues;
             noise::stretchToBytes(values + rightFrame, bytes + rightFrame, frameValues, low, span);
         }

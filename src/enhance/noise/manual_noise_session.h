@@ -21,8 +21,8 @@ namespace orvantix::enhance {
 /// The picture is borrowed: it must outlive the session and keep its size; the session rewrites
 /// it at each computation and at `cancel`. Memory: 12 bytes per pixel for the float image, 3 for
 /// a copy of the picture as it came (the float backup is v / 255 of it, so it is rebuilt from
-/// those bytes, exactly, whenever it is needed), 72 more per interior pixel once precomputed. Single-threaded use (the session
-/// itself runs its loops on every core).
+/// those bytes, exactly, whenever it is needed), 72 more per interior pixel once precomputed. Single-threaded use (the
+/// session itself runs its loops on every core).
 class ManualNoiseSession {
 public:
     /// What a session needs per pixel at its peak, the picture's own 3 bytes included: the

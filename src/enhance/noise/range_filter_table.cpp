@@ -6,8 +6,7 @@ namespace orvantix::enhance::kernel {
 
 LevelPairTable levelPairTable(float scale) {
     float levels[256];
-    for (int level = 0; level < 256; ++level)
-        levels[level] = scaledUnitLevel(level, scale);
+    for (int level = 0; level < 256; ++level) levels[level] = scaledUnitLevel(level, scale);
     LevelPairTable table;
     table.weights.resize(256 * 256);
     table.values.resize(256 * 256);

@@ -44,7 +44,8 @@ public:
     /// The level of `value` from the tables; equal to `stretchedLevel` when `isExact()`.
     std::uint8_t levelOf(float value) const {
         const int bucket = bucketOf(value);
-        return static_cast<std::uint8_t>(m_levelBelowStore[static_cast<std::size_t>(bucket)] + (value >= m_innerThresholdStore[static_cast<std::size_t>(bucket)] ? 1 : 0));
+        return static_cast<std::uint8_t>(m_levelBelowStore[static_cast<std::size_t>(bucket)] +
+                                         (value >= m_innerThresholdStore[static_cast<std::size_t>(bucket)] ? 1 : 0));
     }
 
     float lowest() const { return m_lowest; }

@@ -4,8 +4,7 @@
 
 namespace orvantix::enhance::noise {
 
-void stretchToBytesOn(VectorPath path, float* values, std::uint8_t* bytes, std::size_t count, double low,
-                      double span) {
+void stretchToBytesOn(VectorPath path, float* values, std::uint8_t* bytes, std::size_t count, double low, double span) {
     if (path == VectorPath::Avx2)
         stretchToBytesAvx2(values, bytes, count, low, span);
     else

@@ -19,7 +19,7 @@ namespace {
 // nearest(stretched x 255) of four values, as 32-bit lanes: the truncation, plus one where the
 // rest is a half or more. Values below 0 become 0 and above 1 become 1 first.
 [[ORVANTIX_TARGET_AVX2, gnu::always_inline]] inline __m128i stretchedLevels(const float* values, __m256d low,
-                                                                           __m256d span) {
+                                                                            __m256d span) {
     const __m128 zero = _mm_setzero_ps();
     const __m128 one = _mm_set1_ps(1.0f);
     __m128 stretched = _mm256_cvtpd_ps(_mm256_div_pd(_mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(values)), low), span));
@@ -35,7 +35,7 @@ namespace {
 }  // namespace
 
 [[ORVANTIX_TARGET_AVX2]] void stretchOnlyToBytesAvx2(const float* values, std::uint8_t* bytes, std::size_t count,
-                                                    double low, double span) {
+                                                     double low, double span) {
     const __m256d lowLanes = _mm256_set1_pd(low);
     const __m256d spanLanes = _mm256_set1_pd(span);
     std::size_t i = 0;
@@ -53,9 +53,10 @@ namespace {
 
 // The levels of eight values from the stretch's tables, as 32-bit lanes (see `StretchLevels`).
 [[ORVANTIX_TARGET_AVX2, gnu::always_inline]] inline __m256i tableLevels(const float* values,
-                                                                       const StretchLevels& levels) {
+                                                                        const StretchLevels& levels) {
     const __m256 value = _mm256_loadu_ps(values);
-    __m256 scaled = _mm256_mul_ps(_mm256_sub_ps(value, _mm256_set1_ps(levels.lowest())), _mm256_set1_ps(levels.scale()));
+    __m256 scaled =
+        _mm256_mul_ps(_mm256_sub_ps(value, _mm256_set1_ps(levels.lowest())), _mm256_set1_ps(levels.scale()));
     // maxps returns its second operand when the first is NaN: a NaN goes to bucket 0, as in `bucketOf`.
     scaled = _mm256_max_ps(scaled, _mm256_setzero_ps());
     scaled = _mm256_min_ps(scaled, _mm256_set1_ps(levels.lastBucket()));
@@ -72,8 +73,8 @@ namespace {
 
 }  // namespace
 
-[[ORVANTIX_TARGET_AVX2]] void stretchOnlyToBytesByTableAvx2(const float* values, std::uint8_t* bytes,
-                                                           std::size_t count, const StretchLevels& levels) {
+[[ORVANTIX_TARGET_AVX2]] void stretchOnlyToBytesByTableAvx2(const float* values, std::uint8_t* bytes, std::size_t count,
+                                                            const StretchLevels& levels) {
     std::size_t i = 0;
     for (; i + 16 <= count; i += 16) {
         const __m128i first = packedWords(tableLevels(values + i, levels));

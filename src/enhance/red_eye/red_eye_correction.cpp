@@ -43,7 +43,8 @@ public:
             std::memset(&m_state[index(1, j)], kOutside, static_cast<std::size_t>(m_width));
             const std::uint8_t* p = picture.row(j - 1);
             std::int16_t* twice = &m_twiceExcess[index(1, j)];
-            for (std::int32_t i = 0; i < m_width; ++i, p += 3) twice[i] = static_cast<std::int16_t>(2 * p[0] - p[1] - p[2]);
+            for (std::int32_t i = 0; i < m_width; ++i, p += 3)
+                twice[i] = static_cast<std::int16_t>(2 * p[0] - p[1] - p[2]);
         }
     }
 

@@ -22,7 +22,9 @@ inline bool passesSeedTest(float red, float green, float blue) {
 }
 
 /// A pixel may join the uphill growth only when it is clearly red.
-inline bool isUphillCandidate(float red, float green, float blue) { return red >= 60.0f && std::max(green, blue) < red; }
+inline bool isUphillCandidate(float red, float green, float blue) {
+    return red >= 60.0f && std::max(green, blue) < red;
+}
 
 /// The downhill growth admits a pixel of excess `e` next to region pixels whose largest positive
 /// excess is `largest` (0 when there is none), given the peak excess.
@@ -47,7 +49,8 @@ inline constexpr double kFarthestClick = 6.0;
 
 /// Red share of a pixel.
 inline double redShare(float red, float green, float blue) {
-    return static_cast<double>(red) / (static_cast<double>(green) + static_cast<double>(blue) + static_cast<double>(red));
+    return static_cast<double>(red) /
+           (static_cast<double>(green) + static_cast<double>(blue) + static_cast<double>(red));
 }
 
 inline float clampLevel(double value) { return static_cast<float>(std::clamp(value, 0.0, 255.0)); }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "enhance/noise/auto_noise_progress.h"
 #include "enhance/common/float_image.h"
+#include "enhance/noise/auto_noise_progress.h"
 #include "enhance/noise/noise_constants.h"
 
 namespace orvantix::enhance::transcription {

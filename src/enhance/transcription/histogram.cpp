@@ -7,8 +7,7 @@ namespace {
 
 int valueOf(const std::uint8_t* pixel, Distribution distribution) {
     switch (distribution) {
-    case Distribution::Brightness:
-        return static_cast<int>(std::lround((pixel[0] + pixel[1] + pixel[2]) / 3.0));
+    case Distribution::Brightness: return static_cast<int>(std::lround((pixel[0] + pixel[1] + pixel[2]) / 3.0));
     case Distribution::Red: return pixel[0];
     case Distribution::Green: return pixel[1];
     case Distribution::Blue: return pixel[2];

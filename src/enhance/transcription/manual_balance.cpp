@@ -17,8 +17,8 @@ void adjustPixel(std::uint8_t* pixel, const BalanceParameters& p, const GainTabl
         float scaled[3];
         for (int i = 0; i < 3; ++i)
             scaled[i] = static_cast<float>(channel[i] * static_cast<double>(p.saturationFactor));
-        long d = static_cast<long>(sum0) -
-                 std::lround(static_cast<double>(scaled[0]) + static_cast<double>(scaled[1]) + static_cast<double>(scaled[2]));
+        long d = static_cast<long>(sum0) - std::lround(static_cast<double>(scaled[0]) + static_cast<double>(scaled[1]) +
+                                                       static_cast<double>(scaled[2]));
         for (;;) {
             float candidate[3];
             for (int i = 0; i < 3; ++i) candidate[i] = static_cast<float>(static_cast<double>(scaled[i]) + d / 3.0);

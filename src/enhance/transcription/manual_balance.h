@@ -2,9 +2,9 @@
 
 #include "document/image.h"
 #include "document/progress.h"
+#include "enhance/balance/manual_balance.h"
 #include "enhance/histogram/cut_levels.h"
 #include "enhance/histogram/histogram.h"
-#include "enhance/balance/manual_balance.h"
 
 namespace orvantix::enhance::transcription {
 

@@ -20,7 +20,8 @@ void ManualNoiseReduction::precompute() {
     const std::int32_t width = m_image.width();
     const std::int32_t height = m_image.height();
     m_planeWidth = std::max(0, width - 3);
-    const std::size_t planeSize = static_cast<std::size_t>(m_planeWidth) * static_cast<std::size_t>(std::max(0, height - 3));
+    const std::size_t planeSize =
+        static_cast<std::size_t>(m_planeWidth) * static_cast<std::size_t>(std::max(0, height - 3));
     m_planes.assign(24, std::vector<float>(planeSize, 0.0f));
     scaleValues(m_image, kManualRangeScale);
     for (std::int32_t y = kFilterRadius; y < height - kFilterRadius; ++y) {

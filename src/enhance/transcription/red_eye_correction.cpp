@@ -108,8 +108,8 @@ void colourCorrection(Arrays& a, std::int32_t firstColumn, std::int32_t lastColu
     for (std::int32_t j = firstRow; j <= lastRow; ++j)
         for (std::int32_t i = firstColumn; i <= lastColumn; ++i)
             if (a.inRegion(i, j))
-                Arrays::at(a.region, 0, i, j) =
-                    clampLevel((static_cast<double>(Arrays::at(a.region, 1, i, j)) + Arrays::at(a.region, 2, i, j)) * 0.5);
+                Arrays::at(a.region, 0, i, j) = clampLevel(
+                    (static_cast<double>(Arrays::at(a.region, 1, i, j)) + Arrays::at(a.region, 2, i, j)) * 0.5);
     double regionSum = 0.0;
     double surroundSum = 0.0;
     long regionCount = 0;
@@ -125,15 +125,16 @@ void colourCorrection(Arrays& a, std::int32_t firstColumn, std::int32_t lastColu
     for (std::int32_t j = firstRow; j <= lastRow; ++j)
         for (std::int32_t i = firstColumn; i <= lastColumn; ++i) {
             if (!a.inRegion(i, j) && Arrays::at(a.image, 0, i, j) != 0.0f) {
-                surroundSum += redShare(Arrays::at(a.image, 0, i, j), Arrays::at(a.image, 1, i, j),
-                                        Arrays::at(a.image, 2, i, j));
+                surroundSum +=
+                    redShare(Arrays::at(a.image, 0, i, j), Arrays::at(a.image, 1, i, j), Arrays::at(a.image, 2, i, j));
                 ++surroundCount;
             }
         }
     // Without surroundings (or without a region left) there is no share to aim at: no change.
     corrected = regionCount > 0 && surroundCount > 0;
     if (!corrected) return;
-    const double factor = (surroundSum / static_cast<double>(surroundCount)) / (regionSum / static_cast<double>(regionCount));
+    const double factor =
+        (surroundSum / static_cast<double>(surroundCount)) / (regionSum / static_cast<double>(regionCount));
     for (std::int32_t j = firstRow; j <= lastRow; ++j)
         for (std::int32_t i = firstColumn; i <= lastColumn; ++i)
             if (a.inRegion(i, j)) Arrays::at(a.region, 0, i, j) = clampLevel(factor * Arrays::at(a.region, 0, i, j));
@@ -153,13 +154,14 @@ void growAndRecolour(Arrays& a, std::int32_t xs, std::int32_t ys, ProgressSink& 
     if (!seedPasses) return;
 
     while (growthPass(a, w, [&](std::int32_t i, std::int32_t j, const Window& now) {
-        if (a.inRegion(i, j)) return false;
-        const float r = Arrays::at(a.image, 0, i, j);
-        if (!isUphillCandidate(r, Arrays::at(a.image, 1, i, j), Arrays::at(a.image, 2, i, j))) return false;
-        bool found = false;
-        const double smallest = extremeNeighbourExcess(a, now, i, j, found, [](double e, double m) { return e < m; });
-        return smallest != 0.0 && a.excessOf(a.image, i, j) >= smallest;
-    }) > 0) {
+               if (a.inRegion(i, j)) return false;
+               const float r = Arrays::at(a.image, 0, i, j);
+               if (!isUphillCandidate(r, Arrays::at(a.image, 1, i, j), Arrays::at(a.image, 2, i, j))) return false;
+               bool found = false;
+               const double smallest =
+                   extremeNeighbourExcess(a, now, i, j, found, [](double e, double m) { return e < m; });
+               return smallest != 0.0 && a.excessOf(a.image, i, j) >= smallest;
+           }) > 0) {
     }
     progress.advance();
 
@@ -179,12 +181,12 @@ void growAndRecolour(Arrays& a, std::int32_t xs, std::int32_t ys, ProgressSink& 
     a.copyPixel(a.image, a.region, xp, yp);
     w = windowAround(xp, yp, a.width, a.height);
     while (growthPass(a, w, [&](std::int32_t i, std::int32_t j, const Window& now) {
-        if (a.inRegion(i, j)) return false;
-        bool found = false;
-        double largest = extremeNeighbourExcess(a, now, i, j, found, [](double e, double m) { return e > m; });
-        if (!found || largest <= 0.0) largest = 0.0;
-        return admitsDownhill(a.excessOf(a.image, i, j), largest, peak);
-    }) > 0) {
+               if (a.inRegion(i, j)) return false;
+               bool found = false;
+               double largest = extremeNeighbourExcess(a, now, i, j, found, [](double e, double m) { return e > m; });
+               if (!found || largest <= 0.0) largest = 0.0;
+               return admitsDownhill(a.excessOf(a.image, i, j), largest, peak);
+           }) > 0) {
     }
     progress.advance();
 
