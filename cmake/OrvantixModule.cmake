@@ -1,9 +1,18 @@
-# orvantix_add_module(<target> [DEPENDS <targets>...])
-# One static library per source folder from the .cpp files in it; the include root is src/,
-# so code includes "document/image.h", "enhance/auto_balance.h" and so on.
+# orvantix_add_module(<target> [FOLDERS <subfolders>...] [DEPENDS <targets>...])
+# One static library per source folder from the .cpp files in it (or in the FOLDERS named,
+# for a folder split by topic); the include root is src/, so code includes "document/image.h",
+# "enhance/balance/auto_balance.h" and so on.
 function(orvantix_add_module target)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;FOLDERS" ${ARGN})
+  if(ARG_FOLDERS)
+    set(patterns)
+    foreach(folder ${ARG_FOLDERS})
+      list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+    endforeach()
+  else()
+    set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   if(sources)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)

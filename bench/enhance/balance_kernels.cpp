@@ -8,13 +8,13 @@
 // Photos are binary 8-bit PPM files (bench/scripts/balance_photos.sh makes them).
 #include "document/image.h"
 #include "document/progress.h"
-#include "enhance/auto_balance.h"
-#include "enhance/auto_balance_reference.h"
-#include "enhance/grey_sepia.h"
-#include "enhance/grey_sepia_reference.h"
-#include "enhance/histogram.h"
-#include "enhance/manual_balance.h"
-#include "enhance/manual_balance_session.h"
+#include "enhance/balance/auto_balance.h"
+#include "enhance/balance/manual_balance.h"
+#include "enhance/balance/manual_balance_session.h"
+#include "enhance/grey_sepia/grey_sepia.h"
+#include "enhance/histogram/histogram.h"
+#include "enhance/transcription/auto_balance.h"
+#include "enhance/transcription/grey_sepia.h"
 #include "support/ppm_file.h"
 
 #include <benchmark/benchmark.h>
@@ -48,7 +48,8 @@ void inPlaceKernel(benchmark::State& state, const Image& photo, void (*kernel)(I
         kernel(picture, progress);
         benchmark::DoNotOptimize(picture.data());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(photo.byteCount()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(photo.byteCount()));
 }
 
 void memcpyFloor(benchmark::State& state, const Image& photo) {
@@ -57,7 +58,8 @@ void memcpyFloor(benchmark::State& state, const Image& photo) {
         std::memcpy(copy.data(), photo.data(), photo.byteCount());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(photo.byteCount()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(photo.byteCount()));
 }
 
 // One slider release in the dialog, as ManualBalanceSession does it: the working picture rebuilt
@@ -96,19 +98,18 @@ void registerPhoto(const Image& photo) {
             ->MeasureProcessCPUTime()
             ->UseRealTime()
             // On a shared machine the fastest repetition is the one least disturbed by others.
-            ->ComputeStatistics("min", [](const std::vector<double>& times) {
-                return *std::min_element(times.begin(), times.end());
-            });
+            ->ComputeStatistics(
+                "min", [](const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); });
     };
     add("memcpy_floor", [&photo](benchmark::State& s) { memcpyFloor(s, photo); });
     add("auto_balance", [&photo](benchmark::State& s) { inPlaceKernel(s, photo, enhance::autoBalance); });
     add("grey", [&photo](benchmark::State& s) { inPlaceKernel(s, photo, enhance::convertToGrey); });
     add("sepia", [&photo](benchmark::State& s) { inPlaceKernel(s, photo, enhance::convertToSepia); });
     add("auto_balance_reference", [&photo](benchmark::State& s) {
-        inPlaceKernel(s, photo, enhance::reference::autoBalance);
+        inPlaceKernel(s, photo, enhance::transcription::autoBalance);
     })->Iterations(3);
     add("grey_reference", [&photo](benchmark::State& s) {
-        inPlaceKernel(s, photo, enhance::reference::convertToGrey);
+        inPlaceKernel(s, photo, enhance::transcription::convertToGrey);
     })->Iterations(3);
     add("histogram_analysis", [&photo](benchmark::State& s) {
         for (auto _ : s) benchmark::DoNotOptimize(enhance::analyseHistogram(photo));

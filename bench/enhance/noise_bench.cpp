@@ -10,10 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "enhance/auto_noise_reduction.h"
-#include "enhance/auto_noise_reference.h"
-#include "enhance/auto_noise_span.h"
-#include "enhance/manual_noise_session.h"
+#include "enhance/noise/auto_noise_reduction.h"
+#include "enhance/noise/manual_noise_session.h"
+#include "enhance/transcription/auto_noise_reduction.h"
 #include "support/ppm_file.h"
 
 namespace {
@@ -39,20 +38,19 @@ void autoNoiseRows(benchmark::State& state, const Image* original) {
         state.PauseTiming();
         Image picture = original->copy();
         state.ResumeTiming();
-        auto_noise::autoNoiseReductionWith(picture, progress, auto_noise::filterSpanAvx2);
+        autoNoiseReductionOn(VectorPath::Avx2, picture, progress);
         benchmark::DoNotOptimize(picture.data());
     }
 }
 
-// The plain vector pixel loop (here its AVX2 build; processors without AVX2 run its baseline
-// build): the yardstick for the intrinsics loop.
-void autoNoiseBaseline(benchmark::State& state, const Image* original) {
+// The generic pixel loop, what processors without AVX2 run: GCC vectors on SSE2.
+void autoNoiseGeneric(benchmark::State& state, const Image* original) {
     NullProgress progress;
     for (auto _ : state) {
         state.PauseTiming();
         Image picture = original->copy();
         state.ResumeTiming();
-        auto_noise::autoNoiseReductionWith(picture, progress, auto_noise::filterSpanBaseline);
+        autoNoiseReductionOn(VectorPath::Generic, picture, progress);
         benchmark::DoNotOptimize(picture.data());
     }
 }
@@ -63,7 +61,7 @@ void autoNoiseReference(benchmark::State& state, const Image* original) {
         state.PauseTiming();
         Image picture = original->copy();
         state.ResumeTiming();
-        autoNoiseReductionReference(picture, progress);
+        transcription::autoNoiseReduction(picture, progress);
         benchmark::DoNotOptimize(picture.data());
     }
 }
@@ -105,17 +103,35 @@ int main(int argc, char** argv) {
         const Image* picture = pictures.back().get();
         const std::string size = std::to_string(picture->width()) + "x" + std::to_string(picture->height());
         benchmark::RegisterBenchmark(("AutoNoise/fast/" + size).c_str(), autoNoise, picture)
-            ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2.0);
+            ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime()
+            ->UseRealTime()
+            ->MinTime(2.0);
         benchmark::RegisterBenchmark(("AutoNoise/rows_avx2/" + size).c_str(), autoNoiseRows, picture)
-            ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2.0);
-        benchmark::RegisterBenchmark(("AutoNoise/baseline/" + size).c_str(), autoNoiseBaseline, picture)
-            ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2.0);
+            ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime()
+            ->UseRealTime()
+            ->MinTime(2.0);
+        benchmark::RegisterBenchmark(("AutoNoise/generic/" + size).c_str(), autoNoiseGeneric, picture)
+            ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime()
+            ->UseRealTime()
+            ->MinTime(2.0);
         benchmark::RegisterBenchmark(("AutoNoise/plain/" + size).c_str(), autoNoiseReference, picture)
-            ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(1);
+            ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime()
+            ->UseRealTime()
+            ->Iterations(1);
         benchmark::RegisterBenchmark(("ManualNoise/precompute/" + size).c_str(), manualPrecompute, picture)
-            ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2.0);
+            ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime()
+            ->UseRealTime()
+            ->MinTime(2.0);
         benchmark::RegisterBenchmark(("ManualNoise/slider_change/" + size).c_str(), manualSliderChange, picture)
-            ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2.0);
+            ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime()
+            ->UseRealTime()
+            ->MinTime(2.0);
     }
     if (pictures.empty()) {
         std::cerr << "usage: " << argv[0] << " [benchmark flags] picture.ppm...\n";

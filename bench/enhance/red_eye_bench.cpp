@@ -4,8 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "enhance/red_eye_correction.h"
-#include "enhance/red_eye_reference.h"
+#include "enhance/red_eye/red_eye_correction.h"
+#include "enhance/transcription/red_eye_correction.h"
 
 namespace {
 
@@ -24,7 +24,8 @@ Image redAllOver(std::int32_t width, std::int32_t height) {
 
 template <void (*Correct)(Image&, std::int32_t, std::int32_t, ProgressSink&)>
 void clickInTheMiddle(benchmark::State& state) {
-    const Image original = redAllOver(static_cast<std::int32_t>(state.range(0)), static_cast<std::int32_t>(state.range(1)));
+    const Image original =
+        redAllOver(static_cast<std::int32_t>(state.range(0)), static_cast<std::int32_t>(state.range(1)));
     NullProgress progress;
     for (auto _ : state) {
         state.PauseTiming();
@@ -42,7 +43,7 @@ BENCHMARK_TEMPLATE(clickInTheMiddle, correctRedEye)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
-BENCHMARK_TEMPLATE(clickInTheMiddle, correctRedEyeReference)
+BENCHMARK_TEMPLATE(clickInTheMiddle, transcription::correctRedEye)
     ->Name("RedEye/plain/all_red")
     ->Args({2000, 1500})
     ->Args({400, 300})

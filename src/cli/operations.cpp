@@ -1,13 +1,13 @@
 #include "cli/operations.h"
 
 #include "document/progress.h"
-#include "enhance/auto_balance.h"
-#include "enhance/auto_noise_reduction.h"
-#include "enhance/grey_sepia.h"
-#include "enhance/histogram.h"
-#include "enhance/manual_balance.h"
-#include "enhance/manual_noise_session.h"
-#include "enhance/red_eye_correction.h"
+#include "enhance/balance/auto_balance.h"
+#include "enhance/noise/auto_noise_reduction.h"
+#include "enhance/grey_sepia/grey_sepia.h"
+#include "enhance/histogram/histogram.h"
+#include "enhance/balance/manual_balance.h"
+#include "enhance/noise/manual_noise_session.h"
+#include "enhance/red_eye/red_eye_correction.h"
 #include "geometry/picture_transform.h"
 
 #include <array>

@@ -137,7 +137,7 @@ std::optional<std::size_t> BatchForm::convertSelection() const {
 }
 
 void BatchForm::edited(BatchBox box, std::string_view text) {
-    const bool lengthFits = columnLength(1, static_cast<int>(longestText(box)), text);
+    const bool lengthFits = trimmedLengthWithin(1, static_cast<int>(longestText(box)), text);
     if (isNumberBox(box)) {
         const std::optional<int> value = lengthFits ? sizeValue(text) : std::nullopt;
         if (value) {

@@ -81,7 +81,7 @@ std::optional<int> parseDigits(std::string_view text) {
 /// most two digits after the point, and a value above 0.
 std::optional<double> checkedResolution(std::string_view text) {
     const std::string_view read = readBox(text);
-    if (!columnLength(1, 6, read)) return std::nullopt;
+    if (!trimmedLengthWithin(1, 6, read)) return std::nullopt;
     if (read.find_first_not_of("1234567890.") != std::string_view::npos) return std::nullopt;
     const std::size_t point = read.find('.');
     if (point != std::string_view::npos) {
@@ -96,7 +96,7 @@ std::optional<double> checkedResolution(std::string_view text) {
 /// A number box passes with 1 to 3 characters holding a value from `minimum` to `maximum`.
 std::optional<int> checkedInteger(std::string_view text, int minimum, int maximum) {
     const std::string_view read = readBox(text);
-    if (!columnLength(1, 3, read)) return std::nullopt;
+    if (!trimmedLengthWithin(1, 3, read)) return std::nullopt;
     const std::optional<int> value = parseDigits(withoutSurroundingBlanks(read));
     if (!value || *value < minimum || *value > maximum) return std::nullopt;
     return value;
@@ -150,7 +150,7 @@ void SettingsForm::edited(SettingsBox box, std::string_view text) {
         return;
     }
     if (isSuffixBox(box)) {
-        if (columnLength(0, static_cast<int>(kSuffixLength), readBox(text)) &&
+        if (trimmedLengthWithin(0, static_cast<int>(kSuffixLength), readBox(text)) &&
             fitsInFileName(readBox(text))) {
             suffixOf(m_settings, box) =
                 fitToField(withoutSurroundingBlanks(readBox(text)), kSuffixLength);

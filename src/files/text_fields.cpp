@@ -41,7 +41,7 @@ std::string substring(std::string_view text, int start, int count, int& status) 
     return substringInField(text, start, count, status, kShortFieldLength);
 }
 
-std::string substring10000(std::string_view text, int start, int count, int& status) {
+std::string substringOfLongText(std::string_view text, int start, int count, int& status) {
     return substringInField(text, start, count, status, kLongFieldLength);
 }
 
@@ -71,7 +71,7 @@ std::string replace(std::string_view text, char target, std::string_view replace
     return fitToField(work, resultLength);
 }
 
-bool columnLength(int minimum, int maximum, std::string_view text) {
+bool trimmedLengthWithin(int minimum, int maximum, std::string_view text) {
     const auto length = static_cast<long long>(trimmedLength(text));
     return minimum <= length && length <= maximum;
 }

@@ -12,7 +12,7 @@ namespace orvantix::files {
 
 /// Field length of the results of substring() and left().
 inline constexpr std::size_t kShortFieldLength = 256;
-/// Field length of the results of substring10000() (the batch selection and list texts).
+/// Field length of the results of substringOfLongText() (the batch selection and list texts).
 inline constexpr std::size_t kLongFieldLength = 33000;
 /// Width of the work area of replace(): longer texts are cut to it before replacing.
 inline constexpr std::size_t kReplaceWorkLength = 100;
@@ -36,7 +36,7 @@ std::string fitToField(std::string_view text, std::size_t length);
 std::string substring(std::string_view text, int start, int count, int& status);
 
 /// substring() for long texts, with a 33000-character result field.
-std::string substring10000(std::string_view text, int start, int count, int& status);
+std::string substringOfLongText(std::string_view text, int start, int count, int& status);
 
 /// The first `count` characters of `text` in a 256-character field. A negative count is taken
 /// as 0; a count beyond the trimmed length gives an all-blank field and `status` -1, else 0.
@@ -52,7 +52,7 @@ std::string replace(std::string_view text, char target, std::string_view replace
 
 /// True when minimum <= trimmed length of `text` <= maximum: the length check of the dialogs'
 /// edit boxes.
-bool columnLength(int minimum, int maximum, std::string_view text);
+bool trimmedLengthWithin(int minimum, int maximum, std::string_view text);
 
 /// True when `text` can become part of a file name: no folder separator (it would lead into
 /// another folder) and no control character (a name no one could type again).

@@ -5,7 +5,7 @@
 #include "document/interface_flags.h"
 #include "document/picture_buffers.h"
 #include "document/picture_reader.h"
-#include "enhance/grey_sepia.h"
+#include "enhance/grey_sepia/grey_sepia.h"
 #include "files/batch_engine.h"
 #include "files/configuration.h"
 #include "files/data_folder.h"

@@ -2,8 +2,8 @@
 
 #include "document/image.h"
 #include "document/progress.h"
-#include "enhance/histogram.h"
-#include "enhance/manual_balance_session.h"
+#include "enhance/histogram/histogram.h"
+#include "enhance/balance/manual_balance_session.h"
 #include "files/dialog_values.h"
 #include "geometry/view_geometry.h"
 #include "shell/platform.h"

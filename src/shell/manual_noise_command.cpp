@@ -1,6 +1,6 @@
 #include "shell/application.h"
 
-#include "enhance/manual_noise_session.h"
+#include "enhance/noise/manual_noise_session.h"
 #include "shell/command_ids.h"
 #include "shell/manual_noise_dialog_form.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/progress.h"
-#include "enhance/manual_noise_session.h"
+#include "enhance/noise/manual_noise_session.h"
 #include "shell/platform.h"
 
 #include <functional>

@@ -1,8 +1,8 @@
 #include "shell/application.h"
 
-#include "enhance/auto_balance.h"
-#include "enhance/auto_noise_reduction.h"
-#include "enhance/grey_sepia.h"
+#include "enhance/balance/auto_balance.h"
+#include "enhance/noise/auto_noise_reduction.h"
+#include "enhance/grey_sepia/grey_sepia.h"
 #include "geometry/picture_transform.h"
 #include "shell/command_ids.h"
 #include "shell/wait_cursor.h"

@@ -1,6 +1,6 @@
 #include "shell/application.h"
 
-#include "enhance/red_eye_correction.h"
+#include "enhance/red_eye/red_eye_correction.h"
 #include "geometry/coordinates.h"
 #include "shell/wait_cursor.h"
 

@@ -1,13 +1,13 @@
 // orvantix-cli convert applies each operation as the editor's own code does, in the order given.
 #include "cli_support.h"
 #include "document/picture_reader.h"
-#include "enhance/auto_balance.h"
-#include "enhance/auto_noise_reduction.h"
-#include "enhance/grey_sepia.h"
-#include "enhance/manual_balance.h"
-#include "enhance/manual_noise_reference.h"
-#include "enhance/manual_noise_session.h"
-#include "enhance/red_eye_correction.h"
+#include "enhance/balance/auto_balance.h"
+#include "enhance/noise/auto_noise_reduction.h"
+#include "enhance/grey_sepia/grey_sepia.h"
+#include "enhance/balance/manual_balance.h"
+#include "enhance/transcription/manual_noise_reduction.h"
+#include "enhance/noise/manual_noise_session.h"
+#include "enhance/red_eye/red_eye_correction.h"
 #include "geometry/picture_transform.h"
 
 #include <gtest/gtest.h>
@@ -107,7 +107,7 @@ TEST_F(CliOperations, EachOperationGivesTheBytesOfTheEditorsOwnCode) {
 // the weakest filter, once per position given.
 TEST_F(CliOperations, ManualNoiseAtZeroAppliesTheWeakestFilter) {
     Image expected = m_photo.copy();
-    enhance::ManualNoiseReference reference(expected);
+    enhance::transcription::ManualNoiseReduction reference(expected);
     reference.precompute();
     reference.compute(0);
     ASSERT_FALSE(expected == m_photo);

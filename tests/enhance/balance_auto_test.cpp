@@ -1,7 +1,7 @@
 #include "balance_pictures.h"
-#include "enhance/auto_balance.h"
-#include "enhance/auto_balance_reference.h"
-#include "enhance/cut_levels.h"
+#include "enhance/balance/auto_balance.h"
+#include "enhance/histogram/cut_levels.h"
+#include "enhance/transcription/auto_balance.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ struct Implementation {
 
 const Implementation kImplementations[] = {
     {"fast", &enhance::autoBalance, &enhance::stretchBrightness},
-    {"reference", &reference::autoBalance, &reference::stretchBrightness},
+    {"reference", &transcription::autoBalance, &transcription::stretchBrightness},
 };
 
 struct PixelCase {
@@ -32,12 +32,12 @@ TEST(AutoBalance, StretchMatchesTheWorkedExampleAndItsEdges) {
     // Cut levels 10 and 200 give the stretch factor 1.34210527.
     const PixelCase cases[] = {
         {{100, 50, 30}, {112, 56, 34}},
-        {{250, 240, 10}, {255, 255, 13}},    // clamped channel by channel
-        {{12, 10, 8}, {0, 0, 0}},            // brightness at the dark cut
-        {{5, 3, 1}, {0, 0, 0}},              // below it: a negative factor
+        {{250, 240, 10}, {255, 255, 13}},  // clamped channel by channel
+        {{12, 10, 8}, {0, 0, 0}},          // brightness at the dark cut
+        {{5, 3, 1}, {0, 0, 0}},            // below it: a negative factor
         {{255, 255, 255}, {255, 255, 255}},
-        {{0, 0, 0}, {0, 0, 0}},              // black is never divided by
-        {{0, 0, 31}, {0, 0, 1}},             // s = 31: k = (1 - 30/31) x f
+        {{0, 0, 0}, {0, 0, 0}},   // black is never divided by
+        {{0, 0, 31}, {0, 0, 1}},  // s = 31: k = (1 - 30/31) x f
         {{0, 0, 30}, {0, 0, 0}},
     };
     EXPECT_FLOAT_EQ(stretchFactor({10, 200}), 1.34210527f);

@@ -1,19 +1,19 @@
 // The fast paths (tables per channel sum or value, rows on all cores) against the plain
 // one-pixel-at-a-time transcriptions: same bytes, same cut levels, same progress.
 #include "balance_pictures.h"
-#include "enhance/auto_balance.h"
-#include "enhance/brightness_rows.h"
-#include "enhance/byte_map_rows.h"
-#include "enhance/auto_balance_reference.h"
-#include "enhance/grey_sepia.h"
-#include "enhance/grey_sepia_reference.h"
-#include "enhance/histogram.h"
-#include "enhance/histogram_reference.h"
-#include "enhance/manual_balance.h"
-#include "enhance/manual_balance_reference.h"
-#include "enhance/manual_balance_release.h"
-#include "enhance/saturation_rows.h"
-#include "enhance/tone_rows.h"
+#include "enhance/balance/auto_balance.h"
+#include "enhance/balance/byte_map.h"
+#include "enhance/balance/manual_balance.h"
+#include "enhance/balance/manual_balance_release.h"
+#include "enhance/balance/saturation.h"
+#include "enhance/grey_sepia/grey_sepia.h"
+#include "enhance/grey_sepia/tone.h"
+#include "enhance/histogram/brightness.h"
+#include "enhance/histogram/histogram.h"
+#include "enhance/transcription/auto_balance.h"
+#include "enhance/transcription/grey_sepia.h"
+#include "enhance/transcription/histogram.h"
+#include "enhance/transcription/manual_balance.h"
 
 #include <gtest/gtest.h>
 
@@ -79,9 +79,9 @@ void expectSame(const Image& input, const std::function<void(Image&, ProgressSin
 TEST(FastMatchesReference, AutoBalanceGreyAndSepia) {
     for (const NamedPicture& p : pictures()) {
         SCOPED_TRACE(p.name);
-        expectSame(p.picture, enhance::autoBalance, reference::autoBalance);
-        expectSame(p.picture, enhance::convertToGrey, reference::convertToGrey);
-        expectSame(p.picture, enhance::convertToSepia, reference::convertToSepia);
+        expectSame(p.picture, enhance::autoBalance, transcription::autoBalance);
+        expectSame(p.picture, enhance::convertToGrey, transcription::convertToGrey);
+        expectSame(p.picture, enhance::convertToSepia, transcription::convertToSepia);
     }
 }
 
@@ -89,7 +89,7 @@ TEST(FastMatchesReference, HistogramAnalysis) {
     for (const NamedPicture& p : pictures()) {
         SCOPED_TRACE(p.name);
         const HistogramAnalysis fast = analyseHistogram(p.picture);
-        const HistogramAnalysis plain = reference::analyseHistogram(p.picture);
+        const HistogramAnalysis plain = transcription::analyseHistogram(p.picture);
         EXPECT_EQ(fast.heights, plain.heights);
         EXPECT_EQ(fast.cutLevels, plain.cutLevels);
     }
@@ -128,7 +128,7 @@ TEST(FastMatchesReference, RebalanceOverTheSliderRanges) {
             };
             const auto plain = [&s](Image& picture, ProgressSink& progress) {
                 Image working;
-                reference::rebalance(picture, working, s, progress);
+                transcription::rebalance(picture, working, s, progress);
                 picture = std::move(working);
             };
             expectSame(p.picture, fast, plain);
@@ -152,7 +152,7 @@ TEST(FastMatchesReference, ReleaseRebuildsAndAnalysesInOneWalk) {
             });
             const Outcome plain = run(p.picture, [&s](Image& picture, ProgressSink& progress) {
                 Image working;
-                reference::rebalance(picture, working, s, progress);
+                transcription::rebalance(picture, working, s, progress);
                 picture = std::move(working);
             });
             EXPECT_TRUE(fast.picture == plain.picture);
@@ -160,7 +160,7 @@ TEST(FastMatchesReference, ReleaseRebuildsAndAnalysesInOneWalk) {
             EXPECT_EQ(fast.step, plain.step);
             EXPECT_EQ(fast.opened, 1);
             EXPECT_EQ(fast.closed, 1);
-            const HistogramAnalysis expected = reference::analyseHistogram(plain.picture);
+            const HistogramAnalysis expected = transcription::analyseHistogram(plain.picture);
             EXPECT_EQ(analysis.heights, expected.heights);
             EXPECT_EQ(analysis.cutLevels, expected.cutLevels);
         }
@@ -171,13 +171,18 @@ TEST(FastMatchesReference, StretchOfEachDistributionWithFoundAndDraggedCuts) {
     for (const NamedPicture& p : pictures()) {
         const HistogramAnalysis analysis = analyseHistogram(p.picture);
         for (Distribution d : {Distribution::Brightness, Distribution::Red, Distribution::Green, Distribution::Blue}) {
-            for (const CutLevels cuts : {analysis.cutLevelsOf(d), CutLevels{1, 256}, CutLevels{40, 51}, CutLevels{0, 255}}) {
+            for (const CutLevels cuts :
+                 {analysis.cutLevelsOf(d), CutLevels{1, 256}, CutLevels{40, 51}, CutLevels{0, 255}}) {
                 SCOPED_TRACE(p.name + " distribution " + std::to_string(static_cast<int>(d)) + " cuts " +
                              std::to_string(cuts.dark) + ".." + std::to_string(cuts.bright));
                 expectSame(
                     p.picture,
-                    [&](Image& picture, ProgressSink& progress) { enhance::stretchDistribution(picture, d, cuts, progress); },
-                    [&](Image& picture, ProgressSink& progress) { reference::stretchDistribution(picture, d, cuts, progress); });
+                    [&](Image& picture, ProgressSink& progress) {
+                        enhance::stretchDistribution(picture, d, cuts, progress);
+                    },
+                    [&](Image& picture, ProgressSink& progress) {
+                        transcription::stretchDistribution(picture, d, cuts, progress);
+                    });
             }
         }
     }
@@ -185,20 +190,21 @@ TEST(FastMatchesReference, StretchOfEachDistributionWithFoundAndDraggedCuts) {
 
 // Each vector path is its own test case, skipped (and reported as skipped) where this processor
 // does not run it.
-template <typename Path, bool (*runsPath)(Path)>
-class PathTest : public ::testing::TestWithParam<Path> {
+class PathTest : public ::testing::TestWithParam<VectorPath> {
 protected:
     void SetUp() override {
-        if (!runsPath(this->GetParam())) GTEST_SKIP() << "this processor does not run the path";
+        if (!runsVectorPath(GetParam())) GTEST_SKIP() << "this processor does not run the path";
     }
 };
-using SaturationPaths = PathTest<SaturationPath, runsSaturationPath>;
-using TonePaths = PathTest<TonePath, runsTonePath>;
-using BrightnessPaths = PathTest<BrightnessPath, runsBrightnessPath>;
-using ByteMapPaths = PathTest<ByteMapPath, runsByteMapPath>;
+using SaturationPaths = PathTest;
+using TonePaths = PathTest;
+using BrightnessPaths = PathTest;
+using ByteMapPaths = PathTest;
+
+std::string pathName(const ::testing::TestParamInfo<VectorPath>& info) { return vectorPathName(info.param); }
 
 TEST_P(SaturationPaths, VectorSaturationRowsMatchScalarOnes) {
-    const SaturationPath path = GetParam();
+    const VectorPath path = GetParam();
     // Without a gain curve (the AVX-512 path's look-up-free branch), with gains up to 5.4, and
     // with gains up to 80 (beyond the AVX-512 path's quick end of the search, which then leaves
     // the rows to the AVX2 path), saturation factors across 0..2 with every brightness offset
@@ -229,7 +235,7 @@ TEST_P(SaturationPaths, VectorSaturationRowsMatchScalarOnes) {
                                  " pixels " + std::to_string(pixels));
                     Image scalar = Image::allocate(1003, 1);
                     std::fill(scalar.data(), scalar.data() + scalar.byteCount(), std::uint8_t{7});
-                    saturateRowOn(SaturationPath::Scalar, source.data(), scalar.data(), pixels, curves, offset);
+                    saturateRowOn(VectorPath::Generic, source.data(), scalar.data(), pixels, curves, offset);
                     DistributionCounts expected{};
                     for (std::size_t p = 0; p < pixels; ++p) {
                         const std::uint8_t* q = scalar.data() + 3 * p;
@@ -251,21 +257,22 @@ TEST_P(SaturationPaths, VectorSaturationRowsMatchScalarOnes) {
 }
 
 TEST_P(TonePaths, EveryTonePathGivesTheDefinedBytesForEveryChannelSum) {
-    const TonePath path = GetParam();
+    const VectorPath path = GetParam();
     // Pixel s has channel sum s, for every sum 0..765, followed by random pixels; 800 pixels
     // leave a tail that is not a whole vector step.
     Image row = testing::randomBalancePicture(800, 1, 12);
     for (int s = 0; s < 766; ++s)
-        testing::put(row, s, 0,
-                     {static_cast<std::uint8_t>(std::min(s, 255)), static_cast<std::uint8_t>(std::clamp(s - 255, 0, 255)),
-                      static_cast<std::uint8_t>(std::max(s - 510, 0))});
+        testing::put(
+            row, s, 0,
+            {static_cast<std::uint8_t>(std::min(s, 255)), static_cast<std::uint8_t>(std::clamp(s - 255, 0, 255)),
+             static_cast<std::uint8_t>(std::max(s - 510, 0))});
     for (const ToneEffect effect : {ToneEffect::Grey, ToneEffect::Sepia}) {
         Image expected = row.copy();
         NullProgress progress;
         if (effect == ToneEffect::Grey)
-            reference::convertToGrey(expected, progress);
+            transcription::convertToGrey(expected, progress);
         else
-            reference::convertToSepia(expected, progress);
+            transcription::convertToSepia(expected, progress);
         SCOPED_TRACE(effect == ToneEffect::Grey ? "grey" : "sepia");
         Image toned = row.copy();
         toneRowOn(path, effect, toned.data(), 800);
@@ -274,14 +281,15 @@ TEST_P(TonePaths, EveryTonePathGivesTheDefinedBytesForEveryChannelSum) {
 }
 
 TEST_P(BrightnessPaths, EveryBrightnessPathGivesTheRoundedMeanOfEveryChannelSum) {
-    const BrightnessPath path = GetParam();
+    const VectorPath path = GetParam();
     // Pixel s has channel sum s, for every sum 0..765, then random pixels; every start and
     // length around the 32-pixel step.
     Image row = testing::randomBalancePicture(900, 1, 13);
     for (int s = 0; s < 766; ++s)
-        testing::put(row, s, 0,
-                     {static_cast<std::uint8_t>(std::min(s, 255)), static_cast<std::uint8_t>(std::clamp(s - 255, 0, 255)),
-                      static_cast<std::uint8_t>(std::max(s - 510, 0))});
+        testing::put(
+            row, s, 0,
+            {static_cast<std::uint8_t>(std::min(s, 255)), static_cast<std::uint8_t>(std::clamp(s - 255, 0, 255)),
+             static_cast<std::uint8_t>(std::max(s - 510, 0))});
     std::vector<std::uint8_t> expected(900);
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const std::uint8_t* p = row.data() + 3 * i;
@@ -313,7 +321,7 @@ TEST(FastMatchesReference, BrightnessCountsArePixelByPixelCounts) {
 }
 
 TEST_P(ByteMapPaths, EveryByteMapPathMapsExactlyTheBytesAsked) {
-    const ByteMapPath path = GetParam();
+    const VectorPath path = GetParam();
     // Lengths around the 64-byte step and rows whose channel bytes cross block edges.
     std::mt19937 random(23);
     ByteMap map{};
@@ -338,23 +346,10 @@ TEST_P(ByteMapPaths, EveryByteMapPathMapsExactlyTheBytesAsked) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(FastMatchesReference, SaturationPaths,
-                         ::testing::Values(SaturationPath::Scalar, SaturationPath::Avx2, SaturationPath::Avx512),
-                         [](const auto& info) {
-                             switch (info.param) {
-                                 case SaturationPath::Scalar: return "Scalar";
-                                 case SaturationPath::Avx2: return "Avx2";
-                                 case SaturationPath::Avx512: return "Avx512";
-                             }
-                             return "Unknown";
-                         });
-INSTANTIATE_TEST_SUITE_P(FastMatchesReference, TonePaths, ::testing::Values(TonePath::Table, TonePath::Avx512),
-                         [](const auto& info) { return info.param == TonePath::Table ? "Table" : "Avx512"; });
-INSTANTIATE_TEST_SUITE_P(FastMatchesReference, BrightnessPaths,
-                         ::testing::Values(BrightnessPath::Table, BrightnessPath::Avx512),
-                         [](const auto& info) { return info.param == BrightnessPath::Table ? "Table" : "Avx512"; });
-INSTANTIATE_TEST_SUITE_P(FastMatchesReference, ByteMapPaths, ::testing::Values(ByteMapPath::Scalar, ByteMapPath::Avx512),
-                         [](const auto& info) { return info.param == ByteMapPath::Scalar ? "Scalar" : "Avx512"; });
+INSTANTIATE_TEST_SUITE_P(FastMatchesReference, SaturationPaths, ::testing::ValuesIn(kSaturationPaths), pathName);
+INSTANTIATE_TEST_SUITE_P(FastMatchesReference, TonePaths, ::testing::ValuesIn(kTonePaths), pathName);
+INSTANTIATE_TEST_SUITE_P(FastMatchesReference, BrightnessPaths, ::testing::ValuesIn(kBrightnessPaths), pathName);
+INSTANTIATE_TEST_SUITE_P(FastMatchesReference, ByteMapPaths, ::testing::ValuesIn(kByteMapPaths), pathName);
 
 }  // namespace
 }  // namespace orvantix::enhance

@@ -1,6 +1,6 @@
 #include "balance_pictures.h"
-#include "enhance/manual_balance.h"
-#include "enhance/manual_balance_reference.h"
+#include "enhance/balance/manual_balance.h"
+#include "enhance/transcription/manual_balance.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ struct Implementation {
 
 const Implementation kImplementations[] = {
     {"fast", &enhance::rebalance, &enhance::stretchDistribution},
-    {"reference", &reference::rebalance, &reference::stretchDistribution},
+    {"reference", &transcription::rebalance, &transcription::stretchDistribution},
 };
 
 TEST(ManualBalance, SlidersBecomeParametersRoundedHalfAwayFromZero) {
@@ -28,10 +28,8 @@ TEST(ManualBalance, SlidersBecomeParametersRoundedHalfAwayFromZero) {
         BalanceParameters expected;
     };
     const Case cases[] = {
-        {{10, 0, 25, 1}, {30, 64, 1.0f, 1}},
-        {{-50, -50, -25, 100}, {-150, -64, 0.0f, 50}},
-        {{50, 50, 50, 3}, {150, 127, 2.0f, 2}},
-        {{-1, 25, -1, 99}, {-3, -3, 1.5f, 50}},
+        {{10, 0, 25, 1}, {30, 64, 1.0f, 1}},    {{-50, -50, -25, 100}, {-150, -64, 0.0f, 50}},
+        {{50, 50, 50, 3}, {150, 127, 2.0f, 2}}, {{-1, 25, -1, 99}, {-3, -3, 1.5f, 50}},
         {{0, -49, 1, 0}, {0, 3, 0.02f, 0}},
     };
     for (const Case& c : cases) {

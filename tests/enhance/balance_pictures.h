@@ -1,8 +1,8 @@
 #pragma once
 
 #include "document/image.h"
-#include "support/ppm_file.h"
 #include "document/progress.h"
+#include "support/ppm_file.h"
 
 #include <algorithm>
 #include <array>
@@ -56,7 +56,9 @@ inline Image randomBalancePicture(std::int32_t width, std::int32_t height, unsig
 }
 
 /// The real photograph the fast paths are checked on.
-inline Image elephants192x108() { return orvantix::test::readPpm(std::string(ORVANTIX_TEST_DATA) + "/enhance/balance-elephants-192x108.ppm"); }
+inline Image elephants192x108() {
+    return orvantix::test::readPpm(std::string(ORVANTIX_TEST_DATA) + "/enhance/balance-elephants-192x108.ppm");
+}
 
 /// Counts advances like ProgressCounter and remembers every thread that advanced it and how
 /// often it was opened and closed.

@@ -1,8 +1,8 @@
 // The AVX-512 saturation step's rounding and division against the scalar arithmetic they stand
 // in for, over every input the step can meet and the awkward doubles around halves.
-#include "enhance/manual_balance_lanes.h"
-#include "enhance/round_half_away.h"
-#include "enhance/saturation_rows.h"
+#include "enhance/balance/saturation.h"
+#include "enhance/balance/saturation_lanes_avx512.h"
+#include "enhance/common/round_half_away.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +14,18 @@
 namespace orvantix::enhance {
 namespace {
 
-ORVANTIX_BALANCE_AVX512 void thirdsOf(const double* d, double* third) {
+[[ORVANTIX_TARGET_AVX512_VBMI]] void thirdsOf(const double* d, double* third) {
     _mm512_storeu_pd(third, thirdOfLanes8(_mm512_loadu_pd(d)));
 }
 
-ORVANTIX_BALANCE_AVX512 void roundedHalfAway(const double* x, double* rounded) {
+[[ORVANTIX_TARGET_AVX512_VBMI]] void roundedHalfAway(const double* x, double* rounded) {
     _mm512_storeu_pd(rounded, roundHalfAwayLanes8(_mm512_loadu_pd(x)));
 }
 
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 TEST(BalanceSaturationLanes, ThirdsEqualTheDivisionForEveryIntegerInRange) {
-    if (!runsSaturationPath(SaturationPath::Avx512)) GTEST_SKIP() << "no AVX-512 path on this processor";
+    if (!runsVectorPath(VectorPath::Avx512Vbmi)) GTEST_SKIP() << "no AVX-512 path on this processor";
     double d[8];
     double third[8];
     for (std::int64_t first = -kExactThirdsLimit; first <= kExactThirdsLimit; first += 8) {
@@ -37,11 +37,12 @@ TEST(BalanceSaturationLanes, ThirdsEqualTheDivisionForEveryIntegerInRange) {
 }
 
 TEST(BalanceSaturationLanes, RoundingHalfAwayMatchesTheScalarRounding) {
-    if (!runsSaturationPath(SaturationPath::Avx512)) GTEST_SKIP() << "no AVX-512 path on this processor";
+    if (!runsVectorPath(VectorPath::Avx512Vbmi)) GTEST_SKIP() << "no AVX-512 path on this processor";
     // Every integer and half up to 5000 either side with its neighbouring doubles, the doubles
     // next to +-0.5 and zero, large values, and random channel-like sums.
-    std::vector<double> values = {0.0, -0.0, kJustBelowHalf, -kJustBelowHalf, 0x1p-1074, -0x1p-1074, 0x1p52 + 1,
-                                  -(0x1p52 + 1), 0x1p53 - 1, 4503599627370495.5, -4503599627370495.5};
+    std::vector<double> values = {
+        0.0,        -0.0,          kJustBelowHalf, -kJustBelowHalf,    0x1p-1074,          -0x1p-1074,
+        0x1p52 + 1, -(0x1p52 + 1), 0x1p53 - 1,     4503599627370495.5, -4503599627370495.5};
     for (int k = -5000; k <= 5000; ++k)
         for (const double centre : {static_cast<double>(k), k + 0.5}) {
             values.push_back(centre);

@@ -1,6 +1,6 @@
 #include "balance_pictures.h"
-#include "enhance/manual_balance.h"
-#include "enhance/manual_balance_session.h"
+#include "enhance/balance/manual_balance.h"
+#include "enhance/balance/manual_balance_session.h"
 
 #include <gtest/gtest.h>
 
@@ -118,11 +118,9 @@ TEST_F(ManualBalanceSessionTest, CutDragKeepsItsDistanceAndItsRange) {
         CutLevels after;
     };
     const Step darkDrag[] = {
-        {89, true, {89, 100}},
-        {90, false, {89, 100}},   // 90 + 10 is not below 100
-        {0, false, {89, 100}},    // outside the plot
-        {1, true, {1, 100}},
-        {5, true, {5, 100}},
+        {89, true, {89, 100}}, {90, false, {89, 100}},  // 90 + 10 is not below 100
+        {0, false, {89, 100}},                          // outside the plot
+        {1, true, {1, 100}},   {5, true, {5, 100}},
     };
     ASSERT_TRUE(session.pressPlot(20));
     for (const Step& step : darkDrag) {
@@ -135,7 +133,7 @@ TEST_F(ManualBalanceSessionTest, CutDragKeepsItsDistanceAndItsRange) {
     EXPECT_EQ(session.analysis().cutLevelsOf(Distribution::Red), (CutLevels{7, 100}));
 
     const Step brightDrag[] = {
-        {17, false, {7, 100}},   // 17 - 10 is not above 7
+        {17, false, {7, 100}},  // 17 - 10 is not above 7
         {18, true, {7, 18}},
         {257, false, {7, 18}},
         {256, true, {7, 256}},

@@ -1,6 +1,6 @@
+#include "enhance/grey_sepia/grey_sepia.h"
 #include "balance_pictures.h"
-#include "enhance/grey_sepia.h"
-#include "enhance/grey_sepia_reference.h"
+#include "enhance/transcription/grey_sepia.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ struct Implementation {
 
 const Implementation kImplementations[] = {
     {"fast", &enhance::convertToGrey, &enhance::convertToSepia},
-    {"reference", &reference::convertToGrey, &reference::convertToSepia},
+    {"reference", &transcription::convertToGrey, &transcription::convertToSepia},
 };
 
 struct ToneCase {
@@ -32,14 +32,14 @@ TEST(GreySepia, ExamplesRoundGreyAndTruncateSepia) {
         {{10, 10, 10}, {10, 10, 10}, {46, 12, 0}},
         {{255, 255, 255}, {255, 255, 255}, {255, 255, 217}},
         {{0, 0, 0}, {0, 0, 0}, {36, 2, 0}},
-        {{2, 0, 0}, {1, 1, 1}, {36, 2, 0}},         // s = 2: 0.67 rounds up, m + 2 = 2.67 truncates
-        {{1, 0, 0}, {0, 0, 0}, {36, 2, 0}},         // s = 1: 0.33 rounds down
-        {{0, 0, 116}, {39, 39, 39}, {74, 40, 0}},   // m = 38.67: blue still 0
-        {{0, 0, 117}, {39, 39, 39}, {75, 41, 1}},   // m = 39: first blue above 0
+        {{2, 0, 0}, {1, 1, 1}, {36, 2, 0}},                   // s = 2: 0.67 rounds up, m + 2 = 2.67 truncates
+        {{1, 0, 0}, {0, 0, 0}, {36, 2, 0}},                   // s = 1: 0.33 rounds down
+        {{0, 0, 116}, {39, 39, 39}, {74, 40, 0}},             // m = 38.67: blue still 0
+        {{0, 0, 117}, {39, 39, 39}, {75, 41, 1}},             // m = 39: first blue above 0
         {{255, 255, 146}, {219, 219, 219}, {254, 220, 180}},  // m = 218.67
         {{255, 255, 147}, {219, 219, 219}, {255, 221, 181}},  // m = 219: red saturates
         {{100, 100, 101}, {100, 100, 100}, {136, 102, 62}},
-        {{100, 101, 101}, {101, 101, 101}, {136, 102, 62}},   // 100.67 rounds up; sepia truncates
+        {{100, 101, 101}, {101, 101, 101}, {136, 102, 62}},  // 100.67 rounds up; sepia truncates
     };
     for (const Implementation& implementation : kImplementations) {
         SCOPED_TRACE(implementation.name);

@@ -1,7 +1,7 @@
 #include "balance_pictures.h"
-#include "enhance/histogram.h"
-#include "enhance/histogram_reference.h"
-#include "enhance/manual_balance_release.h"
+#include "enhance/balance/manual_balance_release.h"
+#include "enhance/histogram/histogram.h"
+#include "enhance/transcription/histogram.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ struct Implementation {
 
 const Implementation kImplementations[] = {
     {"fast", &enhance::analyseHistogram},
-    {"reference", &reference::analyseHistogram},
+    {"reference", &transcription::analyseHistogram},
 };
 
 constexpr Distribution kAll[] = {Distribution::Brightness, Distribution::Red, Distribution::Green, Distribution::Blue};
@@ -30,7 +30,8 @@ TEST(HistogramAnalysis, SingleColourPictureHasOneFullValueAndEqualCuts) {
         for (Distribution d : kAll) {
             SCOPED_TRACE(static_cast<int>(d));
             const int v = value[static_cast<int>(d)];
-            for (int i = 0; i < 256; ++i) EXPECT_EQ(analysis.heightsOf(d)[static_cast<std::size_t>(i)], i == v ? 127 : 0);
+            for (int i = 0; i < 256; ++i)
+                EXPECT_EQ(analysis.heightsOf(d)[static_cast<std::size_t>(i)], i == v ? 127 : 0);
             EXPECT_EQ(analysis.cutLevelsOf(d), (CutLevels{v, v}));
         }
     }
@@ -91,7 +92,8 @@ TEST(HistogramAnalysis, EmptyPictureHasNoHeightsAndNoCuts) {
     // Directly, and as a slider release on an empty base, which empties the working picture.
     Image working = testing::filled(3, 2, {1, 2, 3});
     NullProgress progress;
-    const HistogramAnalysis released = rebalanceAndAnalyse(Image{}, DistributionCounts{}, working, {0, 30, 0, 0}, progress);
+    const HistogramAnalysis released =
+        rebalanceAndAnalyse(Image{}, DistributionCounts{}, working, {0, 30, 0, 0}, progress);
     EXPECT_TRUE(working.empty());
     for (const HistogramAnalysis& analysis : {analyseHistogram(Image{}), released}) {
         for (Distribution d : kAll) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "enhance/manual_noise_reference.h"
-#include "enhance/manual_noise_session.h"
+#include "enhance/noise/manual_noise_session.h"
+#include "enhance/transcription/manual_noise_reduction.h"
 #include "noise_test_pictures.h"
 
 namespace orvantix::enhance {
@@ -160,7 +160,7 @@ TEST(ManualNoiseReduction, SessionMatchesThePlainDefinitionByteForByte) {
         SCOPED_TRACE(row.name);
         Image fast = row.picture.copy();
         ManualNoiseSession session(fast);
-        ManualNoiseReference reference(row.picture);
+        transcription::ManualNoiseReduction reference(row.picture);
         NullProgress progress;
         session.precompute(progress);
         reference.precompute();

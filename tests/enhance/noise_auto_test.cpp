@@ -5,10 +5,9 @@
 #include <random>
 #include <vector>
 
-#include "enhance/auto_noise_pair.h"
-#include "enhance/auto_noise_reduction.h"
-#include "enhance/auto_noise_reference.h"
-#include "enhance/auto_noise_span.h"
+#include "enhance/noise/auto_noise_pair.h"
+#include "enhance/noise/auto_noise_reduction.h"
+#include "enhance/transcription/auto_noise_reduction.h"
 #include "noise_test_pictures.h"
 
 namespace orvantix::enhance {
@@ -96,7 +95,7 @@ void expectTheDefinitionsBytes(const std::function<void(Image&, ProgressSink&)>&
         Image reference = row.picture.copy();
         Image filtered = row.picture.copy();
         NullProgress progress;
-        autoNoiseReductionReference(reference, progress);
+        transcription::autoNoiseReduction(reference, progress);
         filter(filtered, progress);
         EXPECT_EQ(filtered, reference);
     }
@@ -110,34 +109,36 @@ TEST(AutoNoiseReduction, FastPathMatchesThePlainDefinitionByteForByte) {
         ProgressCounter referenceProgress;
         autoNoiseReduction(fast, fastProgress);
         const Image original = row.picture.copy();
-        autoNoiseReductionReference(row.picture, referenceProgress);
+        transcription::autoNoiseReduction(row.picture, referenceProgress);
         EXPECT_EQ(fast, row.picture);
         EXPECT_EQ(fastProgress.advances(), referenceProgress.advances());
         EXPECT_EQ(fastProgress.advances(), row.picture.height() - 1);
-        Image withBaselineLoop = original.copy();
+        Image withGenericLoop = original.copy();
         NullProgress progress;
-        auto_noise::autoNoiseReductionWith(withBaselineLoop, progress, auto_noise::filterSpanBaseline);
-        EXPECT_EQ(withBaselineLoop, row.picture);
+        autoNoiseReductionOn(VectorPath::Generic, withGenericLoop, progress);
+        EXPECT_EQ(withGenericLoop, row.picture);
     }
 }
 
 TEST(AutoNoiseReduction, Avx2SpanLoopMatchesThePlainDefinitionByteForByte) {
-    if (!auto_noise::hasAvx2Span()) GTEST_SKIP() << "no AVX2 on this processor: the AVX2 span loop is not checked";
-    expectTheDefinitionsBytes([](Image& picture, ProgressSink& progress) {
-        auto_noise::autoNoiseReductionWith(picture, progress, auto_noise::filterSpanAvx2);
-    });
+    if (!runsVectorPath(VectorPath::Avx2))
+        GTEST_SKIP() << "no AVX2 on this processor: the AVX2 span loop is not checked";
+    expectTheDefinitionsBytes(
+        [](Image& picture, ProgressSink& progress) { autoNoiseReductionOn(VectorPath::Avx2, picture, progress); });
 }
 
 TEST(AutoNoiseReduction, Avx512RowPairsMatchThePlainDefinitionByteForByte) {
-    if (!auto_noise::hasAvx512Pairs()) GTEST_SKIP() << "no AVX-512 on this processor: the row pairs are not checked";
-    expectTheDefinitionsBytes(auto_noise::autoNoiseReductionInRowPairs);
+    if (!runsVectorPath(VectorPath::Avx512))
+        GTEST_SKIP() << "no AVX-512 on this processor: the row pairs are not checked";
+    expectTheDefinitionsBytes(
+        [](Image& picture, ProgressSink& progress) { autoNoiseReductionOn(VectorPath::Avx512, picture, progress); });
 }
 
 // The pair kernel's range weights skip the division unless the estimate lies too close to a
 // point halfway between two floats. Divisors whose reciprocals sit right at such points force
 // the division; random ones take the estimate.
 TEST(AutoNoiseReduction, RangeWeightsWithoutDivisionRoundLikeTheDivision) {
-    if (!auto_noise::hasAvx512Pairs()) GTEST_SKIP() << "no AVX-512";
+    if (!runsVectorPath(VectorPath::Avx512)) GTEST_SKIP() << "no AVX-512";
     std::vector<double> divisors;
     std::mt19937 random(11);
     std::uniform_real_distribution<double> anywhere(1.0, 1504.0);

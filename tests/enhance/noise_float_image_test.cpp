@@ -3,16 +3,17 @@
 #include <cmath>
 #include <cstring>
 
-#include "enhance/float_image.h"
-#include "enhance/nearest_level.h"
+#include "enhance/common/float_image.h"
+#include "enhance/common/nearest_level.h"
 #include "noise_test_pictures.h"
 
 namespace orvantix::enhance {
 namespace {
 
 TEST(NearestLevel, AgreesWithRoundingHalvesAwayFromZero) {
-    const double cases[] = {0.0, 0.49999999999999994, 0.5, 1.4999999999999998, 1.5, 2.5, 127.5, 127.49999999999999,
-                            254.49999999999997, 254.5, 254.99999999999997, 255.0};
+    const double cases[] = {
+        0.0,   0.49999999999999994, 0.5,  1.4999999999999998, 1.5, 2.5, 127.5, 127.49999999999999, 254.49999999999997,
+        254.5, 254.99999999999997,  255.0};
     for (const double value : cases) {
         SCOPED_TRACE(value);
         EXPECT_EQ(nearestLevel(value), std::lround(value));

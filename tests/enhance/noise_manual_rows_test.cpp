@@ -4,9 +4,9 @@
 #include <random>
 #include <vector>
 
-#include "enhance/manual_noise_rows.h"
-#include "enhance/manual_noise_rows_avx2.h"
-#include "enhance/noise_constants.h"
+#include "enhance/noise/manual_noise_filter.h"
+#include "enhance/noise/noise_constants.h"
+#include "enhance/noise/stretch_to_bytes.h"
 #include "noise_test_pictures.h"
 
 namespace orvantix::enhance::manual_noise {
@@ -16,8 +16,8 @@ namespace {
 // so that every tail length occurs.
 constexpr std::size_t kCounts[] = {0, 1, 3, 4, 5, 15, 16, 17, 31, 33, 64, 67};
 
-TEST(ManualNoiseRows, Avx2FilterMatchesTheBaselineBitForBit) {
-    if (!hasAvx2Rows()) GTEST_SKIP() << "no AVX2 on this processor";
+TEST(ManualNoiseRows, Avx2FilterMatchesTheGenericOneBitForBit) {
+    if (!runsVectorPath(VectorPath::Avx2)) GTEST_SKIP() << "no AVX2 on this processor";
     std::mt19937 random(21);
     std::uniform_real_distribution<float> weight(0.0f, 8.0f);
     std::uniform_real_distribution<float> value(0.0f, 180.0f);
@@ -32,20 +32,20 @@ TEST(ManualNoiseRows, Avx2FilterMatchesTheBaselineBitForBit) {
                 planes[plane * count + i] = plane % 2 == 0 ? weight(random) : value(random);
         std::vector<std::uint8_t> levels(count + 4);
         for (std::uint8_t& byte : levels) byte = static_cast<std::uint8_t>(level(random));
-        std::vector<float> baseline(count + 1, -1.0f), avx2(count + 1, -1.0f);
-        ValueRange baselineRange{5.0f, 6.0f}, avx2Range{5.0f, 6.0f};
-        filterFromRingSumsBaseline(planes.data(), count, levels.data(), centres, count, ringWeights, baseline.data(),
-                                   baselineRange);
-        filterFromRingSumsAvx2(planes.data(), count, levels.data(), centres, count, ringWeights, avx2.data(),
-                               avx2Range);
-        EXPECT_EQ(avx2, baseline);
-        EXPECT_EQ(avx2Range.smallest, baselineRange.smallest);
-        EXPECT_EQ(avx2Range.largest, baselineRange.largest);
+        std::vector<float> generic(count + 1, -1.0f), avx2(count + 1, -1.0f);
+        ValueRange genericRange{5.0f, 6.0f}, avx2Range{5.0f, 6.0f};
+        filterFromRingSumsOn(VectorPath::Generic, planes.data(), count, levels.data(), centres, count, ringWeights,
+                             generic.data(), genericRange);
+        filterFromRingSumsOn(VectorPath::Avx2, planes.data(), count, levels.data(), centres, count, ringWeights,
+                             avx2.data(), avx2Range);
+        EXPECT_EQ(avx2, generic);
+        EXPECT_EQ(avx2Range.smallest, genericRange.smallest);
+        EXPECT_EQ(avx2Range.largest, genericRange.largest);
     }
 }
 
-TEST(ManualNoiseRows, Avx2StretchMatchesTheBaselineByteForByte) {
-    if (!hasAvx2Rows()) GTEST_SKIP() << "no AVX2 on this processor";
+TEST(ManualNoiseRows, Avx2StretchMatchesTheGenericOneByteForByte) {
+    if (!runsVectorPath(VectorPath::Avx2)) GTEST_SKIP() << "no AVX2 on this processor";
     std::mt19937 random(22);
     // The range is narrower than the values, so that both limits clip, and every whole and half
     // level of the stretch occurs exactly.
@@ -58,41 +58,52 @@ TEST(ManualNoiseRows, Avx2StretchMatchesTheBaselineByteForByte) {
     for (const std::size_t count : kCounts) {
         SCOPED_TRACE(count);
         for (const std::size_t start : {std::size_t{0}, std::size_t{7}}) {
-            std::vector<std::uint8_t> baseline(count, 7), avx2(count, 7);
-            stretchOnlyToBytesBaseline(values.data() + start, baseline.data(), count, low, span);
-            stretchOnlyToBytesAvx2(values.data() + start, avx2.data(), count, low, span);
-            EXPECT_EQ(avx2, baseline);
+            std::vector<std::uint8_t> generic(count, 7), avx2(count, 7);
+            noise::stretchOnlyToBytesOn(VectorPath::Generic, values.data() + start, generic.data(), count, low, span);
+            noise::stretchOnlyToBytesOn(VectorPath::Avx2, values.data() + start, avx2.data(), count, low, span);
+            EXPECT_EQ(avx2, generic);
         }
     }
-    std::vector<std::uint8_t> baseline(values.size()), avx2(values.size());
-    stretchOnlyToBytesBaseline(values.data(), baseline.data(), values.size(), low, span);
-    stretchOnlyToBytesAvx2(values.data(), avx2.data(), values.size(), low, span);
-    EXPECT_EQ(avx2, baseline);
+    std::vector<std::uint8_t> generic(values.size()), avx2(values.size());
+    noise::stretchOnlyToBytesOn(VectorPath::Generic, values.data(), generic.data(), values.size(), low, span);
+    noise::stretchOnlyToBytesOn(VectorPath::Avx2, values.data(), avx2.data(), values.size(), low, span);
+    EXPECT_EQ(avx2, generic);
     EXPECT_EQ(avx2.front(), 0);
     EXPECT_EQ(avx2[550], 255);
+    // The stretch that keeps its values: the AVX2 build of the generic loop.
+    std::vector<float> genericValues = values, avx2Values = values;
+    noise::stretchToBytesOn(VectorPath::Generic, genericValues.data(), generic.data(), values.size(), low, span);
+    noise::stretchToBytesOn(VectorPath::Avx2, avx2Values.data(), avx2.data(), values.size(), low, span);
+    EXPECT_EQ(avx2, generic);
+    EXPECT_EQ(avx2Values, genericValues);
 }
 
 // The eight-lane ring sums add their terms in another order than the definition; the sums are
-// exact, so the stored planes must not differ in a single bit. Widths give every length of the
-// last, short group of eight values; the last row reaches the end of the picture's memory.
-TEST(ManualNoiseRows, Avx512RingSumsMatchTheDefinitionOrderBitForBit) {
-    if (!hasAvx512RingSums()) GTEST_SKIP() << "no AVX-512 on this processor";
+// exact, so the stored planes must not differ in a single bit. The AVX2 build of the generic
+// loop must not either. Widths give every length of the last, short group of eight values; the
+// last row reaches the end of the picture's memory.
+TEST(ManualNoiseRows, VectorRingSumsMatchTheDefinitionOrderBitForBit) {
     const kernel::LevelPairTable table = kernel::levelPairTable(kManualRangeScale);
     const kernel::PackedLevelPairs pairs = kernel::packLevelPairs(table);
-    for (std::int32_t width = 7; width <= 17; ++width) {
-        SCOPED_TRACE(width);
-        const Image picture = testing::randomNoisePicture(width, 9, static_cast<std::uint32_t>(width));
-        const std::int32_t firstColumn = kFilterRadius;
-        const std::int32_t endColumn = width - kFilterRadius;
-        const std::size_t planeValues = 3 * static_cast<std::size_t>(endColumn - firstColumn);
-        for (std::int32_t y = kFilterRadius; y < picture.height() - kFilterRadius; ++y) {
-            std::vector<float> inOrder(6 * planeValues + 8, -1.0f);
-            std::vector<float> eightAtATime(6 * planeValues + 8, -1.0f);
-            const auto rowBytes = static_cast<std::ptrdiff_t>(picture.rowBytes());
-            ringSumsOfRow(picture.row(y), rowBytes, table, firstColumn, endColumn, inOrder.data(), planeValues);
-            ringSumsOfRowAvx512(picture.row(y), rowBytes, pairs, firstColumn, endColumn, eightAtATime.data(),
+    for (const VectorPath path : kRingSumsPaths) {
+        if (path == VectorPath::Generic || !runsVectorPath(path)) continue;
+        SCOPED_TRACE(vectorPathName(path));
+        for (std::int32_t width = 7; width <= 17; ++width) {
+            SCOPED_TRACE(width);
+            const Image picture = testing::randomNoisePicture(width, 9, static_cast<std::uint32_t>(width));
+            const std::int32_t firstColumn = kFilterRadius;
+            const std::int32_t endColumn = width - kFilterRadius;
+            const std::size_t planeValues = 3 * static_cast<std::size_t>(endColumn - firstColumn);
+            for (std::int32_t y = kFilterRadius; y < picture.height() - kFilterRadius; ++y) {
+                std::vector<float> inOrder(6 * planeValues + 8, -1.0f);
+                std::vector<float> onPath(6 * planeValues + 8, -1.0f);
+                const auto rowBytes = static_cast<std::ptrdiff_t>(picture.rowBytes());
+                ringSumsOfRowOn(VectorPath::Generic, picture.row(y), rowBytes, table, pairs, firstColumn, endColumn,
+                                inOrder.data(), planeValues);
+                ringSumsOfRowOn(path, picture.row(y), rowBytes, table, pairs, firstColumn, endColumn, onPath.data(),
                                 planeValues);
-            EXPECT_EQ(eightAtATime, inOrder) << "row " << y;
+                EXPECT_EQ(onPath, inOrder) << "row " << y;
+            }
         }
     }
 }

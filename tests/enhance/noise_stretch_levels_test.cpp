@@ -6,11 +6,10 @@
 #include <random>
 #include <vector>
 
-#include "enhance/manual_noise_rows.h"
-#include "enhance/manual_noise_rows_avx2.h"
-#include "enhance/stretch_levels.h"
+#include "enhance/noise/stretch_levels.h"
+#include "enhance/noise/stretch_to_bytes.h"
 
-namespace orvantix::enhance::manual_noise {
+namespace orvantix::enhance::noise {
 namespace {
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -58,7 +57,7 @@ std::vector<float> valuesAround(const StretchLevels& levels, const Stretch& stre
 
 std::vector<std::uint8_t> byDivision(const std::vector<float>& values, double low, double span) {
     std::vector<std::uint8_t> bytes(values.size());
-    stretchOnlyToBytesBaseline(values.data(), bytes.data(), values.size(), low, span);
+    stretchOnlyToBytesOn(VectorPath::Generic, values.data(), bytes.data(), values.size(), low, span);
     return bytes;
 }
 
@@ -83,7 +82,8 @@ TEST(StretchLevels, TablesGiveTheDivisionsBytesAroundEveryThreshold) {
         const std::vector<float> values = valuesAround(levels, stretch);
         const std::vector<std::uint8_t> expected = byDivision(values, stretch.low, stretch.span);
         std::vector<std::uint8_t> scalar(values.size()), chosen(values.size());
-        stretchOnlyToBytesByTableBaseline(values.data(), scalar.data(), values.size(), levels);
+        stretchOnlyToBytesOn(VectorPath::Generic, values.data(), scalar.data(), values.size(), stretch.low,
+                             stretch.span, levels);
         stretchOnlyToBytes(values.data(), chosen.data(), values.size(), stretch.low, stretch.span, levels);
         EXPECT_EQ(scalar, expected);
         EXPECT_EQ(chosen, expected);
@@ -91,7 +91,8 @@ TEST(StretchLevels, TablesGiveTheDivisionsBytesAroundEveryThreshold) {
 }
 
 TEST(StretchLevels, Avx2TablesGiveTheDivisionsBytesFromEveryStartAndTail) {
-    if (!hasAvx2Rows()) GTEST_SKIP() << "no AVX2 on this processor: the AVX2 table rows are not checked";
+    if (!runsVectorPath(VectorPath::Avx2))
+        GTEST_SKIP() << "no AVX2 on this processor: the AVX2 table rows are not checked";
     for (const Stretch& stretch : kStretches) {
         SCOPED_TRACE(stretch.name);
         const StretchLevels levels(stretch.low, stretch.span);
@@ -101,8 +102,10 @@ TEST(StretchLevels, Avx2TablesGiveTheDivisionsBytesFromEveryStartAndTail) {
         for (std::size_t start = 0; start < 17; ++start) {
             SCOPED_TRACE(start);
             std::vector<std::uint8_t> avx2(values.size() - start, 7);
-            stretchOnlyToBytesByTableAvx2(values.data() + start, avx2.data(), avx2.size(), levels);
-            EXPECT_EQ(avx2, std::vector<std::uint8_t>(expected.begin() + static_cast<std::ptrdiff_t>(start), expected.end()));
+            stretchOnlyToBytesOn(VectorPath::Avx2, values.data() + start, avx2.data(), avx2.size(), stretch.low,
+                                 stretch.span, levels);
+            EXPECT_EQ(avx2,
+                      std::vector<std::uint8_t>(expected.begin() + static_cast<std::ptrdiff_t>(start), expected.end()));
         }
     }
 }
@@ -148,4 +151,4 @@ TEST(StretchLevels, TablesThatAreNotExactFallBackToTheDivision) {
 }
 
 }  // namespace
-}  // namespace orvantix::enhance::manual_noise
+}  // namespace orvantix::enhance::noise

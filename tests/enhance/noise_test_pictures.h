@@ -50,7 +50,9 @@ inline Image randomNoisePicture(std::int32_t width, std::int32_t height, unsigne
     return picture;
 }
 
-inline Image elephants256x144() { return orvantix::test::readPpm(std::string(ORVANTIX_TEST_DATA) + "/enhance/noise/elephants_256x144.ppm"); }
+inline Image elephants256x144() {
+    return orvantix::test::readPpm(std::string(ORVANTIX_TEST_DATA) + "/enhance/noise/elephants_256x144.ppm");
+}
 
 struct NamedPicture {
     const char* name;

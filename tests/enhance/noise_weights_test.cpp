@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "enhance/manual_noise_parameters.h"
-#include "enhance/noise_constants.h"
-#include "enhance/range_filter_kernel.h"
+#include "enhance/noise/manual_noise_parameters.h"
+#include "enhance/noise/noise_constants.h"
+#include "enhance/noise/range_filter_kernel.h"
 
 namespace orvantix::enhance {
 namespace {
@@ -13,14 +13,18 @@ TEST(NoiseWeights, RangeWeightsFallWithTheDifferenceInLevels) {
         double automatic;
         double manual;
     };
-    const Case cases[] = {
-        {1, 0.97745, 0.99237}, {5, 0.63424, 0.83876}, {10, 0.30241, 0.56531}, {20, 0.09778, 0.24535}, {50, 0.01704, 0.04945}};
+    const Case cases[] = {{1, 0.97745, 0.99237},
+                          {5, 0.63424, 0.83876},
+                          {10, 0.30241, 0.56531},
+                          {20, 0.09778, 0.24535},
+                          {50, 0.01704, 0.04945}};
     const kernel::LevelPairTable automatic = kernel::levelPairTable(kAutoRangeScale);
     const kernel::LevelPairTable manual = kernel::levelPairTable(kManualRangeScale);
     for (const Case& row : cases) {
         SCOPED_TRACE(row.levels);
         for (const int centre : {0, 100, 200}) {
-            const std::size_t pair = static_cast<std::size_t>(centre) * 256 + static_cast<std::size_t>(centre + row.levels);
+            const std::size_t pair =
+                static_cast<std::size_t>(centre) * 256 + static_cast<std::size_t>(centre + row.levels);
             EXPECT_NEAR(automatic.weights[pair], row.automatic, 0.000006);
             EXPECT_NEAR(manual.weights[pair], row.manual, 0.000006);
         }

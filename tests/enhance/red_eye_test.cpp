@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <random>
 
-#include "enhance/red_eye_correction.h"
-#include "enhance/red_eye_reference.h"
+#include "enhance/red_eye/red_eye_correction.h"
+#include "enhance/transcription/red_eye_correction.h"
 #include "noise_test_pictures.h"
 
 namespace orvantix::enhance {
@@ -120,7 +120,8 @@ TEST(RedEyeCorrection, StrongPeakAdmitsExcessAboveSingleSevenTenthsOfIt) {
     NullProgress silent;
     Image picture = filled(25, 25, kSkin);
     for (int y = 9; y <= 17; ++y)
-        for (int x = 9; x <= 17; ++x) put(picture, x, y, std::max(std::abs(x - 13), std::abs(y - 13)) <= 1 ? Rgb{140, 40, 40} : Rgb{110, 40, 40});
+        for (int x = 9; x <= 17; ++x)
+            put(picture, x, y, std::max(std::abs(x - 13), std::abs(y - 13)) <= 1 ? Rgb{140, 40, 40} : Rgb{110, 40, 40});
     correctRedEye(picture, 13, 13, silent);
     EXPECT_NE(at(picture, 17, 13), (Rgb{110, 40, 40}));
     EXPECT_NE(at(picture, 9, 9), (Rgb{110, 40, 40}));
@@ -181,7 +182,8 @@ TEST(RedEyeCorrection, FloodMatchesTheWindowScanByteForByte) {
         Image picture;
     };
     std::vector<Case> cases;
-    for (unsigned seed = 1; seed <= 6; ++seed) cases.push_back({"random " + std::to_string(seed), pupils(90, 70, seed)});
+    for (unsigned seed = 1; seed <= 6; ++seed)
+        cases.push_back({"random " + std::to_string(seed), pupils(90, 70, seed)});
     cases.push_back({"photograph with pupils", pupils(0, 0, 99, elephants256x144())});
     // Red noise everywhere: every growth decision hangs on the excess of the neighbours.
     for (unsigned seed = 1; seed <= 2; ++seed) {
@@ -205,8 +207,8 @@ TEST(RedEyeCorrection, FloodMatchesTheWindowScanByteForByte) {
             // Clicks that land on red matter most: search a little for one.
             std::int32_t cx = x, cy = y;
             for (int tries = 0; tries < 200; ++tries) {
-                const auto [r, g, b] = at(row.picture, std::clamp(cx, 1, row.picture.width()),
-                                          std::clamp(cy, 1, row.picture.height()));
+                const auto [r, g, b] =
+                    at(row.picture, std::clamp(cx, 1, row.picture.width()), std::clamp(cy, 1, row.picture.height()));
                 if (r > 60 && r - std::max(g, b) >= 40) break;
                 cx = std::uniform_int_distribution<int>(1, row.picture.width())(random);
                 cy = std::uniform_int_distribution<int>(1, row.picture.height())(random);
@@ -217,7 +219,7 @@ TEST(RedEyeCorrection, FloodMatchesTheWindowScanByteForByte) {
             Image reference = row.picture.copy();
             ProgressCounter fastProgress, referenceProgress;
             correctRedEye(fast, cx, cy, fastProgress);
-            correctRedEyeReference(reference, cx, cy, referenceProgress);
+            transcription::correctRedEye(reference, cx, cy, referenceProgress);
             ASSERT_EQ(fast, reference);
             EXPECT_EQ(fastProgress.advances(), referenceProgress.advances());
             changed += fast != row.picture;

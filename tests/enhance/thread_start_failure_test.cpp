@@ -1,19 +1,19 @@
 // A system out of processes refuses new threads. The kernels split over threads must then do
 // the work on the threads that did start (or the calling one) with the same bytes, and never
 // end the program. A child process runs each kernel under a process limit.
-#include "enhance/auto_balance.h"
-#include "enhance/auto_noise_reduction.h"
-#include "enhance/histogram.h"
-#include "enhance/manual_noise_session.h"
+#include "enhance/balance/auto_balance.h"
+#include "enhance/histogram/histogram.h"
+#include "enhance/noise/auto_noise_reduction.h"
+#include "enhance/noise/manual_noise_session.h"
 #include "noise_test_pictures.h"
 #include "support/thread_start_limit.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 namespace orvantix::enhance {
 namespace {
@@ -40,8 +40,7 @@ const struct {
     // Threads taking runs of rows from a shared counter, each with its own tally.
     {"auto balance", correcting([](Image& p, ProgressSink& s) { autoBalance(p, s); })},
     // Row bands with progress reported from the calling thread.
-    {"manual noise reduction",
-     correcting([](Image& p, ProgressSink& s) { runManualNoiseReduction(p, {60}, s); })},
+    {"manual noise reduction", correcting([](Image& p, ProgressSink& s) { runManualNoiseReduction(p, {60}, s); })},
     {"distribution counts",
      [](const Image& original) {
          const DistributionCounts counts = countDistributions(original);
@@ -57,8 +56,7 @@ TEST(ThreadStartFailure, KernelsGiveTheSameBytesWhenThreadsCannotStart) {
         const std::string expected = kernel.run(original);
         for (int startable : {0, 1}) {
             if (startable > 0 && geteuid() != 0) continue;  // see limitThreadStarts
-            SCOPED_TRACE(std::string(kernel.name) + ", " + std::to_string(startable) +
-                         " more threads can start");
+            SCOPED_TRACE(std::string(kernel.name) + ", " + std::to_string(startable) + " more threads can start");
             EXPECT_EXIT(
                 {
                     if (!orvantix::test::limitThreadStarts(startable)) std::_Exit(2);

@@ -57,11 +57,11 @@ TEST(TextFieldsTest, SubstringResultIsCutToItsField) {
     int status = 1;
     const std::string longText(40000, 'x');
     EXPECT_EQ(substring(longText, 1, 1000, status), std::string(kShortFieldLength, 'x'));
-    const std::string selection = substring10000(longText, 2, 35000, status);
+    const std::string selection = substringOfLongText(longText, 2, 35000, status);
     EXPECT_EQ(selection, std::string(kLongFieldLength, 'x'));
     EXPECT_EQ(status, 0);
     // The edit-box idiom: a control text with its NUL and garbage behind it, cut to its count.
-    EXPECT_EQ(substring10000(std::string("a.jpg\0zz", 8), 1, 5, status),
+    EXPECT_EQ(substringOfLongText(std::string("a.jpg\0zz", 8), 1, 5, status),
               field("a.jpg", kLongFieldLength));
 }
 
@@ -92,12 +92,12 @@ TEST(TextFieldsTest, ReplaceRefusesAReplacementThatWouldLoopForever) {
     EXPECT_THROW(replace("1 2", ' ', ""), std::invalid_argument);
 }
 
-TEST(TextFieldsTest, ColumnLengthChecksTheTrimmedLength) {
-    EXPECT_TRUE(columnLength(1, 3, "  5" + blanks(97)));
-    EXPECT_TRUE(columnLength(1, 3, "5" + blanks(99)));
-    EXPECT_FALSE(columnLength(1, 3, blanks(100)));
-    EXPECT_TRUE(columnLength(0, 5, blanks(100)));
-    EXPECT_FALSE(columnLength(1, 5, "123456"));
+TEST(TextFieldsTest, TrimmedLengthWithinChecksTheTrimmedLength) {
+    EXPECT_TRUE(trimmedLengthWithin(1, 3, "  5" + blanks(97)));
+    EXPECT_TRUE(trimmedLengthWithin(1, 3, "5" + blanks(99)));
+    EXPECT_FALSE(trimmedLengthWithin(1, 3, blanks(100)));
+    EXPECT_TRUE(trimmedLengthWithin(0, 5, blanks(100)));
+    EXPECT_FALSE(trimmedLengthWithin(1, 5, "123456"));
 }
 
 TEST(CommonDialogErrorTest, CancelShowsNothingAndErrorsShowTheirText) {

@@ -1,7 +1,7 @@
 // Tools / Manual Noise Reduction through the fake platform: the dialog's form driven by a script
 // as the Qt dialog drives it (shown, work, work done, releases, OK or Cancel).
 #include "application_fixture.h"
-#include "enhance/manual_noise_session.h"
+#include "enhance/noise/manual_noise_session.h"
 #include "shell/manual_noise_dialog_form.h"
 
 #include <functional>

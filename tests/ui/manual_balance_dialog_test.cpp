@@ -1,4 +1,4 @@
-#include "enhance/manual_balance.h"
+#include "enhance/balance/manual_balance.h"
 #include "shell/manual_balance_dialog_form.h"
 #include "ui/manual_balance_dialog.h"
 

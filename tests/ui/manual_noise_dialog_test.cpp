@@ -1,4 +1,4 @@
-#include "enhance/manual_noise_session.h"
+#include "enhance/noise/manual_noise_session.h"
 #include "shell/manual_noise_dialog_form.h"
 #include "ui/manual_noise_dialog.h"
 
