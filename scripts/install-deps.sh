@@ -17,7 +17,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   imagemagick graphicsmagick netpbm libtiff-tools libjpeg-turbo-progs libvips-tools
   python3-opencv python3-numpy hyperfine mate-backgrounds emf2svg poppler-utils
-  libimage-exiftool-perl liblcms2-utils
+  libimage-exiftool-perl liblcms2-utils icc-profiles-free
   # the desktop entry check
   desktop-file-utils
 )

@@ -150,7 +150,9 @@ TEST_F(MetadataTest, EveryTypeThatHoldsMetadataKeepsItWithTheNewSizeUprightAndNo
         EXPECT_EQ(tags["Orientation"], "1");
         EXPECT_EQ(tags["ExifImageWidth"], std::to_string(kWidth));
         EXPECT_EQ(tags["ExifImageHeight"], std::to_string(kHeight));
-        if (leftOut == 0) EXPECT_EQ(tags["ProfileDescription"], kAdobeRgbDescription);
+        if (leftOut == 0) {
+            EXPECT_EQ(tags["ProfileDescription"], kAdobeRgbDescription);
+        }
         EXPECT_EQ(tags["Caption-Abstract"], kCaption);
         EXPECT_EQ(tags["Title"], kXmpTitle);
         EXPECT_EQ(tags.count("ThumbnailImage"), 0u);
