@@ -94,7 +94,7 @@ public:
 
     // Undo and Redo. Each does the history part of its command, in order, advancing `progress`
     // where the command advances its window; the caller opens the window, brings the edited
-    // picture back (loadCurrentDataIntoStructure) and advances twice before, and afterwards
+    // picture back (showEdited) and advances twice before, and afterwards
     // writes the status text (original form when position() is 1, else modified), resets the
     // selection and print frame, advances, rebuilds the toolbar, refreshes the view and closes
     // the window.

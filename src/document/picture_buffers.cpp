@@ -25,7 +25,7 @@ void PictureBuffers::replaceWorking(Image picture) {
     markWorkingChanged();
 }
 
-void PictureBuffers::loadOriginalDataIntoStructure() {
+void PictureBuffers::showOriginal() {
     if (m_originalShown) return;
     // Both copies are made before anything changes, so a failed allocation leaves the
     // document as it was.
@@ -38,7 +38,7 @@ void PictureBuffers::loadOriginalDataIntoStructure() {
     markWorkingChanged();
 }
 
-void PictureBuffers::loadCurrentDataIntoStructure(InterfaceFlags& flags) {
+void PictureBuffers::showEdited(InterfaceFlags& flags) {
     if (!m_originalShown) return;
     flags.compareGrey = false;
     // The stash is handed back whole; it held the only copy of the edited picture.
@@ -48,7 +48,7 @@ void PictureBuffers::loadCurrentDataIntoStructure(InterfaceFlags& flags) {
     markWorkingChanged();
 }
 
-void PictureBuffers::resetArraysAndVariables(InterfaceFlags& flags) {
+void PictureBuffers::resetToFreshlyLoaded(InterfaceFlags& flags) {
     setStashSize(m_working.width(), m_working.height());
     m_originalShown = false;
     flags.toolsEnabled = true;
@@ -61,7 +61,7 @@ void PictureBuffers::revert(InterfaceFlags& flags) {
     m_working = m_original.copy();
     m_stash.reset();
     markWorkingChanged();
-    resetArraysAndVariables(flags);
+    resetToFreshlyLoaded(flags);
 }
 
 void PictureBuffers::releaseWorkingAndStash() {

@@ -42,7 +42,7 @@ public:
     void markWorkingChanged() { ++m_workingRevision; }
 
     /// The stash's width and height. Besides describing the stash they carry the requested size
-    /// from the Resize dialog to the Resize command. Every load and resetArraysAndVariables()
+    /// from the Resize dialog to the Resize command. Every load and resetToFreshlyLoaded()
     /// set them to the working image's size.
     std::int32_t stashWidth() const { return m_stashWidth; }
     std::int32_t stashHeight() const { return m_stashHeight; }
@@ -59,20 +59,20 @@ public:
     /// Shows the picture as loaded: the edited picture moves into the stash and the working
     /// image becomes a copy of the original. A second call while the original is shown changes
     /// nothing, so the stash keeps the edited picture.
-    void loadOriginalDataIntoStructure();
+    void showOriginal();
 
     /// Brings the edited picture back from the stash when the original is on display, and
     /// clears the compare grey flag; otherwise does nothing. Every command that uses the working
     /// image calls this first.
-    void loadCurrentDataIntoStructure(InterfaceFlags& flags);
+    void showEdited(InterfaceFlags& flags);
 
     /// Returns the bookkeeping to the state of a freshly loaded picture: stash size from the
     /// working image, original not shown, and the flags tools-enabled 1, compare-enabled 0,
     /// compare grey 1, select grey 0.
-    void resetArraysAndVariables(InterfaceFlags& flags);
+    void resetToFreshlyLoaded(InterfaceFlags& flags);
 
     /// Revert: the working image becomes a fresh copy of the original, the stash and any edited
-    /// picture in it are discarded, then resetArraysAndVariables().
+    /// picture in it are discarded, then resetToFreshlyLoaded().
     void revert(InterfaceFlags& flags);
 
     /// Releases the working image and the stash (the history's emptying does this); the working

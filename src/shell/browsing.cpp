@@ -60,7 +60,7 @@ Application::PromptResult Application::saveChangesPrompt() {
                               MessageButtons::YesNoCancel, MessageIcon::None);
     if (answer == MessageAnswer::Cancel) return PromptResult::Stop;
     if (answer == MessageAnswer::Yes) {
-        m_buffers.loadCurrentDataIntoStructure(m_flags);
+        m_buffers.showEdited(m_flags);
         if (!saveAs()) return PromptResult::Stop;
     }
     return PromptResult::Proceed;
@@ -153,7 +153,7 @@ void Application::openChosenFile(const std::string& chosenPath) {
         return;
     }
 
-    m_buffers.loadCurrentDataIntoStructure(m_flags);
+    m_buffers.showEdited(m_flags);
     setEditMenuLabels(m_history.emptyForNewPicture(m_buffers));
     m_buffers.releaseOriginal();
     resetViewForNewPicture(true);
@@ -198,7 +198,7 @@ void Application::browse(bool forward) {
             "Orvantix", MessageButtons::Ok, MessageIcon::Information);
         return;
     }
-    m_buffers.loadCurrentDataIntoStructure(m_flags);
+    m_buffers.showEdited(m_flags);
     m_progress.advance();
 
     setEditMenuLabels(m_history.emptyForNewPicture(m_buffers));
@@ -230,7 +230,7 @@ void Application::closePicture() {
     m_platform.invalidateView();
 
     resetSelectionAndFrame();
-    m_buffers.resetArraysAndVariables(m_flags);
+    m_buffers.resetToFreshlyLoaded(m_flags);
     resetSelectionAndFrame();
 
     m_flags.redoEnabled = false;

@@ -13,9 +13,9 @@ void Application::showComparedPicture(PictureTextForm form) {
     const WaitCursor wait(m_platform);
     closeMagnifyingGlass();
     if (form == PictureTextForm::Original)
-        m_buffers.loadOriginalDataIntoStructure();
+        m_buffers.showOriginal();
     else
-        m_buffers.loadCurrentDataIntoStructure(m_flags);
+        m_buffers.showEdited(m_flags);
     writePictureText(form);
     m_flags.toolsEnabled = true;
     m_flags.compareEnabled = true;
@@ -52,7 +52,7 @@ void Application::undo() {
     m_progress.open(progress_steps::kUndo);
     m_progress.advance();
     closeMagnifyingGlass();
-    m_buffers.loadCurrentDataIntoStructure(m_flags);
+    m_buffers.showEdited(m_flags);
     m_progress.advance();
     const WaitCursor wait(m_platform);
     if (const auto labels = m_history.undo(m_buffers, m_flags, m_progress))
@@ -72,7 +72,7 @@ void Application::redo() {
     m_progress.open(progress_steps::kRedo);
     m_progress.advance();
     closeMagnifyingGlass();
-    m_buffers.loadCurrentDataIntoStructure(m_flags);
+    m_buffers.showEdited(m_flags);
     m_progress.advance();
     const WaitCursor wait(m_platform);
     if (const auto labels = m_history.redo(m_buffers, m_flags, m_progress))

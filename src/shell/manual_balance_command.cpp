@@ -28,7 +28,7 @@ std::string notEnoughMemoryText(const Image& picture) {
 
 void Application::manualBalance() {
     if (!hasPicture()) return;
-    m_buffers.loadCurrentDataIntoStructure(m_flags);
+    m_buffers.showEdited(m_flags);
     Image& working = m_buffers.working();
 
     std::optional<ManualBalanceDialogForm> form;

@@ -20,7 +20,7 @@ WindowCorners cornersOf(const geometry::Rect& frame) {
 
 void Application::printSizeCommand(int number) {
     if (!hasPicture()) return;
-    m_buffers.loadCurrentDataIntoStructure(m_flags);
+    m_buffers.showEdited(m_flags);
     const bool fromOriginalSize = m_viewMode == ViewMode::OriginalSize;
     fitToWindow();
     // Leaving Original Size takes the scroll bars away: the window lays the view out again (and
@@ -60,7 +60,7 @@ void Application::printSizeCommand(int number) {
 void Application::rotateSelection() {
     // Only a frame on display has a print size to turn.
     if (!hasPicture() || !m_flags.frameCropEnabled) return;
-    m_buffers.loadCurrentDataIntoStructure(m_flags);
+    m_buffers.showEdited(m_flags);
     const WaitCursor wait(m_platform);
     m_flags.frameCropGrey = false;
     m_flags.frameOrientation = !m_flags.frameOrientation;

@@ -61,7 +61,7 @@ void Application::bringEditedPictureBack() {
     // The selection works on the edited picture. When the original is on display the edited
     // one comes back whole, with its text, rather than strip by strip under the contour.
     if (!m_buffers.originalShown()) return;
-    m_buffers.loadCurrentDataIntoStructure(m_flags);
+    m_buffers.showEdited(m_flags);
     writePictureText(m_flags.pictureModified ? PictureTextForm::Modified
                                              : PictureTextForm::Original);
 }
