@@ -1,5 +1,5 @@
 // orvantix-cli convert applies each operation as the editor's own code does, in the order given.
-#include "cli_support.h"
+#include "support/cli_support.h"
 #include "document/picture_reader.h"
 #include "enhance/balance/auto_balance.h"
 #include "enhance/noise/auto_noise_reduction.h"

@@ -1,5 +1,5 @@
 // A real photo through orvantix-cli into every writable type and back.
-#include "cli_support.h"
+#include "support/cli_support.h"
 #include "document/picture_reader.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // orvantix-cli and metadata: info tells what the camera wrote, convert keeps it unless
 // --strip, and damaged metadata is named and left out while the picture goes through.
-#include "cli_support.h"
+#include "support/cli_support.h"
 #include "support/metadata_fixture.h"
 
 #include <gtest/gtest.h>

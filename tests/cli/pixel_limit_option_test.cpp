@@ -1,6 +1,6 @@
 // --pixel-limit N sets the largest picture orvantix-cli opens, for every command, before the
 // environment variable ORVANTIX_PIXEL_LIMIT and the library's own default.
-#include "cli_support.h"
+#include "support/cli_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Operations that run out of memory say so and write nothing; none of them ends the program.
-#include "cli_support.h"
+#include "support/cli_support.h"
 
 #include <gtest/gtest.h>
 

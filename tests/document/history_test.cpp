@@ -52,7 +52,7 @@ protected:
 
     /// Runs one picture-changing command inside the common frame.
     void run(CommandCode code, const std::function<void(PictureBuffers&)>& operation) {
-        buffers.loadCurrentDataIntoStructure(flags);
+        buffers.showEdited(flags);
         undoLabel = undoLabelWhenRun(code);
         history.recordCommand(code, buffers.working().copy(), flags);
         operation(buffers);
@@ -85,7 +85,7 @@ protected:
     bool step(float progressStep, const std::function<std::optional<MenuLabels>()>& historyStep) {
         progress.open(progressStep);
         progress.advance();
-        buffers.loadCurrentDataIntoStructure(flags);
+        buffers.showEdited(flags);
         progress.advance();
         const std::optional<MenuLabels> labels = historyStep();
         if (!labels) return false;
@@ -255,7 +255,7 @@ TEST_F(HistorySession, UndoTakesTheCompareGreyFlagFromTheLevelItLandsOn) {
 TEST_F(HistorySession, UndoWhileTheOriginalIsShownWorksOnTheEditedPicture) {
     runBrighten(1);
     runBrighten(2);
-    buffers.loadOriginalDataIntoStructure();
+    buffers.showOriginal();
     ASSERT_TRUE(undo());
     EXPECT_EQ(buffers.working(), afterEach[0]);
     EXPECT_FALSE(buffers.originalShown());
@@ -321,7 +321,7 @@ TEST_F(HistorySession, SaveAsAfterUndoLeavesNothingToUndoOrRedo) {
 TEST_F(HistorySession, EmptyingForANewPictureReleasesEverything) {
     runBrighten(1);
     history.recordPendingCommand(kManualNoiseReduction, buffers.working(), flags);
-    buffers.loadOriginalDataIntoStructure();
+    buffers.showOriginal();
     EXPECT_EQ(history.emptyForNewPicture(buffers), defaultMenuLabels());
     EXPECT_TRUE(buffers.working().empty());
     EXPECT_TRUE(buffers.stash().empty());

@@ -49,12 +49,12 @@ TEST(PictureBuffersLoad, OnePixelPictureIsThreeBytes) {
     buffers.loadPicture(patterned(1, 1, 0));
     EXPECT_EQ(buffers.working().byteCount(), 3u);
     EXPECT_EQ(buffers.original().byteCount(), 3u);
-    buffers.loadOriginalDataIntoStructure();
+    buffers.showOriginal();
     EXPECT_EQ(buffers.stash().byteCount(), 3u);
 }
 
 TEST_F(PictureBuffersTest, ViewOriginalShowsTheOriginalAtItsOwnSize) {
-    buffers.loadOriginalDataIntoStructure();
+    buffers.showOriginal();
     EXPECT_TRUE(buffers.originalShown());
     EXPECT_EQ(buffers.working(), buffers.original());
     EXPECT_EQ(buffers.working().width(), 4);
@@ -63,35 +63,35 @@ TEST_F(PictureBuffersTest, ViewOriginalShowsTheOriginalAtItsOwnSize) {
     EXPECT_EQ(buffers.stashWidth(), 2);
     EXPECT_EQ(buffers.stashHeight(), 2);
 
-    buffers.loadCurrentDataIntoStructure(flags);
+    buffers.showEdited(flags);
     EXPECT_EQ(buffers.working(), edited);
     EXPECT_TRUE(buffers.stash().empty());
     EXPECT_FALSE(buffers.originalShown());
 }
 
 TEST_F(PictureBuffersTest, ViewOriginalTwiceKeepsTheEditedPicture) {
-    buffers.loadOriginalDataIntoStructure();
-    buffers.loadOriginalDataIntoStructure();
+    buffers.showOriginal();
+    buffers.showOriginal();
     EXPECT_EQ(buffers.stash(), edited);
-    buffers.loadCurrentDataIntoStructure(flags);
+    buffers.showEdited(flags);
     EXPECT_EQ(buffers.working(), edited);
 }
 
 TEST_F(PictureBuffersTest, BringingBackTheEditedPictureMakesComparisonAvailable) {
     ASSERT_TRUE(flags.compareGrey);
-    buffers.loadOriginalDataIntoStructure();
-    buffers.loadCurrentDataIntoStructure(flags);
+    buffers.showOriginal();
+    buffers.showEdited(flags);
     EXPECT_FALSE(flags.compareGrey);
 }
 
 TEST_F(PictureBuffersTest, BringingBackWithoutTheOriginalShownChangesNothing) {
-    buffers.loadCurrentDataIntoStructure(flags);
+    buffers.showEdited(flags);
     EXPECT_TRUE(flags.compareGrey);
     EXPECT_EQ(buffers.working(), edited);
 }
 
 TEST_F(PictureBuffersTest, RevertGivesTheOriginalByteForByte) {
-    buffers.loadOriginalDataIntoStructure();
+    buffers.showOriginal();
     buffers.revert(flags);
     EXPECT_EQ(buffers.working(), buffers.original());
     EXPECT_NE(buffers.working().data(), buffers.original().data());
@@ -100,7 +100,7 @@ TEST_F(PictureBuffersTest, RevertGivesTheOriginalByteForByte) {
     EXPECT_EQ(buffers.stashWidth(), 4);
     EXPECT_EQ(buffers.stashHeight(), 3);
     // A later comparison finds no edited picture to bring back.
-    buffers.loadCurrentDataIntoStructure(flags);
+    buffers.showEdited(flags);
     EXPECT_EQ(buffers.working(), buffers.original());
 }
 
@@ -110,7 +110,7 @@ TEST_F(PictureBuffersTest, ResetSetsTheFlagsOfAFreshlyLoadedPicture) {
     flags.compareGrey = false;
     flags.selectGrey = true;
     buffers.setStashSize(640, 480);
-    buffers.resetArraysAndVariables(flags);
+    buffers.resetToFreshlyLoaded(flags);
     EXPECT_TRUE(flags.toolsEnabled);
     EXPECT_FALSE(flags.compareEnabled);
     EXPECT_TRUE(flags.compareGrey);
@@ -120,7 +120,7 @@ TEST_F(PictureBuffersTest, ResetSetsTheFlagsOfAFreshlyLoadedPicture) {
 }
 
 TEST_F(PictureBuffersTest, ReleasingTheWorkingPictureEndsTheComparison) {
-    buffers.loadOriginalDataIntoStructure();
+    buffers.showOriginal();
     buffers.releaseWorkingAndStash();
     EXPECT_TRUE(buffers.working().empty());
     EXPECT_EQ(buffers.working().width(), 0);
@@ -134,12 +134,12 @@ TEST(PictureBuffersEmpty, ViewOriginalWithoutAWorkingPictureStashesNothing) {
     InterfaceFlags flags;
     buffers.loadPicture(patterned(3, 3, 5));
     buffers.releaseWorkingAndStash();
-    buffers.loadOriginalDataIntoStructure();
+    buffers.showOriginal();
     EXPECT_EQ(buffers.working(), buffers.original());
     EXPECT_TRUE(buffers.stash().empty());
     EXPECT_EQ(buffers.stashWidth(), 0);
     // Coming back finds an empty stash: the document is empty again rather than broken.
-    buffers.loadCurrentDataIntoStructure(flags);
+    buffers.showEdited(flags);
     EXPECT_TRUE(buffers.working().empty());
     EXPECT_FALSE(buffers.originalShown());
 }
@@ -148,7 +148,7 @@ TEST(PictureBuffersLoad, LoadingWhileTheOriginalIsShownStartsAfresh) {
     PictureBuffers buffers;
     buffers.loadPicture(patterned(3, 3, 5));
     buffers.replaceWorking(patterned(3, 3, 6));
-    buffers.loadOriginalDataIntoStructure();
+    buffers.showOriginal();
     buffers.loadPicture(patterned(2, 5, 7));
     EXPECT_FALSE(buffers.originalShown());
     EXPECT_TRUE(buffers.stash().empty());

@@ -1,4 +1,4 @@
-#include "balance_pictures.h"
+#include "support/balance_pictures.h"
 #include "enhance/balance/auto_balance.h"
 #include "enhance/histogram/cut_levels.h"
 #include "enhance/transcription/auto_balance.h"

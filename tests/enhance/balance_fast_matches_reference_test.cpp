@@ -1,6 +1,6 @@
 // The fast paths (tables per channel sum or value, rows on all cores) against the plain
 // one-pixel-at-a-time transcriptions: same bytes, same cut levels, same progress.
-#include "balance_pictures.h"
+#include "support/balance_pictures.h"
 #include "enhance/balance/auto_balance.h"
 #include "enhance/balance/byte_map.h"
 #include "enhance/balance/manual_balance.h"

@@ -1,4 +1,4 @@
-#include "balance_pictures.h"
+#include "support/balance_pictures.h"
 #include "enhance/balance/manual_balance.h"
 #include "enhance/balance/manual_balance_session.h"
 

@@ -1,5 +1,5 @@
 #include "enhance/grey_sepia/grey_sepia.h"
-#include "balance_pictures.h"
+#include "support/balance_pictures.h"
 #include "enhance/transcription/grey_sepia.h"
 
 #include <gtest/gtest.h>

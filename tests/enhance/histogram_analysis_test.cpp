@@ -1,4 +1,4 @@
-#include "balance_pictures.h"
+#include "support/balance_pictures.h"
 #include "enhance/balance/manual_balance_release.h"
 #include "enhance/histogram/histogram.h"
 #include "enhance/transcription/histogram.h"

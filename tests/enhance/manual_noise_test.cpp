@@ -2,7 +2,7 @@
 
 #include "enhance/noise/manual_noise_session.h"
 #include "enhance/transcription/manual_noise_reduction.h"
-#include "noise_test_pictures.h"
+#include "support/noise_test_pictures.h"
 
 namespace orvantix::enhance {
 namespace {

@@ -8,7 +8,7 @@
 #include "enhance/noise/auto_noise_pair.h"
 #include "enhance/noise/auto_noise_reduction.h"
 #include "enhance/transcription/auto_noise_reduction.h"
-#include "noise_test_pictures.h"
+#include "support/noise_test_pictures.h"
 
 namespace orvantix::enhance {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "enhance/common/float_image.h"
 #include "enhance/common/nearest_level.h"
-#include "noise_test_pictures.h"
+#include "support/noise_test_pictures.h"
 
 namespace orvantix::enhance {
 namespace {

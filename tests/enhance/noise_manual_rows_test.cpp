@@ -7,7 +7,7 @@
 #include "enhance/noise/manual_noise_filter.h"
 #include "enhance/noise/noise_constants.h"
 #include "enhance/noise/stretch_to_bytes.h"
-#include "noise_test_pictures.h"
+#include "support/noise_test_pictures.h"
 
 namespace orvantix::enhance::manual_noise {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "enhance/red_eye/red_eye_correction.h"
 #include "enhance/transcription/red_eye_correction.h"
-#include "noise_test_pictures.h"
+#include "support/noise_test_pictures.h"
 
 namespace orvantix::enhance {
 namespace {

@@ -5,7 +5,7 @@
 #include "enhance/histogram/histogram.h"
 #include "enhance/noise/auto_noise_reduction.h"
 #include "enhance/noise/manual_noise_session.h"
-#include "noise_test_pictures.h"
+#include "support/noise_test_pictures.h"
 #include "support/thread_start_limit.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "files/batch_form.h"
 #include "files/dialog_values.h"
 #include "files/text_fields.h"
-#include "files_test_support.h"
+#include "support/files_test_support.h"
 
 #include <gtest/gtest.h>
 

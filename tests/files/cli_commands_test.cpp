@@ -1,7 +1,7 @@
 // The convert and batch commands of orvantix-cli, run as the user runs them.
 #include "files/dialog_values.h"
 #include "files/picture_writer.h"
-#include "files_test_support.h"
+#include "support/files_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "files/configuration.h"
 #include "files/dialog_values.h"
-#include "files_test_support.h"
+#include "support/files_test_support.h"
 
 #include <gtest/gtest.h>
 

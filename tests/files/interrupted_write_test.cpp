@@ -1,7 +1,7 @@
 // A program stopped by Ctrl-C, a hang-up or kill while it writes leaves no half-written file.
 #include "document/picture_reader.h"
 #include "files/picture_writer.h"
-#include "files_test_support.h"
+#include "support/files_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "files/picture_writer.h"
 #include "files/save_as.h"
 #include "files/save_filters.h"
-#include "files_test_support.h"
+#include "support/files_test_support.h"
 #include "geometry/picture_transform.h"
 #include "support/metadata_fixture.h"
 

@@ -4,7 +4,7 @@
 #include "document/progress.h"
 #include "files/batch_engine.h"
 #include "files/picture_writer.h"
-#include "files_test_support.h"
+#include "support/files_test_support.h"
 
 #include <gtest/gtest.h>
 

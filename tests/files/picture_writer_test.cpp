@@ -2,7 +2,7 @@
 #include "files/picture_writer.h"
 #include "files/save_as.h"
 #include "files/save_filters.h"
-#include "files_test_support.h"
+#include "support/files_test_support.h"
 
 #include <gtest/gtest.h>
 

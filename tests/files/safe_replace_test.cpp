@@ -3,7 +3,7 @@
 #include "document/picture_reader.h"
 #include "files/picture_writer.h"
 #include "files/safe_replace.h"
-#include "files_test_support.h"
+#include "support/files_test_support.h"
 
 #include <gtest/gtest.h>
 

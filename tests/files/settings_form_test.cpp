@@ -1,6 +1,6 @@
 #include "files/save_naming.h"
 #include "files/settings_form.h"
-#include "files_test_support.h"
+#include "support/files_test_support.h"
 
 #include <gtest/gtest.h>
 

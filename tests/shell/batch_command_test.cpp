@@ -1,4 +1,4 @@
-#include "application_fixture.h"
+#include "support/application_fixture.h"
 #include "document/picture_reader.h"
 #include "files/data_folder.h"
 #include "shell/batch_dialog_form.h"

@@ -1,7 +1,7 @@
 // Every command a user can reach does something: in each of a few states, every command whose
 // menu item or button is enabled is run from that state, and it must change something the user
 // can see or will see (picture, view, texts, a dialog, a question) in at least one of them.
-#include "application_fixture.h"
+#include "support/application_fixture.h"
 #include "shell/command_table.h"
 
 #include <functional>

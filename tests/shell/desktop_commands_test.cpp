@@ -1,4 +1,4 @@
-#include "application_fixture.h"
+#include "support/application_fixture.h"
 #include "shell/about_form.h"
 #include "shell/version_resource.h"
 

@@ -1,5 +1,5 @@
 // A picture command that fails leaves the picture, the history and the flags as they were.
-#include "application_fixture.h"
+#include "support/application_fixture.h"
 
 namespace orvantix::shell::testing {
 namespace {

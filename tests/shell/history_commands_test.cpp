@@ -1,4 +1,4 @@
-#include "application_fixture.h"
+#include "support/application_fixture.h"
 
 #include <vector>
 

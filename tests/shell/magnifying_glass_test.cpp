@@ -1,7 +1,7 @@
 // The magnifying glass over the fake platform: its geometry, zoom and caption, where it opens,
 // what it draws at full size and at the view's scale, the clear near the edges, the toolbar and
 // menu, and the commands that close or refresh it.
-#include "application_fixture.h"
+#include "support/application_fixture.h"
 #include "shell/magnifying_glass.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 // Tools / Manual Balance over the fake platform: what the dialog's computations show in the view,
 // OK and Cancel, the history step, the switches in the values file, and running short of memory.
-#include "application_fixture.h"
+#include "support/application_fixture.h"
 #include "enhance/balance/manual_balance.h"
 #include "files/data_folder.h"
 #include "files/dialog_values.h"

@@ -1,6 +1,6 @@
 // Tools / Manual Noise Reduction through the fake platform: the dialog's form driven by a script
 // as the Qt dialog drives it (shown, work, work done, releases, OK or Cancel).
-#include "application_fixture.h"
+#include "support/application_fixture.h"
 #include "enhance/noise/manual_noise_session.h"
 #include "shell/manual_noise_dialog_form.h"
 

@@ -1,6 +1,6 @@
 // File / Print over the fake platform: what is printed, the boxes of each outcome, and what a
 // print leaves as it was.
-#include "application_fixture.h"
+#include "support/application_fixture.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 // Print_3x5, Print_4x6, Print Custom Size, Rotate Selection and Crop while a frame is shown,
 // through the application over the fake platform.
-#include "application_fixture.h"
+#include "support/application_fixture.h"
 #include "files/configuration.h"
 #include "files/data_folder.h"
 

@@ -1,6 +1,6 @@
 // The print frame under the mouse: presses, moves and releases through the application over the
 // fake platform, compared with the frame geometry driven by the same points.
-#include "application_fixture.h"
+#include "support/application_fixture.h"
 #include "geometry/print_frame.h"
 #include "shell/selection.h"
 #include "shell/selection_drawing.h"

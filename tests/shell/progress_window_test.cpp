@@ -1,6 +1,6 @@
 #include "shell/progress_window.h"
 
-#include "fake_platform.h"
+#include "support/fake_platform.h"
 
 #include <gtest/gtest.h>
 

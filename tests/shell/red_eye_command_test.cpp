@@ -1,6 +1,6 @@
 // Tools / Red Eye Correction and the click that follows, through the application over the fake
 // platform.
-#include "application_fixture.h"
+#include "support/application_fixture.h"
 #include "enhance/red_eye/red_eye_correction.h"
 #include "geometry/coordinates.h"
 

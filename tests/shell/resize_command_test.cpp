@@ -1,5 +1,5 @@
 // Tools / Resize over the fake platform: the dialog's result, the history step, the values file.
-#include "application_fixture.h"
+#include "support/application_fixture.h"
 #include "files/data_folder.h"
 #include "files/dialog_values.h"
 #include "shell/resize_dialog_form.h"

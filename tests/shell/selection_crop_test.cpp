@@ -1,5 +1,5 @@
 // Crop cuts the picture to the committed selection inside the common command frame.
-#include "application_fixture.h"
+#include "support/application_fixture.h"
 #include "geometry/picture_transform.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 // The selection driven as a user drives it: presses, moves and releases in client pixels reach
 // the application through the fake platform, in both view modes.
-#include "application_fixture.h"
+#include "support/application_fixture.h"
 #include "shell/selection_drawing.h"
 
 #include <algorithm>

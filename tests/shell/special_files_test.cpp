@@ -1,6 +1,6 @@
 // FIFOs where the editor expects files: named like a picture in the folder it browses, or in
 // the place of its data files. Opening one would wait for a writer for ever.
-#include "application_fixture.h"
+#include "support/application_fixture.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>

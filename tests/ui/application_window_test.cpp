@@ -2,7 +2,7 @@
 #include "ui/client_area.h"
 #include "ui/main_window.h"
 #include "ui/status_bar.h"
-#include "wait_until.h"
+#include "support/wait_until.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "../shell/fake_platform.h"
+#include "support/fake_platform.h"
 #include "files/batch_form.h"
 #include "shell/batch_dialog_form.h"
 #include "ui/batch_dialog.h"

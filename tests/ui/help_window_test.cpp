@@ -1,7 +1,7 @@
 #include "ui/help_window.h"
 #include "ui/main_window.h"
-#include "recording_events.h"
-#include "wait_until.h"
+#include "support/recording_events.h"
+#include "support/wait_until.h"
 
 #include <QApplication>
 #include <QListWidget>

@@ -5,7 +5,7 @@
 #include "shell/magnifying_glass.h"
 #include "ui/client_area.h"
 #include "ui/main_window.h"
-#include "wait_until.h"
+#include "support/wait_until.h"
 
 #include <QAction>
 #include <QImage>

@@ -1,8 +1,8 @@
 #include "ui/client_area.h"
 #include "ui/main_window.h"
 #include "ui/status_bar.h"
-#include "recording_events.h"
-#include "wait_until.h"
+#include "support/recording_events.h"
+#include "support/wait_until.h"
 
 #include <QApplication>
 #include <QClipboard>

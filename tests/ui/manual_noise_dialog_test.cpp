@@ -2,7 +2,7 @@
 #include "shell/manual_noise_dialog_form.h"
 #include "ui/manual_noise_dialog.h"
 
-#include "wait_until.h"
+#include "support/wait_until.h"
 
 #include <QApplication>
 #include <QDialog>

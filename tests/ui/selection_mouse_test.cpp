@@ -4,7 +4,7 @@
 #include "shell/command_ids.h"
 #include "ui/client_area.h"
 #include "ui/main_window.h"
-#include "wait_until.h"
+#include "support/wait_until.h"
 
 #include <QImage>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "files/settings_form.h"
 #include "shell/settings_dialog_form.h"
 #include "ui/settings_dialog.h"
-#include "wait_until.h"
+#include "support/wait_until.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fake_platform.h"
+#include "support/fake_platform.h"
 #include "shell/application.h"
 #include "shell/command_ids.h"
 
