@@ -13,6 +13,11 @@ inline int dialogUnitsAcross(const QWidget& dialog, int units) {
     return (units * dialog.fontMetrics().averageCharWidth() + 3) / 4;
 }
 
+/// Vertical dialog units in pixels of `dialog`'s font: a unit is an eighth of its height.
+inline int dialogUnitsDown(const QWidget& dialog, int units) {
+    return (units * dialog.fontMetrics().height() + 4) / 8;
+}
+
 /// A one-line box named by its control number, `units` dialog units wide; `digitsOnly` lets no
 /// other character be typed (the form still checks the number).
 inline QLineEdit* makeEditBox(QWidget& dialog, int number, int units, bool digitsOnly) {

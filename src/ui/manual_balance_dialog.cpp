@@ -51,11 +51,6 @@ constexpr QRect kProgressBarArea(8, 205, 175, 15);
 constexpr int kColumnLeft = 8;
 constexpr int kColumnRight = plot::kFrame.left - 8;
 
-/// Vertical dialog units in pixels of `dialog`'s font: a unit is an eighth of its height.
-int dialogUnitsDown(const QWidget& dialog, int units) {
-    return (units * dialog.fontMetrics().height() + 4) / 8;
-}
-
 QImage imageOf(const Image& field) {
     return QImage(field.data(), field.width(), field.height(),
                   static_cast<qsizetype>(field.rowBytes()), QImage::Format_RGB888)

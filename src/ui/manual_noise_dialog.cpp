@@ -23,11 +23,6 @@ namespace {
 
 using Form = shell::ManualNoiseDialogForm;
 
-/// Vertical dialog units in pixels of `dialog`'s font: a unit is an eighth of its height.
-int dialogUnitsDown(const QWidget& dialog, int units) {
-    return (units * dialog.fontMetrics().height() + 4) / 8;
-}
-
 class ManualNoiseDialog final : public QDialog {
 public:
     ManualNoiseDialog(QWidget* owner, Form& form) : QDialog(owner), m_form(form) {
