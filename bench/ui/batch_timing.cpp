@@ -16,6 +16,7 @@
 #include "shell/command_ids.h"
 #include "ui/editor_dialogs.h"
 #include "ui/main_window.h"
+#include "timed_window.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -32,6 +33,9 @@
 #include <vector>
 
 namespace {
+
+using orvantix::bench_ui::idle;
+using orvantix::bench_ui::median;
 
 namespace shell = orvantix::shell;
 namespace files = orvantix::files;
@@ -81,18 +85,6 @@ protected:
         return false;
     }
 };
-
-void idle(int milliseconds) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-double median(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    const std::size_t middle = times.size() / 2;
-    return times.size() % 2 == 1 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
-}
 
 int timeDialog(shell::Application& application, TimedWindow& window, int runs) {
     orvantix::ui::registerEditorDialogs(window);

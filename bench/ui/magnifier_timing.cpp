@@ -12,6 +12,7 @@
 #include "shell/application.h"
 #include "shell/command_ids.h"
 #include "ui/main_window.h"
+#include "timed_window.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -30,36 +31,10 @@
 
 namespace {
 
+using namespace orvantix::bench_ui;
+
 namespace shell = orvantix::shell;
 using Clock = std::chrono::steady_clock;
-
-/// The main window with its Open dialog answered by a fixed path; a message box fails the run.
-class TimedWindow : public orvantix::ui::MainWindow {
-public:
-    explicit TimedWindow(std::string path) : m_path(std::move(path)) {}
-
-    shell::FileDialogResult openFileDialog(const shell::FileDialogRequest&) override {
-        shell::FileDialogResult result;
-        result.outcome = shell::FileDialogResult::Outcome::Chosen;
-        result.path = m_path;
-        return result;
-    }
-    shell::MessageAnswer messageBox(const std::string& text, const std::string&,
-                                    shell::MessageButtons, shell::MessageIcon) override {
-        std::fprintf(stderr, "message: %s\n", text.c_str());
-        std::exit(1);
-    }
-
-private:
-    std::string m_path;
-};
-
-void idle(int milliseconds) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 /// Milliseconds of processor time this thread has used: unlike the wall clock, it leaves out
 /// the time other programs on a shared machine held the processor.

@@ -14,6 +14,7 @@
 #include "ui/client_area.h"
 #include "ui/editor_dialogs.h"
 #include "ui/main_window.h"
+#include "timed_window.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -33,29 +34,10 @@
 
 namespace {
 
+using namespace orvantix::bench_ui;
+
 namespace shell = orvantix::shell;
 using Clock = std::chrono::steady_clock;
-
-/// The main window with its Open dialog answered by a fixed path; a message box fails the run.
-class TimedWindow : public orvantix::ui::MainWindow {
-public:
-    explicit TimedWindow(std::string path) : m_path(std::move(path)) {}
-
-    shell::FileDialogResult openFileDialog(const shell::FileDialogRequest&) override {
-        shell::FileDialogResult result;
-        result.outcome = shell::FileDialogResult::Outcome::Chosen;
-        result.path = m_path;
-        return result;
-    }
-    shell::MessageAnswer messageBox(const std::string& text, const std::string&,
-                                    shell::MessageButtons, shell::MessageIcon) override {
-        std::fprintf(stderr, "message: %s\n", text.c_str());
-        std::exit(1);
-    }
-
-private:
-    std::string m_path;
-};
 
 /// Counts the finished paints of the picture area that drew a picture.
 class PaintCounter : public QObject {
@@ -105,12 +87,6 @@ void writePhotoLike(const std::filesystem::path& file, int width, int height) {
         }
         out.write(reinterpret_cast<const char*>(row.data()), static_cast<std::streamsize>(row.size()));
     }
-}
-
-double median(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    const std::size_t middle = times.size() / 2;
-    return times.size() % 2 == 1 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "ui/client_area.h"
 #include "ui/editor_dialogs.h"
 #include "ui/main_window.h"
+#include "timed_window.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -35,6 +36,8 @@
 #include <vector>
 
 namespace {
+
+using namespace orvantix::bench_ui;
 
 namespace shell = orvantix::shell;
 using Clock = std::chrono::steady_clock;
@@ -83,26 +86,6 @@ double peakResidentBytes() {
         if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) * 1024.0;
     return 0;
 }
-
-/// The main window with its Open dialog answered by a fixed path; a message box fails the run.
-class TimedWindow : public orvantix::ui::MainWindow {
-public:
-    explicit TimedWindow(std::string path) : m_path(std::move(path)) {}
-    shell::FileDialogResult openFileDialog(const shell::FileDialogRequest&) override {
-        shell::FileDialogResult result;
-        result.outcome = shell::FileDialogResult::Outcome::Chosen;
-        result.path = m_path;
-        return result;
-    }
-    shell::MessageAnswer messageBox(const std::string& text, const std::string&,
-                                    shell::MessageButtons, shell::MessageIcon) override {
-        std::fprintf(stderr, "message: %s\n", text.c_str());
-        std::exit(1);
-    }
-
-private:
-    std::string m_path;
-};
 
 /// Notes each finished paint of the picture area and the picture revision it showed.
 class PaintWatcher : public QObject {

@@ -12,6 +12,7 @@
 #include "shell/command_ids.h"
 #include "ui/client_area.h"
 #include "ui/main_window.h"
+#include "timed_window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -27,29 +28,9 @@
 
 namespace {
 
+using namespace orvantix::bench_ui;
+
 namespace shell = orvantix::shell;
-
-/// The main window with its Open dialog answered by a fixed path and every message box
-/// reported (a message means the run is not what it claims to time).
-class TimedWindow : public orvantix::ui::MainWindow {
-public:
-    explicit TimedWindow(std::string path) : m_path(std::move(path)) {}
-
-    shell::FileDialogResult openFileDialog(const shell::FileDialogRequest&) override {
-        shell::FileDialogResult result;
-        result.outcome = shell::FileDialogResult::Outcome::Chosen;
-        result.path = m_path;
-        return result;
-    }
-    shell::MessageAnswer messageBox(const std::string& text, const std::string&,
-                                    shell::MessageButtons, shell::MessageIcon) override {
-        std::fprintf(stderr, "message: %s\n", text.c_str());
-        std::exit(1);
-    }
-
-private:
-    std::string m_path;
-};
 
 /// Runs the event loop until the picture area has finished a paint that drew a picture (and
 /// the window's backing store has been flushed with it).
@@ -86,14 +67,6 @@ private:
     const shell::Application& m_application;
     bool m_inside = false;
 };
-
-void idle(int milliseconds) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-}
 
 }  // namespace
 

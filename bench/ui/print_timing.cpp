@@ -6,6 +6,7 @@
 //       `gm convert <picture.jpg> out.pdf`; prints the medians and the ratios to gm.
 #include "document/image.h"
 #include "ui/picture_print.h"
+#include "timed_window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,6 +22,8 @@
 #include <vector>
 
 namespace {
+
+using orvantix::bench_ui::median;
 
 using orvantix::Image;
 
@@ -46,12 +49,6 @@ double printToPdf(const Image& picture, const QString& pdf) {
         std::exit(1);
     }
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    const std::size_t middle = times.size() / 2;
-    return times.size() % 2 == 1 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
 }
 
 }  // namespace

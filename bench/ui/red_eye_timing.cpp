@@ -13,6 +13,7 @@
 #include "shell/command_ids.h"
 #include "ui/client_area.h"
 #include "ui/main_window.h"
+#include "timed_window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -30,30 +31,10 @@
 
 namespace {
 
+using namespace orvantix::bench_ui;
+
 namespace shell = orvantix::shell;
 namespace geometry = orvantix::geometry;
-
-/// The main window with its Open dialog answered by a fixed path and every message box
-/// reported (a message means the run is not what it claims to time).
-class TimedWindow : public orvantix::ui::MainWindow {
-public:
-    explicit TimedWindow(std::string path) : m_path(std::move(path)) {}
-
-    shell::FileDialogResult openFileDialog(const shell::FileDialogRequest&) override {
-        shell::FileDialogResult result;
-        result.outcome = shell::FileDialogResult::Outcome::Chosen;
-        result.path = m_path;
-        return result;
-    }
-    shell::MessageAnswer messageBox(const std::string& text, const std::string&,
-                                    shell::MessageButtons, shell::MessageIcon) override {
-        std::fprintf(stderr, "message: %s\n", text.c_str());
-        std::exit(1);
-    }
-
-private:
-    std::string m_path;
-};
 
 /// Counts the paints of the picture area that drew a picture, once each has ended.
 class PaintCounter : public QObject {
@@ -77,12 +58,6 @@ private:
 void waitForPaint(const int& paints, int before) {
     while (paints == before) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
-}
-
-void idle(int milliseconds) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 /// A binary PPM of a photo-like picture with a red pupil of radius 40 at its centre.

@@ -10,6 +10,7 @@
 #include "shell/command_ids.h"
 #include "ui/editor_dialogs.h"
 #include "ui/main_window.h"
+#include "timed_window.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -26,29 +27,10 @@
 
 namespace {
 
+using namespace orvantix::bench_ui;
+
 namespace shell = orvantix::shell;
 using Clock = std::chrono::steady_clock;
-
-/// The main window with its Open dialog answered by a fixed path; a message box fails the run.
-class TimedWindow : public orvantix::ui::MainWindow {
-public:
-    explicit TimedWindow(std::string path) : m_path(std::move(path)) {}
-
-    shell::FileDialogResult openFileDialog(const shell::FileDialogRequest&) override {
-        shell::FileDialogResult result;
-        result.outcome = shell::FileDialogResult::Outcome::Chosen;
-        result.path = m_path;
-        return result;
-    }
-    shell::MessageAnswer messageBox(const std::string& text, const std::string&,
-                                    shell::MessageButtons, shell::MessageIcon) override {
-        std::fprintf(stderr, "message: %s\n", text.c_str());
-        std::exit(1);
-    }
-
-private:
-    std::string m_path;
-};
 
 /// Notes when the Resize dialog has been shown, and cancels it once its first events are
 /// handled.
@@ -71,19 +53,6 @@ protected:
         return false;
     }
 };
-
-void idle(int milliseconds) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-double median(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    const std::size_t middle = times.size() / 2;
-    return times.size() % 2 == 1 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
-}
 
 }  // namespace
 
