@@ -3,6 +3,7 @@
 #include "ui/main_window.h"
 #include "ui/status_bar.h"
 #include "support/wait_until.h"
+#include "support/scripted_main_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,27 +23,6 @@
 
 namespace orvantix::ui {
 namespace {
-
-/// The main window with its Open dialog answered by a fixed path and its message boxes
-/// answered No (and recorded), so the real application can be driven without a person.
-class ScriptedWindow : public MainWindow {
-public:
-    std::string openPath;
-    std::vector<std::string> messages;
-
-    shell::FileDialogResult openFileDialog(const shell::FileDialogRequest&) override {
-        shell::FileDialogResult result;
-        result.outcome = shell::FileDialogResult::Outcome::Chosen;
-        result.path = openPath;
-        return result;
-    }
-    shell::MessageAnswer messageBox(const std::string& text, const std::string&,
-                                    shell::MessageButtons buttons, shell::MessageIcon) override {
-        messages.push_back(text);
-        return buttons == shell::MessageButtons::Ok ? shell::MessageAnswer::Ok
-                                                    : shell::MessageAnswer::No;
-    }
-};
 
 class ApplicationWindowTest : public testing::Test {
 protected:
@@ -115,7 +95,7 @@ protected:
     }
 
     QTemporaryDir m_dataFolder;
-    ScriptedWindow m_window;
+    ScriptedMainWindow m_window;
     std::unique_ptr<shell::Application> m_application;
 };
 

@@ -6,6 +6,7 @@
 #include "ui/client_area.h"
 #include "ui/main_window.h"
 #include "support/wait_until.h"
+#include "support/scripted_main_window.h"
 
 #include <QAction>
 #include <QImage>
@@ -25,18 +26,6 @@ namespace orvantix::ui {
 namespace {
 
 constexpr int kGlass = 30078;
-
-/// The main window with its Open dialog answered by a fixed path.
-class OpeningWindow : public MainWindow {
-public:
-    std::string openPath;
-    shell::FileDialogResult openFileDialog(const shell::FileDialogRequest&) override {
-        shell::FileDialogResult result;
-        result.outcome = shell::FileDialogResult::Outcome::Chosen;
-        result.path = openPath;
-        return result;
-    }
-};
 
 /// The picture point a pixel of the coded picture shows: red and green carry the low bytes of
 /// x and y, blue their high nibbles.
@@ -151,7 +140,7 @@ protected:
     }
 
     QTemporaryDir m_folder;
-    OpeningWindow m_window;
+    ScriptedMainWindow m_window;
     std::unique_ptr<shell::Application> m_application;
 };
 

@@ -8,6 +8,7 @@
 #include "ui/main_window.h"
 #include "ui/status_bar.h"
 #include "support/wait_until.h"
+#include "support/scripted_main_window.h"
 
 #include <QImage>
 #include <QScrollBar>
@@ -25,18 +26,6 @@ using namespace shell::command;
 
 constexpr QRgb kGrey = qRgb(128, 128, 128);
 constexpr QRgb kDots = qRgb(1, 1, 1);
-
-/// The main window with its Open dialog answered by a fixed path.
-class FrameWindow : public MainWindow {
-public:
-    std::string openPath;
-    shell::FileDialogResult openFileDialog(const shell::FileDialogRequest&) override {
-        shell::FileDialogResult result;
-        result.outcome = shell::FileDialogResult::Outcome::Chosen;
-        result.path = openPath;
-        return result;
-    }
-};
 
 class PrintFrameWindowTest : public testing::Test {
 protected:
@@ -69,7 +58,7 @@ protected:
     }
 
     QTemporaryDir m_folder;
-    FrameWindow m_window;
+    ScriptedMainWindow m_window;
     std::unique_ptr<shell::Application> m_application;
 };
 

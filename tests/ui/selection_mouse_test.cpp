@@ -5,6 +5,7 @@
 #include "ui/client_area.h"
 #include "ui/main_window.h"
 #include "support/wait_until.h"
+#include "support/scripted_main_window.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -16,23 +17,6 @@
 
 namespace orvantix::ui {
 namespace {
-
-/// The main window with its Open dialog answered by a fixed path.
-class ScriptedWindow : public MainWindow {
-public:
-    std::string openPath;
-
-    shell::FileDialogResult openFileDialog(const shell::FileDialogRequest&) override {
-        shell::FileDialogResult result;
-        result.outcome = shell::FileDialogResult::Outcome::Chosen;
-        result.path = openPath;
-        return result;
-    }
-    shell::MessageAnswer messageBox(const std::string&, const std::string&,
-                                    shell::MessageButtons, shell::MessageIcon) override {
-        return shell::MessageAnswer::No;
-    }
-};
 
 class SelectionMouseTest : public testing::Test {
 protected:
@@ -63,7 +47,7 @@ protected:
     }
 
     QTemporaryDir m_dataFolder;
-    ScriptedWindow m_window;
+    ScriptedMainWindow m_window;
     std::unique_ptr<shell::Application> m_application;
 };
 
