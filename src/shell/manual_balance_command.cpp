@@ -11,9 +11,9 @@
 namespace orvantix::shell {
 namespace {
 
-// The dialog keeps the adjustment base, a restore copy for Cancel and a preview for its
-// computations; the history keeps the picture from before.
-constexpr std::uint64_t kPictureCopies = 4;
+// The dialog keeps the adjustment base and a preview for its computations; the history keeps
+// the picture from before, which Cancel puts back.
+constexpr std::uint64_t kPictureCopies = 3;
 
 std::string notEnoughMemoryText(const Image& picture) {
     const std::uint64_t bytes = kPictureCopies * static_cast<std::uint64_t>(picture.byteCount());
@@ -48,13 +48,12 @@ void Application::manualBalance() {
 
     const DialogOutcome outcome = m_platform.runDialog(*form);
     const bool kept = outcome == DialogOutcome::Accepted;
-    if (!kept) form->cancel();
+    if (!kept) form->cancel(m_history.takePendingPicture());
     if (form->switchesChanged()) storeBalanceSwitches(form->switches());
     form.reset();
 
     if (!kept) {
         m_history.cancelPendingCommand();
-        m_history.takePendingPicture();
         return;
     }
     m_history.completePendingCommand();

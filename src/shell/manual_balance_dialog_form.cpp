@@ -141,7 +141,6 @@ ManualBalanceDialogForm::ManualBalanceDialogForm(Image& shown,
                                                  const files::ManualBalanceSwitches& switches,
                                                  PictureShown pictureShown)
     : m_shown(shown),
-      m_restore(shown.copy()),
       m_preview(shown.copy()),
       m_session(m_preview, selectedBy(switches)),
       m_switches(switches),
@@ -214,8 +213,8 @@ geometry::Point ManualBalanceDialogForm::keptOnPlot(geometry::Point client) {
     return {std::clamp(client.x, kLeft, kRight), std::clamp(client.y, kTop, kBottom)};
 }
 
-void ManualBalanceDialogForm::cancel() {
-    m_shown = std::move(m_restore);
+void ManualBalanceDialogForm::cancel(Image opened) {
+    m_shown = std::move(opened);
     m_pictureShown();
 }
 

@@ -54,8 +54,8 @@ public:
     static constexpr int kTickInterval = 5;
 
     /// Opens over `shown`, the picture on display (not empty), which must outlive the form:
-    /// keeps a restore copy of it, a preview for the computations and the adjustment base, and
-    /// analyses it. Throws std::bad_alloc when those copies do not fit, having changed nothing.
+    /// keeps a preview for the computations and the adjustment base, and analyses it. The
+    /// picture as it was at opening is the caller's to keep (the history already holds it). Throws std::bad_alloc when those copies do not fit, having changed nothing.
     ManualBalanceDialogForm(Image& shown, const files::ManualBalanceSwitches& switches,
                             PictureShown pictureShown);
 
@@ -112,8 +112,8 @@ public:
 
     // ---- closing ---------------------------------------------------------------------------
 
-    /// Cancel: the picture as it was at opening goes back on display.
-    void cancel();
+    /// Cancel: `opened`, the picture as it was at opening, goes back on display.
+    void cancel(Image opened);
 
     const enhance::ManualBalanceSession& session() const { return m_session; }
 
@@ -121,7 +121,6 @@ private:
     Distribution selected() const { return m_session.selected(); }
 
     Image& m_shown;
-    Image m_restore;
     Image m_preview;
     enhance::ManualBalanceSession m_session;
     files::ManualBalanceSwitches m_switches;

@@ -254,16 +254,16 @@ TEST_F(ManualBalanceCommandTest, OpensOnTheEditedPictureWhenTheOriginalIsOnDispl
 }
 
 // 4000 x 3000 pixels: 36 MB a copy, more than malloc takes from its heap's top, so each copy
-// is mapped afresh. The dialog needs four (its restore copy, preview and base, then the
-// history's pending copy); with room for one, two or three of them it must not open. (Room
-// for three is not among the cases: there the fourth copy found room in memory freed earlier
-// inside the heap.)
+// is mapped afresh. The dialog needs three (its preview and base, then the history's pending
+// copy, which Cancel puts back); with room for none or one of them it must not open. (Room for
+// two and a half is not among the cases: there the third copy finds room in memory freed
+// earlier inside the heap.)
 TEST_F(ManualBalanceCommandTest, PictureTooLargeForTheCopiesLeavesNoTraceAndSaysSo) {
     openThroughDialog(addPicture("big.ppm", 4000, 3000));
     ASSERT_EQ(app->picture().width(), 4000);
     const Image before = app->picture().copy();
     const std::string statusBefore = platform.statusTexts[1];
-    for (const rlim_t headroomMegabytes : {20, 55, 90}) {
+    for (const rlim_t headroomMegabytes : {20, 55}) {
         SCOPED_TRACE(headroomMegabytes);
         // Ends the process: 0 when all is as before and the user was told, else which part
         // failed.

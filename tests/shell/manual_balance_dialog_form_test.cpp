@@ -247,7 +247,7 @@ TEST_F(BalanceFormTest, ValueTextsAndCancel) {
     form.sliderReleased(BalanceSlider::Contrast, -37)(progress);
     form.computationFinished();
     EXPECT_NE(picture, opened);
-    form.cancel();
+    form.cancel(opened.copy());
     EXPECT_EQ(picture, opened);
     EXPECT_EQ(shownCount, 2);
 }
