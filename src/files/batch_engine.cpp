@@ -82,6 +82,12 @@ BatchFileResult processFile(const ImageLibrary& library, const std::filesystem::
         result.reason = input.string() + ": there is no writer for this file type";
         return result;
     }
+    // A values file may hold a subfolder name the dialog refuses.
+    if (!output.subfolder.empty() && !isSubfolderName(values.subfolderName)) {
+        result.status = Status::Skipped;
+        result.reason = input.string() + ": not written: " + kSubfolderOutsideText;
+        return result;
+    }
     // Blank names (from a damaged values file) or a subfolder that leads back to the input
     // folder can name the original itself; only "Overwrite original files" may replace it.
     if (values.overwrite != 1 && sameFile(output.path, input)) {

@@ -1,5 +1,6 @@
 #include "files/batch_form.h"
 
+#include "files/batch_naming.h"
 #include "files/save_filters.h"
 #include "files/text_fields.h"
 
@@ -232,6 +233,9 @@ std::optional<MessageBoxRequest> BatchForm::setToDefault() {
 BatchForm::Closing BatchForm::accept() {
     if (m_selection.empty()) return {false, dialogMessage(kNoFilesSelectedText)};
     if (!anySaveOption()) return {false, dialogMessage(kNoSaveOptionText)};
+    if (saveOptionChecked(BatchSaveOption::CreateSubfolder) &&
+        !saveOptionChecked(BatchSaveOption::Overwrite) && !isSubfolderName(batch().subfolderName))
+        return {false, dialogMessage(kSubfolderOutsideText)};
     m_runRequested = true;
     return {true, notSaved(writeDialogValuesFile(m_file, m_values))};
 }

@@ -47,6 +47,11 @@ std::string batchText(std::string_view stored) {
     return withoutSurroundingBlanks(stored.substr(0, stored.find('\0')));
 }
 
+bool isSubfolderName(std::string_view stored) {
+    const std::string name = batchText(stored);
+    return name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
 bool hasSupportedExtension(std::string_view fileName) { return hasPictureExtension(fileName); }
 
 BatchOutput batchOutputFor(const std::filesystem::path& input, int fileType,

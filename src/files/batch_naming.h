@@ -16,6 +16,15 @@ namespace orvantix::files {
 /// and Next step through.
 bool hasSupportedExtension(std::string_view fileName);
 
+/// Whether the stored subfolder name (as batchText reads it) names one folder inside the
+/// pictures' own folder. "..", "." and a name with a '/' would put the copies elsewhere (the
+/// parent folder, where same-named files would be replaced without the overwrite switch).
+bool isSubfolderName(std::string_view stored);
+/// Why a subfolder name that isSubfolderName refuses is not used.
+inline constexpr const char* kSubfolderOutsideText =
+    "The subfolder name must name a folder inside the pictures' folder: it cannot be \".\" or "
+    "\"..\" or hold a \"/\".";
+
 /// Where the batch writes one input file, and as what.
 struct BatchOutput {
     std::filesystem::path path;

@@ -93,7 +93,7 @@ std::optional<Configuration> parseConfiguration(std::string_view text) {
 }
 
 std::optional<Configuration> readConfigurationFile(const std::filesystem::path& file) {
-    const std::optional<std::string> text = readWholeFile(file);
+    const std::optional<std::string> text = readDataFile(file);
     if (!text) return std::nullopt;
     const std::optional<Configuration> stored = parseConfiguration(*text);
     if (!stored) return std::nullopt;
@@ -102,7 +102,7 @@ std::optional<Configuration> readConfigurationFile(const std::filesystem::path& 
 
 FileOutcome writeConfigurationFile(const std::filesystem::path& file,
                                    const Configuration& configuration) {
-    return replaceFileContents(file, formatConfiguration(configuration));
+    return replaceFileContents(file, formatConfiguration(configuration), Links::ReplaceTheName);
 }
 
 Configuration loadConfigurationAtStartUp(const std::filesystem::path& file, FileOutcome* outcome) {

@@ -9,14 +9,14 @@
 namespace orvantix::files {
 namespace {
 
-// Opens `file` for reading only when it is a regular file. A FIFO or a device in a data
-// file's place would make the open or the reads wait for ever: such a file is not opened, and
-// the open does not wait (O_NONBLOCK), so one swapped in after the first check is refused by
-// the second. Returns -1 when the file is missing, special or cannot be opened.
+// Opens `file` for reading only when it is a regular file, never through a link. A FIFO or a
+// device in a data file's place would make the open or the reads wait for ever: such a file is
+// not opened, and the open does not wait (O_NONBLOCK), so one swapped in after the first check
+// is refused by the second. Returns -1 when the file is missing, special or cannot be opened.
 int openRegularFile(const std::filesystem::path& file) {
     struct stat status {};
-    if (::stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return -1;
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (::lstat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return -1;
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (descriptor < 0) return -1;
     const int flags = ::fcntl(descriptor, F_GETFL);
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
@@ -35,12 +35,13 @@ DataFolder DataFolder::fromCurrentDirectory() {
     return DataFolder(error ? std::filesystem::path(".") : folder);
 }
 
-std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
+std::optional<std::string> readDataFile(const std::filesystem::path& file) {
     const int descriptor = openRegularFile(file);
     if (descriptor < 0) return std::nullopt;
     std::string contents;
     char block[4096];
-    for (;;) {
+    // Read to one byte past the limit, whatever the file's size says (it may grow meanwhile).
+    while (contents.size() <= kLargestDataFile) {
         const ssize_t count = ::read(descriptor, block, sizeof block);
         if (count < 0 && errno == EINTR) continue;
         if (count < 0) {
@@ -51,6 +52,7 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
         contents.append(block, static_cast<std::size_t>(count));
     }
     ::close(descriptor);
+    if (contents.size() > kLargestDataFile) return std::nullopt;
     return contents;
 }
 

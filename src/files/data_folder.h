@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -28,8 +29,15 @@ private:
     std::filesystem::path m_folder;
 };
 
-/// The whole content of a file; nothing when it is missing, cannot be read or is not a regular
-/// file (a FIFO or a device is never opened, so reading never waits for a writer).
-std::optional<std::string> readWholeFile(const std::filesystem::path& file);
+/// The largest data file read. Both hold a few short records (under 1 KB even with every text
+/// field full of four-byte characters); anything longer is damaged, and reading a huge or
+/// sparse file whole would exhaust the memory.
+inline constexpr std::size_t kLargestDataFile = 16 * 1024;
+
+/// The whole content of a data file; nothing when it is missing, cannot be read, is longer
+/// than kLargestDataFile, or is not a regular file of its own: a symbolic link is not followed
+/// (it counts as damaged, so the file is written anew in its place), and a FIFO or a device is
+/// never opened, so reading never waits for a writer.
+std::optional<std::string> readDataFile(const std::filesystem::path& file);
 
 }  // namespace orvantix::files

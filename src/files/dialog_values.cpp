@@ -143,7 +143,7 @@ std::optional<DialogValues> parseDialogValues(std::string_view text) {
 }
 
 std::optional<DialogValues> readDialogValuesFile(const std::filesystem::path& file) {
-    const std::optional<std::string> text = readWholeFile(file);
+    const std::optional<std::string> text = readDataFile(file);
     if (!text || text->empty()) return std::nullopt;
     const std::optional<DialogValues> stored = parseDialogValues(*text);
     if (!stored) return std::nullopt;
@@ -151,12 +151,12 @@ std::optional<DialogValues> readDialogValuesFile(const std::filesystem::path& fi
 }
 
 FileOutcome writeDialogValuesFile(const std::filesystem::path& file, const DialogValues& values) {
-    return replaceFileContents(file, formatDialogValues(values));
+    return replaceFileContents(file, formatDialogValues(values), Links::ReplaceTheName);
 }
 
 FileOutcome writeDialogValuesFileWithDefaultBatch(const std::filesystem::path& file,
                                                   const DialogValues& values) {
-    return replaceFileContents(file, formatDialogValuesWithDefaultBatch(values));
+    return replaceFileContents(file, formatDialogValuesWithDefaultBatch(values), Links::ReplaceTheName);
 }
 
 DialogValues loadDialogValuesAtStartUp(const std::filesystem::path& file, FileOutcome* outcome) {
@@ -164,7 +164,7 @@ DialogValues loadDialogValuesAtStartUp(const std::filesystem::path& file, FileOu
     const std::optional<DialogValues> stored = readDialogValuesFile(file);
     if (stored && stored->stamp == kDataFileStamp) return *stored;
     const std::string defaults = formatDialogValuesWithDefaultBatch(DialogValues{});
-    const FileOutcome written = replaceFileContents(file, defaults);
+    const FileOutcome written = replaceFileContents(file, defaults, Links::ReplaceTheName);
     if (outcome != nullptr) *outcome = written;
     return *parseDialogValues(defaults);
 }

@@ -19,8 +19,11 @@ int rememberPartialFile(const std::filesystem::path& path);
 /// on a signal: it was renamed, removed or must be kept.
 void forgetPartialFile(int registration);
 
-/// Holds back SIGINT, SIGTERM and SIGHUP on this thread while it lives, so that a step that
-/// must not stop half-way is finished first; a signal that came meanwhile acts at the end.
+/// Holds back SIGINT, SIGTERM and SIGHUP, whichever of the program's threads they reach, while
+/// it lives, so that a step that must not stop half-way is finished first; a signal that came
+/// meanwhile acts when the last such step (on any thread) ends. Like rememberPartialFile it
+/// installs the handler only where the action is still the default one: a signal the program
+/// ignores or handles itself is left to the program. Thread-safe; may nest.
 class HeldStopSignals {
 public:
     HeldStopSignals();

@@ -17,12 +17,17 @@ bool writableByThisProcess(const std::filesystem::path& path, const struct stat&
 
 }  // namespace
 
-ReplaceTarget inspectReplaceTarget(const std::filesystem::path& target) {
+ReplaceTarget inspectReplaceTarget(const std::filesystem::path& target, Links links) {
     ReplaceTarget result;
     result.path = target;
     for (int followed = 0;; ++followed) {
         if (::lstat(result.path.c_str(), &result.status) != 0) return result;
         if (!S_ISLNK(result.status.st_mode)) break;
+        // The link itself is replaced, as a new file would be: nothing of it carries over.
+        if (links == Links::ReplaceTheName) {
+            result.status = {};
+            return result;
+        }
         if (followed == kMaxLinksFollowed) {
             result.refusal = target.string() + ": its links lead round in a circle";
             return result;
@@ -41,6 +46,7 @@ ReplaceTarget inspectReplaceTarget(const std::filesystem::path& target) {
     } else if (!writableByThisProcess(result.path, result.status)) {
         result.refusal = result.path.string() + " is read-only";
     }
+    result.rewriteInPlace = links == Links::Follow && result.status.st_nlink > 1;
     return result;
 }
 

@@ -7,6 +7,19 @@
 
 namespace orvantix::files {
 
+/// What replacing a path does to links.
+enum class Links {
+    /// A symbolic link is followed and the file it leads to gets the new content; a file with
+    /// other names (hard links) keeps them, its content rewritten in place. Right for a picture
+    /// the user saves over.
+    Follow,
+    /// Only this name gets the new file: a symbolic link or a file with other names is replaced
+    /// by a new file, and whatever the link or the other names lead to stays untouched. Right
+    /// for the program's own data files, which a link must never turn into a writer of any
+    /// file the user can write.
+    ReplaceTheName,
+};
+
 /// The file that writing to a path really changes, and whether it may be replaced.
 struct ReplaceTarget {
     /// The path with every symbolic link followed (relative links from the link's folder), so
@@ -19,11 +32,13 @@ struct ReplaceTarget {
     /// anything), or its links lead round in a circle. Empty when it may be replaced.
     std::string refusal;
 
-    bool hasOtherNames() const { return exists && status.st_nlink > 1; }
+    /// Its content must be rewritten in place to keep its other names.
+    bool rewriteInPlace = false;
 };
 
-/// Looks at what writing to `target` would replace. A path whose folder is missing or
-/// unreadable reads as a new file; creating it then reports why it cannot be.
-ReplaceTarget inspectReplaceTarget(const std::filesystem::path& target);
+/// Looks at what writing to `target` would replace, following links as `links` says. A path
+/// whose folder is missing or unreadable reads as a new file; creating it then reports why it
+/// cannot be.
+ReplaceTarget inspectReplaceTarget(const std::filesystem::path& target, Links links = Links::Follow);
 
 }  // namespace orvantix::files

@@ -61,12 +61,13 @@ bool writeAll(int descriptor, std::string_view contents, int& error) {
 
 }  // namespace
 
-TemporarySibling::TemporarySibling(std::filesystem::path target, std::filesystem::path sibling)
-    : m_target(std::move(target)), m_path(std::move(sibling)),
+TemporarySibling::TemporarySibling(std::filesystem::path target, std::filesystem::path sibling,
+                                   Links links)
+    : m_target(std::move(target)), m_path(std::move(sibling)), m_links(links),
       m_registration(m_path.empty() ? -1 : rememberPartialFile(m_path)) {}
 
 TemporarySibling::TemporarySibling(TemporarySibling&& other) noexcept
-    : m_target(std::move(other.m_target)), m_path(std::move(other.m_path)),
+    : m_target(std::move(other.m_target)), m_path(std::move(other.m_path)), m_links(other.m_links),
       m_registration(other.m_registration) {
     other.m_path.clear();
     other.m_registration = -1;
@@ -75,12 +76,12 @@ TemporarySibling::TemporarySibling(TemporarySibling&& other) noexcept
 TemporarySibling::~TemporarySibling() { discard(); }
 
 TemporarySibling TemporarySibling::create(const std::filesystem::path& target,
-                                          FileOutcome& outcome) {
+                                          FileOutcome& outcome, Links links) {
     // The sibling goes beside the file that is really replaced, where the rename can reach.
-    const ReplaceTarget replaced = inspectReplaceTarget(target);
+    const ReplaceTarget replaced = inspectReplaceTarget(target, links);
     if (!replaced.refusal.empty()) {
         outcome = FileOutcome::failure(replaced.refusal);
-        return TemporarySibling(replaced.path, {});
+        return TemporarySibling(replaced.path, {}, links);
     }
     const std::filesystem::path folder = folderOf(replaced.path);
     std::random_device seed;
@@ -101,19 +102,19 @@ TemporarySibling TemporarySibling::create(const std::filesystem::path& target,
         if (descriptor >= 0) {
             ::close(descriptor);
             outcome = FileOutcome::success();
-            return TemporarySibling(replaced.path, std::move(sibling));
+            return TemporarySibling(replaced.path, std::move(sibling), links);
         }
         error = errno;
         if (error != EEXIST) break;
     }
     outcome = FileOutcome::failure(systemReason("cannot create a file in " + folder.string(), error));
-    return TemporarySibling(replaced.path, {});
+    return TemporarySibling(replaced.path, {}, links);
 }
 
 FileOutcome TemporarySibling::commit(Durability durability) {
     if (m_path.empty()) return FileOutcome::failure("no file was written");
     // Looked at again: the target may have changed while the new file was written.
-    const ReplaceTarget replaced = inspectReplaceTarget(m_target);
+    const ReplaceTarget replaced = inspectReplaceTarget(m_target, m_links);
     if (!replaced.refusal.empty()) {
         discard();
         return FileOutcome::failure(replaced.refusal);
@@ -129,7 +130,7 @@ FileOutcome TemporarySibling::commit(Durability durability) {
     // A rename would split a hard-linked file: this name would get the new content and the
     // others keep the old. The file is rewritten in place instead, after the complete new
     // content is safe beside it.
-    if (replaced.hasOtherNames()) {
+    if (replaced.rewriteInPlace) {
         // Held until the sibling's fate is settled: a signal must neither stop the copy
         // half-way nor remove the sibling once it is the only whole copy.
         const HeldStopSignals held;
@@ -161,9 +162,10 @@ void TemporarySibling::release() {
     m_registration = -1;
 }
 
-FileOutcome replaceFileContents(const std::filesystem::path& target, std::string_view contents) {
+FileOutcome replaceFileContents(const std::filesystem::path& target, std::string_view contents,
+                                Links links) {
     FileOutcome outcome;
-    TemporarySibling sibling = TemporarySibling::create(target, outcome);
+    TemporarySibling sibling = TemporarySibling::create(target, outcome, links);
     if (!outcome.ok()) return outcome;
     const int descriptor = ::open(sibling.path().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (descriptor < 0) return FileOutcome::failure(systemReason("cannot write " + target.string(), errno));

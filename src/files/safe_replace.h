@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/file_outcome.h"
+#include "files/replace_target.h"
 
 #include <filesystem>
 #include <string_view>
@@ -13,16 +14,18 @@ namespace orvantix::files {
 /// the program (rememberPartialFile). So a crash, a full disk or a failed writer never leaves a
 /// half-written target behind. Not copyable; movable.
 ///
-/// A symbolic link is followed: the file it leads to is replaced and the link stays. A file
-/// with other names (hard links) keeps them: its content is rewritten in place once the
-/// sibling is complete (see rewriteInPlace). A target that is not a regular file (a FIFO, a
+/// By default a symbolic link is followed: the file it leads to is replaced and the link stays.
+/// A file with other names (hard links) keeps them: its content is rewritten in place once the
+/// sibling is complete (see rewriteInPlace). Links::ReplaceTheName replaces only the name
+/// given. A target that is not a regular file (a FIFO, a
 /// device, a folder) or is read-only for this process is refused, before anything is written
 /// and again just before it would be replaced.
 class TemporarySibling {
 public:
     /// Creates the empty sibling file (permissions as for any new file of this process). On
     /// failure the result has an empty path() and `outcome` says why ("... is read-only").
-    static TemporarySibling create(const std::filesystem::path& target, FileOutcome& outcome);
+    static TemporarySibling create(const std::filesystem::path& target, FileOutcome& outcome,
+                                   Links links = Links::Follow);
 
     TemporarySibling(TemporarySibling&& other) noexcept;
     TemporarySibling& operator=(TemporarySibling&&) = delete;
@@ -52,16 +55,18 @@ public:
     void discard();
 
 private:
-    TemporarySibling(std::filesystem::path target, std::filesystem::path sibling);
+    TemporarySibling(std::filesystem::path target, std::filesystem::path sibling, Links links);
     /// The sibling is no longer ours to remove (renamed, removed or kept).
     void release();
 
     std::filesystem::path m_target;
     std::filesystem::path m_path;
+    Links m_links = Links::Follow;
     int m_registration = -1;  ///< see rememberPartialFile
 };
 
 /// Replaces the whole content of `target` with `contents` through a TemporarySibling.
-FileOutcome replaceFileContents(const std::filesystem::path& target, std::string_view contents);
+FileOutcome replaceFileContents(const std::filesystem::path& target, std::string_view contents,
+                                Links links = Links::Follow);
 
 }  // namespace orvantix::files

@@ -1,5 +1,6 @@
 #include "document/picture_reader.h"
 #include "files/batch_engine.h"
+#include "files/batch_naming.h"
 #include "files/picture_writer.h"
 #include "support/files_test_support.h"
 
@@ -208,6 +209,28 @@ TEST_F(BatchEngineTest, ACopyNamedLikeItsOriginalIsNotWritten) {
     const BatchReport overwritten = run({in / "Back Here" / "a.jpg"}, fitTo400x300(1, 0, 0, 0));
     EXPECT_EQ(overwritten.count(Status::Written), 1) << overwritten.summary();
     EXPECT_EQ(readPicture(m_library, in / "a.jpg").image.width(), 400);
+}
+
+// A subfolder name that leads out of the pictures' folder (a values file may hold one) would
+// put the copies over same-named files elsewhere, the overwrite switch off: nothing is written.
+TEST_F(BatchEngineTest, ASubfolderNameOutsideThePicturesFolderIsRefused) {
+    const fs::path in = m_folder.path() / "photos";
+    fs::create_directory(in);
+    writeInput(in / "a.jpg", IFL_TYPE_JPEG, 800, 600);
+    const std::string parentFile = "the parent folder's own a.jpg";
+    test::writeFile(m_folder.path() / "a.jpg", parentFile);
+    for (const char* name : {"..", "  ..  ", ".", "../elsewhere", "/tmp", "sub/folder"}) {
+        SCOPED_TRACE(name);
+        BatchValues values = fitTo400x300(0, 1, 0, 0);
+        values.subfolderName = name;
+        const BatchReport report = run({in / "a.jpg"}, values);
+        ASSERT_EQ(report.files.size(), 1u);
+        EXPECT_EQ(report.files[0].status, Status::Skipped);
+        EXPECT_NE(report.files[0].reason.find(kSubfolderOutsideText), std::string::npos)
+            << report.files[0].reason;
+    }
+    EXPECT_EQ(test::readFile(m_folder.path() / "a.jpg"), parentFile);
+    EXPECT_EQ(test::folderEntries(in), std::vector<std::string>{"a.jpg"});
 }
 
 // Names that differ only after their first '.' give one output name; the first file to get

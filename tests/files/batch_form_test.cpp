@@ -1,4 +1,5 @@
 #include "files/batch_form.h"
+#include "files/batch_naming.h"
 #include "files/dialog_values.h"
 #include "files/text_fields.h"
 #include "support/files_test_support.h"
@@ -382,6 +383,16 @@ TEST(BatchFormTest, OkAndCancelWriteTheValues) {
         EXPECT_EQ(closing.message->text, kNoSaveOptionText);
         EXPECT_FALSE(fs::exists(fixture.file));
         EXPECT_FALSE(fixture.form->runRequested());
+
+        // A subfolder that is no folder inside the pictures' folder is refused.
+        fixture.form->saveOptionClicked(Option::CreateSubfolder);
+        fixture.form->edited(Box::SubfolderName, "..");
+        closing = fixture.form->accept();
+        EXPECT_FALSE(closing.close);
+        ASSERT_TRUE(closing.message);
+        EXPECT_EQ(closing.message->text, kSubfolderOutsideText);
+        EXPECT_FALSE(fixture.form->runRequested());
+        fixture.form->saveOptionClicked(Option::CreateSubfolder);
 
         fixture.form->saveOptionClicked(Option::UseSuffix);
         fixture.form->edited(Box::Suffix, "_web");

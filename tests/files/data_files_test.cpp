@@ -1,4 +1,5 @@
 #include "files/configuration.h"
+#include "files/data_folder.h"
 #include "files/dialog_values.h"
 #include "support/files_test_support.h"
 
@@ -260,6 +261,73 @@ TEST_F(DataFilesTest, SpecialFilesAreTakenAsDamagedAndNeverOpenedOrReplaced) {
     EXPECT_TRUE(fs::is_fifo(configurationFile()));
     EXPECT_TRUE(fs::is_fifo(dialogValuesFile()));
     EXPECT_EQ(test::folderEntries(m_folder.path()), (std::vector<std::string>{"Conf.Vlx", "Rmv.Vlx"}));
+}
+
+// A data file's name that leads elsewhere (a link from an unpacked archive, or a hard link to
+// another of the user's files) must never make start-up write over what it leads to: the
+// program's own file takes the name's place, and the other file keeps its content.
+TEST_F(DataFilesTest, ALinkInADataFilesPlaceIsReplacedAndWhatItLeadsToKept) {
+    const fs::path elsewhere = m_folder.path() / "elsewhere";
+    fs::create_directory(elsewhere);
+    const std::string precious = "export PATH=$HOME/bin:$PATH\n";
+    struct Case {
+        const char* name;
+        void (*place)(const fs::path& dataFile, const fs::path& userFile);
+    };
+    const Case cases[] = {
+        {"symbolic link", [](const fs::path& d, const fs::path& u) { fs::create_symlink(u, d); }},
+        {"relative link", [](const fs::path& d, const fs::path& u) {
+             fs::create_symlink(fs::path("elsewhere") / u.filename(), d);
+         }},
+        {"hard link", [](const fs::path& d, const fs::path& u) { fs::create_hard_link(u, d); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path userConfiguration = elsewhere / (std::string(c.name) + ".conf");
+        const fs::path userValues = elsewhere / (std::string(c.name) + ".values");
+        test::writeFile(userConfiguration, precious);
+        test::writeFile(userValues, precious);
+        c.place(configurationFile(), userConfiguration);
+        c.place(dialogValuesFile(), userValues);
+
+        FileOutcome configurationWrite;
+        FileOutcome valuesWrite;
+        EXPECT_EQ(loadConfigurationAtStartUp(configurationFile(), &configurationWrite), Configuration{});
+        loadDialogValuesAtStartUp(dialogValuesFile(), &valuesWrite);
+        EXPECT_TRUE(configurationWrite.ok()) << configurationWrite.error;
+        EXPECT_TRUE(valuesWrite.ok()) << valuesWrite.error;
+        // Written and read again later through the name alone.
+        Configuration changed;
+        changed.jpegQuality = 80;
+        ASSERT_TRUE(writeConfigurationFile(configurationFile(), changed).ok());
+        EXPECT_EQ(readConfigurationFile(configurationFile())->jpegQuality, 80);
+
+        EXPECT_EQ(test::readFile(userConfiguration), precious);
+        EXPECT_EQ(test::readFile(userValues), precious);
+        EXPECT_FALSE(fs::is_symlink(configurationFile()));
+        EXPECT_FALSE(fs::is_symlink(dialogValuesFile()));
+        EXPECT_EQ(test::readFile(dialogValuesFile()), kDefaultDialogValues);
+        fs::remove(configurationFile());
+        fs::remove(dialogValuesFile());
+    }
+}
+
+// A huge data file (here 20 GB, sparse, so it costs no disk) is damaged: it is not read whole,
+// which would exhaust the memory, and start-up goes on with the defaults written in its place.
+TEST_F(DataFilesTest, AHugeDataFileIsDamagedAndNeverReadWhole) {
+    for (const fs::path& file : {configurationFile(), dialogValuesFile()}) {
+        test::writeFile(file, kDefaultConfiguration);
+        fs::resize_file(file, std::uintmax_t{20} << 30);
+    }
+    // One byte over the limit is as damaged as twenty gigabytes.
+    const fs::path justOver = m_folder.path() / "just_over";
+    test::writeFile(justOver, kDefaultConfiguration + std::string(kLargestDataFile, ' '));
+    EXPECT_FALSE(readConfigurationFile(justOver));
+
+    EXPECT_EQ(loadConfigurationAtStartUp(configurationFile()), Configuration{});
+    EXPECT_EQ(loadDialogValuesAtStartUp(dialogValuesFile()).batch.suffix, "    _Small");
+    EXPECT_EQ(test::readFile(configurationFile()), kDefaultConfiguration);
+    EXPECT_EQ(test::readFile(dialogValuesFile()), kDefaultDialogValues);
 }
 
 // A value no dialog could have stored (a damaged or hand-edited file) takes its default for

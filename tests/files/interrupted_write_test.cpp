@@ -1,5 +1,6 @@
 // A program stopped by Ctrl-C, a hang-up or kill while it writes leaves no half-written file.
 #include "document/picture_reader.h"
+#include "files/interrupted_writes.h"
 #include "files/picture_writer.h"
 #include "support/files_test_support.h"
 
@@ -52,6 +53,40 @@ TEST(InterruptedWrite, TheSignalsThatStopTheProgramRemoveThePartialFile) {
             EXPECT_TRUE(readPicture(library, target).image == picture);
         }
     }
+}
+
+// The signal reaches whichever thread does not block it: a step held on one thread must still
+// finish while another thread of the program takes the signal, which then ends the program.
+TEST(InterruptedWrite, AHeldStepFinishesWhicheverThreadTheSignalReaches) {
+    test::ScratchFolder folder;
+    const fs::path started = folder.path() / "started";
+    const fs::path finished = folder.path() / "finished";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGTERM, SIG_DFL);
+        // Started before the hold, so it does not inherit the held mask.
+        std::thread idle([] {
+            for (;;) ::pause();
+        });
+        idle.detach();
+        {
+            const HeldStopSignals held;
+            test::writeFile(started, "");
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            test::writeFile(finished, "");
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(20));
+        ::_exit(3);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!fs::exists(started) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    ::kill(child, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(fs::exists(finished)) << "the held step was cut short";
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself: " << status;
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
 }
 
 }  // namespace

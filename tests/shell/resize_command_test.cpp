@@ -164,7 +164,7 @@ TEST_F(ResizeCommandTest, ActiveFieldIsKeptFromOneUseToTheNext) {
 
 TEST_F(ResizeCommandTest, ValuesFileThatCannotBeWrittenIsNamedAndKeptIntact) {
     openThroughDialog(addPicture("a.ppm", 16, 8));
-    const std::string before = *files::readWholeFile(valuesFile());
+    const std::string before = *files::readDataFile(valuesFile());
     // A file-size limit below the file's length makes every write fail, even for root.
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit limit{};
@@ -180,7 +180,7 @@ TEST_F(ResizeCommandTest, ValuesFileThatCannotBeWrittenIsNamedAndKeptIntact) {
         EXPECT_NE(message.text.find(valuesFile().string()), std::string::npos) << message.text;
         EXPECT_NE(message.text.find("File too large"), std::string::npos) << message.text;
     }
-    EXPECT_EQ(*files::readWholeFile(valuesFile()), before);
+    EXPECT_EQ(*files::readDataFile(valuesFile()), before);
     EXPECT_EQ(app->dialogValues().resize.method, 1) << "the run goes on with the user's choice";
 }
 
