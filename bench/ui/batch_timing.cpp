@@ -13,7 +13,7 @@
 #include "imagelib/loader/image_library.h"
 #include "shell/application.h"
 #include "shell/batch_dialog_form.h"
-#include "shell/command_ids.h"
+#include "shell/commands.h"
 #include "ui/editor_dialogs.h"
 #include "ui/main_window.h"
 #include "timed_window.h"

@@ -10,7 +10,7 @@
 //       prints each kind's median, 95th percentile and maximum, and the paints counted.
 #include "imagelib/loader/image_library.h"
 #include "shell/application.h"
-#include "shell/command_ids.h"
+#include "shell/commands.h"
 #include "ui/main_window.h"
 #include "timed_window.h"
 

@@ -10,7 +10,7 @@
 //       resident size over what it was before the dialog opened).
 #include "imagelib/loader/image_library.h"
 #include "shell/application.h"
-#include "shell/command_ids.h"
+#include "shell/commands.h"
 #include "ui/client_area.h"
 #include "ui/editor_dialogs.h"
 #include "ui/main_window.h"

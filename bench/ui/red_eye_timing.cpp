@@ -10,7 +10,7 @@
 // Run it in a scratch folder: the editor keeps its two data files in the current directory.
 #include "imagelib/loader/image_library.h"
 #include "shell/application.h"
-#include "shell/command_ids.h"
+#include "shell/commands.h"
 #include "ui/client_area.h"
 #include "ui/main_window.h"
 #include "timed_window.h"

@@ -7,7 +7,7 @@
 //       milliseconds, with the median. Each dialog is cancelled, which writes the values file.
 #include "imagelib/loader/image_library.h"
 #include "shell/application.h"
-#include "shell/command_ids.h"
+#include "shell/commands.h"
 #include "ui/editor_dialogs.h"
 #include "ui/main_window.h"
 #include "timed_window.h"

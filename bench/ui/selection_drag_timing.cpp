@@ -9,7 +9,7 @@
 //       view repainted after every event. Prints mean, 99th percentile and maximum per run.
 #include "imagelib/loader/image_library.h"
 #include "shell/application.h"
-#include "shell/command_ids.h"
+#include "shell/commands.h"
 #include "ui/client_area.h"
 #include "ui/main_window.h"
 #include "timed_window.h"

@@ -37,8 +37,6 @@ struct InterfaceFlags {
     bool redoGrey = true;
     /// Redo button enabled.
     bool redoEnabled = false;
-    /// Magnifying Glass greyed in the menu (the whole picture fits the view).
-    bool magnifierGrey = true;
     /// The next left-button release in the view applies red-eye correction.
     bool redEyePick = false;
     /// This run has put a picture on the clipboard (asked about at shutdown).

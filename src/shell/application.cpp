@@ -1,8 +1,7 @@
 #include "shell/application.h"
 
 #include "files/data_folder.h"
-#include "shell/command_ids.h"
-#include "shell/command_table.h"
+#include "shell/commands.h"
 
 #include <new>
 #include <stdexcept>
@@ -35,7 +34,6 @@ void Application::start() {
     m_configuration = files::loadConfigurationAtStartUp(dataFolder.configurationFile());
 
     rebuildToolbar();
-    applyMenuGreying();
     m_platform.setStatusText(0, " ");
     m_platform.setStatusBarVisible(true);
     hideScrollBars();
@@ -86,49 +84,11 @@ void Application::recoverFromMemoryShortage() {
 }
 
 bool Application::dispatch(int number) {
-    using namespace command;
-    switch (number) {
-        case kPreviousKey: return dispatch(kPrevious);
-        case kNextKey: return dispatch(kNext);
-        case kExit: m_platform.closeMainWindow(); return true;
-        case kOpen: open(); return true;
-        case kPrevious: browse(false); return true;
-        case kNext: browse(true); return true;
-        case kClose: closePicture(); return true;
-        case kSaveAs: saveAsCommand(); return true;
-        case kSettings: settings(); return true;
-        case kUndo: undo(); return true;
-        case kRedo: redo(); return true;
-        case kRevert: revert(); return true;
-        case kFitToWindow: fitToWindow(); return true;
-        case kOriginalSize: originalSize(); return true;
-        case kViewOriginalImage: viewOriginalImage(); return true;
-        case kViewModifiedImage: viewModifiedImage(); return true;
-        case kAutoBalance: autoBalance(); return true;
-        case kAutoNoiseReduction: autoNoiseReduction(); return true;
-        case kBlackAndWhite: blackAndWhite(); return true;
-        case kRotateLeft: rotate(true); return true;
-        case kRotateRight: rotate(false); return true;
-        case kBatchProcessing: batchProcessing(); return true;
-        case kResize: resize(); return true;
-        case kManualBalance: manualBalance(); return true;
-        case kManualNoiseReduction: manualNoiseReduction(); return true;
-        case kPrint: print(); return true;
-        case kMagnifyingGlass: toggleMagnifyingGlass(); return true;
-        case kCopy: copy(); return true;
-        case kHelpTopics: helpTopics(); return true;
-        case kAbout: about(); return true;
-        case kSelect: select(); return true;
-        case kRedEyeCorrection: redEyeCorrection(); return true;
-        case kPrint3x5:
-        case kPrint4x6:
-        case kPrintCustomSize: printSizeCommand(number); return true;
-        case kRotateSelection: rotateSelection(); return true;
-        case kCrop: crop(); return true;
-        default:
-            // The other commands of the table belong to dialogs and interactions of their own.
-            return findCommand(number) != nullptr;
-    }
+    // A command runs even where its item would be greyed: each checks what it needs itself.
+    const CommandRow* row = findCommand(number);
+    if (row == nullptr) return false;
+    (this->*row->handler)();
+    return true;
 }
 
 void Application::rereadDialogValues(const files::DataFolder& dataFolder) {
@@ -191,6 +151,36 @@ void Application::mouseReleased(MouseButton button, geometry::Point client) {
     }
     if (m_flags.redEyePick) pickRedEye(client);
     selectionReleased(client);
+}
+
+bool Application::mouseToolActive() const {
+    // A stretch shows a rectangle once the pointer has moved from where it was pressed.
+    const InclusiveRect& stretched = m_selection.image();
+    const bool stretching =
+        m_flags.drawing && (stretched.x1 != 0 || stretched.y1 != 0 || stretched.x2 != 0 || stretched.y2 != 0);
+    return m_flags.redEyePick || m_selection.hasCommitted() || stretching || m_selection.dragging() ||
+           m_flags.frameCropEnabled;
+}
+
+void Application::leaveMouseTool() {
+    if (!hasPicture()) return;
+    if (m_flags.redEyePick) {
+        // Nothing was corrected yet: the step the command recorded goes back, with the picture
+        // and its modified mark as they were.
+        m_flags.redEyePick = false;
+        showViewCursor(CursorShape::Arrow);
+        undo();
+        return;
+    }
+    if (!mouseToolActive()) return;
+    m_platform.releasePointer();
+    m_selection.endDrags();
+    m_selection.clearCommitted();
+    resetSelectionAndFrame();
+    clearSelectionStatus();
+    showViewCursor(CursorShape::Arrow);
+    m_platform.invalidateView();
+    rebuildToolbar();
 }
 
 void Application::refreshOverlay() {

@@ -14,6 +14,7 @@
 #include "geometry/resize_form.h"
 #include "geometry/view_geometry.h"
 #include "imagelib/loader/image_library.h"
+#include "shell/commands.h"
 #include "shell/folder_list.h"
 #include "shell/magnifying_glass.h"
 #include "shell/platform.h"
@@ -70,13 +71,18 @@ public:
     /// back, sets the scroll ranges at original size and rebuilds the toolbar.
     void layout(int clientWidth, int clientHeight) override;
 
-    /// Runs a command of the main window (menu item, toolbar button or accelerator). Returns
-    /// false when `number` is not one of its commands (the platform's default handling). A
-    /// command that runs out of memory stops with a message; it never throws.
+    /// Runs a command of the main window (menu item, toolbar button or key). Returns false when
+    /// `number` is not one of its commands (the platform's default handling). A command that
+    /// runs out of memory stops with a message; it never throws. Afterwards every command's
+    /// availability is shown again.
     bool command(int number) override;
 
-    /// Any popup menu is about to open: applies the greying rule to every item.
+    /// Any popup menu is about to open: every command's availability is shown again.
     void menuAboutToOpen() override;
+
+    /// Whether the command can be used now, by its row's rule, from the application's state.
+    /// Menu item, toolbar button and keys all follow it. Unknown numbers are unavailable.
+    bool commandAvailable(int number) const;
     /// A menu item (or a popup title, with a number below 200) is highlighted: menu help in
     /// status part 0.
     void menuItemHighlighted(int number) override;
@@ -159,7 +165,11 @@ public:
     const ImageLibrary& library() const { return m_libraryLoader.library(); }
 
 private:
+    // The registry names each command's handler.
+    friend std::span<const CommandRow> commandRows();
+
     enum class PromptResult { Proceed, Stop };
+    enum class BrowseStep { Previous, Next, First, Last };
 
     bool dispatch(int number);
     /// Reads the dialog values file again before a dialog that edits it opens.
@@ -167,10 +177,14 @@ private:
     void recoverFromMemoryShortage();
 
     // Interface refresh.
+    /// The toolbar's buttons, then every command's availability (see refreshCommandStates).
     void rebuildToolbar();
-    bool menuItemGreyed(int number) const;
-    void applyMenuGreying();
-    bool buttonEnabled(int number);
+    /// Shows every command's availability (menu items, buttons and keys alike).
+    void refreshCommandStates();
+    bool availableBy(Availability rule) const;
+    /// In fit mode, whether the glass would show the picture larger than the view does: the
+    /// picture is shown smaller than it is, at the current layout.
+    bool magnifierUseful() const;
     void writePictureText(PictureTextForm form);
     void clearSelectionStatus();
     void resetSelectionAndFrame();
@@ -199,6 +213,8 @@ private:
     void autoNoiseReduction();
     void blackAndWhite();
     void rotate(bool left);
+    void rotateLeft() { rotate(true); }
+    void rotateRight() { rotate(false); }
 
     // Resize.
     void resize();
@@ -257,6 +273,9 @@ private:
     // Print frames.
     /// Print_3x5, Print_4x6 or Print Custom Size (`number`): the view fitted, the frame placed.
     void printSizeCommand(int number);
+    void print3x5() { printSizeCommand(command::kPrint3x5); }
+    void print4x6() { printSizeCommand(command::kPrint4x6); }
+    void printCustomSize() { printSizeCommand(command::kPrintCustomSize); }
     /// The frame placed afresh, at its largest, in the other orientation.
     void rotateSelection();
     /// Crop while a frame is shown: the picture cut to the frame, then scaled to the print's
@@ -282,6 +301,12 @@ private:
     /// The armed pick's release point: corrects the pupil there and shows the result.
     void pickRedEye(geometry::Point client);
 
+    /// The red-eye pick is armed, or a selection (or its drag) or a print frame is shown.
+    bool mouseToolActive() const;
+    /// Escape: leaves the red-eye pick (taking back the step it recorded), else ends any drag
+    /// and takes the selection or print frame away.
+    void leaveMouseTool();
+
     // Clipboard, help and About.
     void copy();
     void helpTopics();
@@ -291,9 +316,14 @@ private:
     PromptResult saveChangesPrompt();
     void open();
     void openChosenFile(const std::string& chosenPath);
-    void browse(bool forward);
+    void browse(BrowseStep step);
+    void previous() { browse(BrowseStep::Previous); }
+    void next() { browse(BrowseStep::Next); }
+    void first() { browse(BrowseStep::First); }
+    void last() { browse(BrowseStep::Last); }
     void closePicture();
-    void resetViewForNewPicture(bool includeMagnifier);
+    void exit() { m_platform.closeMainWindow(); }
+    void resetViewForNewPicture();
     void takeLoadedPicture(PictureRead read);
     void reportUnreadable(const std::string& path, const std::string& reason);
     void showDialogError(const FileDialogResult& result);
@@ -340,8 +370,6 @@ private:
     int m_verticalScroll = 0;
     geometry::ScrollRange m_horizontalRange;
     geometry::ScrollRange m_verticalRange;
-    /// Switched off at original size; the magnifier rule decides otherwise.
-    bool m_magnifierButtonOn = true;
     ViewPaintState m_paintState;
     PrintFrameState m_printFrame;
     MagnifyingGlass m_magnifier{m_buffers, m_paintState,

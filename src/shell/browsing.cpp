@@ -71,7 +71,7 @@ void Application::reportUnreadable(const std::string& path, const std::string& r
                           MessageIcon::Warning);
 }
 
-void Application::resetViewForNewPicture(bool includeMagnifier) {
+void Application::resetViewForNewPicture() {
     closeMagnifyingGlass();
     m_viewMode = ViewMode::FitToWindow;
     m_flags.originalSize = false;
@@ -84,10 +84,6 @@ void Application::resetViewForNewPicture(bool includeMagnifier) {
     m_platform.setStatusBarVisible(true);
     hideScrollBars();
     m_flags.pictureModified = false;
-    if (includeMagnifier) {
-        m_magnifierButtonOn = true;
-        m_flags.magnifierGrey = false;
-    }
     m_flags.compareGrey = true;
 }
 
@@ -156,7 +152,7 @@ void Application::openChosenFile(const std::string& chosenPath) {
     m_buffers.showEdited(m_flags);
     setEditMenuLabels(m_history.emptyForNewPicture(m_buffers));
     m_buffers.releaseOriginal();
-    resetViewForNewPicture(true);
+    resetViewForNewPicture();
 
     const std::filesystem::path path(chosenPath);
     m_filePath = chosenPath;
@@ -173,8 +169,13 @@ void Application::openChosenFile(const std::string& chosenPath) {
     takeLoadedPicture(std::move(read));
 }
 
-void Application::browse(bool forward) {
+void Application::browse(BrowseStep step) {
     if (!m_folderList) return;
+    const FolderList& list = *m_folderList;
+    // Home on the first picture, or End on the last, has nowhere to go.
+    if ((step == BrowseStep::First && list.currentIndex() == 1) ||
+        (step == BrowseStep::Last && list.currentIndex() == list.count()))
+        return;
     if (saveChangesPrompt() == PromptResult::Stop) return;
 
     const WaitCursor wait(m_platform);
@@ -182,9 +183,12 @@ void Application::browse(bool forward) {
     m_progress.advance();
 
     // A listed file may have gone or be unreadable since the folder was listed: step on in the
-    // same direction until one reads, at most once round the list.
-    const FolderList& list = *m_folderList;
-    int index = list.currentIndex();
+    // same direction until one reads, at most once round the list. The first picture is the
+    // one after the last, the last the one before the first.
+    const bool forward = step == BrowseStep::Next || step == BrowseStep::First;
+    int index = step == BrowseStep::First  ? list.count()
+                : step == BrowseStep::Last ? 1
+                                           : list.currentIndex();
     std::optional<PictureRead> read;
     for (int tried = 0; tried < list.count() && !read; ++tried) {
         index = forward ? list.nextIndex(index) : list.previousIndex(index);
@@ -208,7 +212,7 @@ void Application::browse(bool forward) {
     m_folderList->setCurrentIndex(index);
     m_fileTitle = list.names()[static_cast<std::size_t>(index - 1)];
     m_filePath = list.pathAt(index).string();
-    resetViewForNewPicture(false);
+    resetViewForNewPicture();
     m_progress.advance();
     m_platform.setCaption(pictureCaption(m_fileTitle));
 

@@ -1,90 +1,74 @@
 #include "shell/application.h"
-#include "shell/command_ids.h"
-#include "shell/command_table.h"
-#include "shell/toolbar_layout.h"
+#include "shell/commands.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 namespace orvantix::shell {
 
-bool Application::menuItemGreyed(int number) const {
-    const CommandInfo* info = findCommand(number);
-    if (info == nullptr) return false;
-    const HistoryLevel& level = m_history.current();
-    switch (info->greyRule) {
-        case GreyRule::Never: return false;
-        case GreyRule::NoPicture: return m_flags.noPictureGrey;
-        case GreyRule::UndoAtPosition: return level.undoGrey;
-        case GreyRule::RedoFlag: return m_flags.redoGrey;
-        case GreyRule::RevertAtPosition: return level.revertGrey;
-        case GreyRule::SelectFlag: return m_flags.selectGrey;
-        case GreyRule::BothCropFlags: return m_flags.selectionCropGrey && m_flags.frameCropGrey;
-        case GreyRule::CompareFlag: return m_flags.compareGrey;
-        case GreyRule::MagnifierFlag: return m_flags.magnifierGrey;
-        case GreyRule::FrameCropFlag: return m_flags.frameCropGrey;
+bool Application::commandAvailable(int number) const {
+    const CommandRow* row = findCommand(number);
+    return row != nullptr && availableBy(row->availability);
+}
+
+bool Application::availableBy(Availability rule) const {
+    switch (rule) {
+        case Availability::Always: return true;
+        case Availability::Picture: return hasPicture();
+        case Availability::Undo: return hasPicture() && m_history.canUndo();
+        case Availability::Redo: return hasPicture() && m_history.canRedo(m_flags);
+        case Availability::Revert: return hasPicture() && m_history.current().revertEnabled;
+        case Availability::Crop:
+            return hasPicture() && (m_flags.selectionCropEnabled || m_flags.frameCropEnabled);
+        case Availability::Compare: return hasPicture() && m_flags.compareEnabled;
+        case Availability::MagnifyingGlass: return m_magnifier.shown() || magnifierUseful();
+        case Availability::PrintFrame: return hasPicture() && m_flags.frameCropEnabled;
+        case Availability::NotFirst:
+            return hasPicture() && m_folderList && m_folderList->currentIndex() != 1 &&
+                   m_folderList->count() > 0;
+        case Availability::NotLast:
+            return hasPicture() && m_folderList &&
+                   m_folderList->currentIndex() != m_folderList->count();
+        case Availability::MouseTool: return hasPicture() && mouseToolActive();
     }
     return false;
+}
+
+bool Application::magnifierUseful() const {
+    if (!hasPicture() || m_viewMode != ViewMode::FitToWindow || m_viewWidth <= 0 ||
+        m_viewHeight <= 0)
+        return false;
+    const Image& picture = m_buffers.working();
+    // Fitted at a scale above 1 the view already shows more than the glass could.
+    return geometry::fitScale(m_viewWidth, m_viewHeight, picture.width(), picture.height(),
+                              m_toolbarBottom)
+               .s <= 1.0f;
 }
 
 void Application::menuAboutToOpen() {
     m_flags.noPictureGrey = !hasPicture();
-    if (m_flags.noPictureGrey) m_flags.compareGrey = true;
-    applyMenuGreying();
+    refreshCommandStates();
 }
 
-void Application::applyMenuGreying() {
-    for (const MenuInfo& menu : mainMenus())
-        for (int item : menu.items)
-            if (item != 0) m_platform.setMenuItemEnabled(item, !menuItemGreyed(item));
-}
-
-bool Application::buttonEnabled(int number) {
-    const CommandInfo* info = findCommand(number);
-    if (info == nullptr) return false;
-    const HistoryLevel& level = m_history.current();
-    switch (info->buttonRule) {
-        case ButtonRule::None: return false;
-        case ButtonRule::Always: return true;
-        case ButtonRule::ToolsEnabled: return m_flags.toolsEnabled;
-        case ButtonRule::UndoAtPosition: return level.undoEnabled;
-        case ButtonRule::RedoFlag: return m_flags.redoEnabled;
-        case ButtonRule::RevertAtPosition: return level.revertEnabled;
-        case ButtonRule::EitherCropFlag:
-            return m_flags.selectionCropEnabled || m_flags.frameCropEnabled;
-        case ButtonRule::CompareFlag: return m_flags.compareEnabled;
-        case ButtonRule::FrameCropFlag: return m_flags.frameCropEnabled;
-        case ButtonRule::Magnifier: {
-            if (!m_magnifierButtonOn) return false;
-            if (m_magnifier.shown()) return true;
-            // With no picture there is nothing to magnify: the menu item follows the button.
-            if (!hasPicture()) {
-                m_flags.magnifierGrey = true;
-                return false;
-            }
-            if (m_viewMode != ViewMode::FitToWindow) return !m_flags.magnifierGrey;
-            const Image& picture = m_buffers.working();
-            m_flags.magnifierGrey = geometry::magnifierUnavailable(
-                picture.width(), picture.height(), m_paintState.magnifierRectangle);
-            return !m_flags.magnifierGrey;
-        }
-    }
-    return false;
+void Application::refreshCommandStates() {
+    for (const CommandRow& row : commandRows())
+        m_platform.setMenuItemEnabled(row.number, availableBy(row.availability));
 }
 
 void Application::rebuildToolbar() {
     std::vector<ToolbarButton> buttons;
-    for (const ToolbarSlot& slot : toolbarSlots()) {
+    for (const int number : toolbarLayout()) {
         ToolbarButton button;
-        button.command = slot.command;
-        button.image = slot.image;
-        // The rule runs for every button (the magnifier's sets its menu flag as it goes).
-        if (slot.command != 0)
-            button.enabled = buttonEnabled(slot.command);
-        button.checked = slot.command == command::kMagnifyingGlass && m_magnifier.shown();
+        button.command = number;
+        if (const CommandRow* row = findCommand(number)) {
+            button.image = row->buttonImage;
+            button.enabled = availableBy(row->availability);
+        }
+        button.checked = number == command::kMagnifyingGlass && m_magnifier.shown();
         buttons.push_back(button);
     }
     m_platform.rebuildToolbar(buttons);
+    refreshCommandStates();
 }
 
 void Application::writePictureText(PictureTextForm form) {
@@ -122,8 +106,8 @@ void Application::resetSelectionAndFrame() {
 }
 
 void Application::setEditMenuLabels(const MenuLabels& labels) {
-    m_platform.setMenuItemText(command::kUndo, labels.undo);
-    m_platform.setMenuItemText(command::kRedo, labels.redo);
+    m_platform.setMenuItemText(command::kUndo, withMnemonic(command::kUndo, labels.undo));
+    m_platform.setMenuItemText(command::kRedo, withMnemonic(command::kRedo, labels.redo));
 }
 
 void Application::hideScrollBars() {
@@ -177,8 +161,6 @@ void Application::fitToWindow() {
     if (!hasPicture()) return;
     m_viewMode = ViewMode::FitToWindow;
     m_flags.selectGrey = false;
-    m_flags.magnifierGrey = false;
-    m_magnifierButtonOn = true;
     m_flags.originalSize = false;
     hideScrollBars();
     m_platform.setStatusBarVisible(true);
@@ -191,8 +173,6 @@ void Application::originalSize() {
     if (!hasPicture()) return;
     m_viewMode = ViewMode::OriginalSize;
     m_flags.selectGrey = false;
-    m_magnifierButtonOn = false;
-    m_flags.magnifierGrey = true;
     m_flags.originalSize = true;
     m_platform.setScrollBarVisible(Orientation::Horizontal, true);
     m_platform.setScrollBarVisible(Orientation::Vertical, true);

@@ -8,13 +8,9 @@ void Application::toggleMagnifyingGlass() {
         return;
     }
     // Only a fitted picture shown smaller than it is has anything to enlarge.
-    if (!hasPicture() || m_viewMode != ViewMode::FitToWindow || !m_magnifierButtonOn) return;
+    if (!magnifierUseful()) return;
     // The glass places itself from where the picture is displayed now.
     m_platform.repaintNow();
-    const Image& picture = m_buffers.working();
-    if (geometry::magnifierUnavailable(picture.width(), picture.height(),
-                                       m_paintState.magnifierRectangle))
-        return;
     m_magnifier.opened();
     m_platform.openToolWindow(m_magnifier, m_magnifier.openingFrame());
     rebuildToolbar();

@@ -1,7 +1,7 @@
 #include "shell/application.h"
 
 #include "files/data_folder.h"
-#include "shell/command_ids.h"
+#include "shell/commands.h"
 #include "shell/manual_balance_dialog_form.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "shell/application.h"
 
 #include "enhance/noise/manual_noise_session.h"
-#include "shell/command_ids.h"
+#include "shell/commands.h"
 #include "shell/manual_noise_dialog_form.h"
 
 #include <cstdint>

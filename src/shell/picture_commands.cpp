@@ -4,7 +4,7 @@
 #include "enhance/noise/auto_noise_reduction.h"
 #include "enhance/grey_sepia/grey_sepia.h"
 #include "geometry/picture_transform.h"
-#include "shell/command_ids.h"
+#include "shell/commands.h"
 #include "shell/wait_cursor.h"
 
 namespace orvantix::shell {

@@ -1,7 +1,7 @@
 #include "shell/application.h"
 
 #include "geometry/picture_transform.h"
-#include "shell/command_ids.h"
+#include "shell/commands.h"
 #include "shell/selection_drawing.h"
 #include "shell/wait_cursor.h"
 

@@ -1,55 +1,10 @@
 #include "shell/status_texts.h"
 
-#include <map>
+#include "shell/commands.h"
 
 namespace orvantix::shell {
 
 namespace {
-
-const std::map<int, std::string>& stringTable() {
-    static const std::map<int, std::string> texts = {
-        {0, " "},
-        {16, "Close..."},
-        {30001, "Exit"},
-        {30003, "Open ..."},
-        {30005, "Save As ..."},
-        {30006, "Print ..."},
-        {30010, "Copy"},
-        {30015, "About Orvantix"},
-        {30016, "Original Size"},
-        {30018, "Fit To Window"},
-        {30020, "Auto Balance"},
-        {30023, "AutoFocus"},
-        {30024, "Resize..."},
-        {30025, "Red Eye Correction"},
-        {30032, "View Original Image"},
-        {30033, "View Modified Image"},
-        {30034, "BlackAndWhite/Sepia"},
-        {30040, "Crop"},
-        {30041, "Select"},
-        {30042, "Settings ..."},
-        {30047, "Print Custom Size"},
-        {30048, "Print_4x6"},
-        {30049, "Print_3x5"},
-        {30050, "Rotate Selection"},
-        {30051, "Apply Changes"},
-        {30052, "Rotate Left"},
-        {30053, "Rotate Right"},
-        {30057, "Help Topics"},
-        {30058, "Undo Last Command"},
-        {30059, "Redo Last Command"},
-        {30060, "Revert"},
-        {30063, "Close..."},
-        {30065, "Auto Noise Reduction"},
-        {30068, "Previous image"},
-        {30069, "Next image"},
-        {30070, "Manual Balance ..."},
-        {30075, "Batch Resize..."},
-        {30077, "Manual Noise Reduction ..."},
-        {30078, "Magnifying Glass"},
-    };
-    return texts;
-}
 
 std::string trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(' ');
@@ -69,9 +24,8 @@ constexpr std::size_t kCaptionTitleLength = 100;
 }  // namespace
 
 std::string commandHelpText(int number) {
-    const auto& texts = stringTable();
-    auto it = texts.find(number);
-    return it == texts.end() ? std::string() : it->second;
+    const CommandRow* row = findCommand(number);
+    return row == nullptr ? std::string() : std::string(row->statusText);
 }
 
 std::string menuHelpText(int number) {

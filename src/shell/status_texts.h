@@ -8,17 +8,17 @@ namespace orvantix::shell {
 /// Part 0 of the status bar when nothing is highlighted, and for popup titles.
 inline constexpr const char* kReadyText = " Ready";
 
-/// The string-table text of a command number (menu help and tooltips); empty when the table
-/// holds none.
+/// The status text of a command (menu help and tooltips) from the command registry; empty for
+/// a number the registry does not hold.
 std::string commandHelpText(int number);
 
-/// Status part 0 while the menu item `number` is highlighted: its string-table text cut to 79
+/// Status part 0 while the menu item `number` is highlighted: its status text cut to 79
 /// characters, " Ready" for numbers below 200 (popup titles among them), and "Ready " for
-/// numbers the table does not hold.
+/// numbers the registry does not hold.
 std::string menuHelpText(int number);
 
 /// The tooltip of a toolbar button other than Undo and Redo (whose tips name the history's
-/// commands): its string-table text cut to 24 characters.
+/// commands): its status text cut to 24 characters.
 std::string buttonTooltip(int number);
 
 /// The file title as the status bar shows it: up to the third character after its first dot

@@ -1,6 +1,6 @@
 #include "ui/main_window.h"
 
-#include "shell/command_table.h"
+#include "shell/commands.h"
 #include "shell/status_texts.h"
 #include "ui/client_area.h"
 #include "ui/display_copy.h"
@@ -23,7 +23,6 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QToolBar>
 
 #include <algorithm>
@@ -32,12 +31,38 @@ namespace orvantix::ui {
 
 namespace {
 
-QString menuText(const char* text, const QString& label) {
-    QString result = QString::fromUtf8(text);
-    if (!label.isEmpty()) {
-        result += QLatin1Char('\t') + label;
+QKeySequence::StandardKey qtStandardKey(shell::StandardKey key) {
+    switch (key) {
+        case shell::StandardKey::Open: return QKeySequence::Open;
+        case shell::StandardKey::Close: return QKeySequence::Close;
+        case shell::StandardKey::SaveAs: return QKeySequence::SaveAs;
+        case shell::StandardKey::Print: return QKeySequence::Print;
+        case shell::StandardKey::Quit: return QKeySequence::Quit;
+        case shell::StandardKey::Undo: return QKeySequence::Undo;
+        case shell::StandardKey::Redo: return QKeySequence::Redo;
+        case shell::StandardKey::Copy: return QKeySequence::Copy;
+        case shell::StandardKey::HelpContents: return QKeySequence::HelpContents;
+        case shell::StandardKey::None: break;
     }
-    return result;
+    return QKeySequence::UnknownKey;
+}
+
+// The row's keys in its order, a standard key giving this desktop's bindings for it; the
+// menu shows the first.
+QList<QKeySequence> keySequences(const shell::CommandRow& row) {
+    QList<QKeySequence> keys;
+    for (const shell::CommandKey& key : row.keys) {
+        const QList<QKeySequence> bindings =
+            key.standard != shell::StandardKey::None
+                ? QKeySequence::keyBindings(qtStandardKey(key.standard))
+                : QList<QKeySequence>{QKeySequence(QString::fromUtf8(key.text), QKeySequence::PortableText)};
+        for (const QKeySequence& binding : bindings) {
+            if (!binding.isEmpty() && !keys.contains(binding)) {
+                keys.push_back(binding);
+            }
+        }
+    }
+    return keys;
 }
 
 QMessageBox::Icon qtIcon(shell::MessageIcon icon) {
@@ -76,8 +101,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     m_progress = std::make_unique<ProgressIndicator>(*m_clientArea, *m_clientArea->statusBar());
     m_clientArea->statusBar()->setText(0, QStringLiteral(" "));
     connectClientArea();
+    buildActions();
     buildMenus();
-    buildAccelerators();
+    buildToolbar();
     m_clientArea->setFocus();
 }
 
@@ -149,22 +175,40 @@ void MainWindow::sendCommand(int command) {
     }
 }
 
+void MainWindow::buildActions() {
+    for (const shell::CommandRow& row : shell::commandRows()) {
+        const int number = row.number;
+        auto* action = new QAction(QString::fromUtf8(row.menuText), this);
+        action->setObjectName(QStringLiteral("command%1").arg(number));
+        action->setData(number);
+        action->setShortcuts(keySequences(row));
+        // Keys reach the window whether or not a menu or the toolbar shows the command.
+        addAction(action);
+        if (row.buttonImage > 0) {
+            action->setIcon(toolbarImage(row.buttonImage));
+            // Set explicitly: Qt's tip derived from the text drops a trailing "...".
+            action->setToolTip(QString::fromStdString(shell::buttonTooltip(number)));
+        }
+        // The glass's button stays pressed while it is shown.
+        action->setCheckable(number == shell::command::kMagnifyingGlass);
+        connect(action, &QAction::triggered, this, [this, number] { sendCommand(number); });
+        m_actions[number] = action;
+    }
+}
+
 void MainWindow::buildMenus() {
-    for (const shell::MenuInfo& menuInfo : shell::mainMenus()) {
-        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(menuInfo.title));
-        for (int number : menuInfo.items) {
-            if (number == 0) {
-                menu->addSeparator();
+    for (const shell::MenuTitle& title : shell::menuTitles()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(title.title));
+        bool first = true;
+        for (const shell::CommandRow& row : shell::commandRows()) {
+            if (row.menu != title.menu) {
                 continue;
             }
-            const shell::CommandInfo* info = shell::findCommand(number);
-            const QString label = info ? QString::fromUtf8(info->shortcutLabel) : QString();
-            QAction* action = menu->addAction(menuText(info ? info->menuText : "", label));
-            action->setObjectName(QStringLiteral("command%1").arg(number));
-            action->setData(number);
-            connect(action, &QAction::triggered, this, [this, number] { sendCommand(number); });
-            m_menuActions[number] = action;
-            m_shortcutLabels[number] = label;
+            if (row.startsGroup && !first) {
+                menu->addSeparator();
+            }
+            menu->addAction(commandAction(row.number));
+            first = false;
         }
         // The popup's own title counts as highlighted while it opens, and nothing is once it
         // closes; both show as number 0.
@@ -187,45 +231,23 @@ void MainWindow::buildMenus() {
     }
 }
 
-void MainWindow::buildAccelerators() {
-    auto add = [this](const QString& key, int number) {
-        auto* shortcut = new QShortcut(QKeySequence(key), this);
-        shortcut->setContext(Qt::WindowShortcut);
-        shortcut->setObjectName(key);
-        shortcut->setProperty("command", number);
-        connect(shortcut, &QShortcut::activated, this, [this, number] { sendCommand(number); });
-        m_shortcuts.push_back(shortcut);
-    };
-    // The letters the menu bar's own titles take with Alt ("&File" takes Alt+F).
-    QString menuLetters;
-    for (const shell::MenuInfo& menu : shell::mainMenus()) {
-        const QString title = QString::fromUtf8(menu.title);
-        const qsizetype amp = title.indexOf(QLatin1Char('&'));
-        if (amp >= 0 && amp + 1 < title.size()) {
-            menuLetters += title.at(amp + 1).toUpper();
+void MainWindow::buildToolbar() {
+    QToolBar* toolbar = m_clientArea->toolbar();
+    for (const int number : shell::toolbarLayout()) {
+        if (number == 0) {
+            toolbar->addSeparator();
+        } else {
+            toolbar->addAction(commandAction(number));
         }
-    }
-    for (const shell::CommandInfo& info : shell::commandTable()) {
-        for (const std::string& key : info.accelerators) {
-            add(QString::fromStdString(key), info.number);
-        }
-        // A label such as "Alt+O" beside a menu item promises that key; it is kept where it does
-        // not take a menu title's letter, which opens that menu instead.
-        const QString label = QString::fromUtf8(info.shortcutLabel);
-        if (label.startsWith(QStringLiteral("Alt+")) && label.size() == 5 &&
-            !menuLetters.contains(label.at(4).toUpper())) {
-            add(label, info.number);
-        }
-    }
-    for (const shell::KeyCommand& key : shell::keyCommands()) {
-        add(QString::fromUtf8(key.key), key.number);
     }
 }
 
 std::map<QString, int> MainWindow::accelerators() const {
     std::map<QString, int> result;
-    for (const QShortcut* shortcut : m_shortcuts) {
-        result[shortcut->objectName()] = shortcut->property("command").toInt();
+    for (const auto& [number, action] : m_actions) {
+        for (const QKeySequence& key : action->shortcuts()) {
+            result[key.toString(QKeySequence::PortableText)] = number;
+        }
     }
     return result;
 }
@@ -276,9 +298,9 @@ QScrollBar* MainWindow::scrollBar(shell::Orientation orientation) const {
     return orientation == shell::Orientation::Horizontal ? m_horizontalBar : m_verticalBar;
 }
 
-QAction* MainWindow::menuAction(int command) const {
-    const auto it = m_menuActions.find(command);
-    return it == m_menuActions.end() ? nullptr : it->second;
+QAction* MainWindow::commandAction(int command) const {
+    const auto it = m_actions.find(command);
+    return it == m_actions.end() ? nullptr : it->second;
 }
 
 QList<QAction*> MainWindow::toolbarActions() const { return m_clientArea->toolbar()->actions(); }
@@ -398,46 +420,29 @@ void MainWindow::setCaption(const std::string& caption) {
 }
 
 void MainWindow::setMenuItemText(int command, const std::string& text) {
-    if (QAction* action = menuAction(command)) {
-        action->setText(menuText(text.c_str(), m_shortcutLabels[command]));
+    if (QAction* action = commandAction(command)) {
+        action->setText(QString::fromStdString(text));
     }
 }
 
 void MainWindow::setMenuItemEnabled(int command, bool enabled) {
-    if (QAction* action = menuAction(command)) {
+    if (QAction* action = commandAction(command)) {
         action->setEnabled(enabled);
     }
 }
 
 void MainWindow::rebuildToolbar(const std::vector<shell::ToolbarButton>& buttons) {
-    QToolBar* toolbar = m_clientArea->toolbar();
-    toolbar->clear();
-    // The old actions may be the sender of the command that rebuilds the bar.
-    for (const QPointer<QAction>& action : m_toolbarActions) {
-        if (action) {
-            action->deleteLater();
-        }
-    }
-    m_toolbarActions.clear();
+    // The buttons are the commands' own actions: only their state and tips change.
     for (const shell::ToolbarButton& button : buttons) {
-        if (button.isSeparator()) {
-            m_toolbarActions.emplace_back(toolbar->addSeparator());
+        QAction* action = button.isSeparator() ? nullptr : commandAction(button.command);
+        if (action == nullptr) {
             continue;
         }
-        const int number = button.command;
         const std::string tip =
-            m_events ? m_events->toolbarTooltip(number) : shell::buttonTooltip(number);
-        QAction* action = toolbar->addAction(toolbarImage(button.image),
-                                             QString::fromStdString(tip));
-        // Set explicitly: Qt's tip derived from the text drops a trailing "...".
+            m_events ? m_events->toolbarTooltip(button.command) : shell::buttonTooltip(button.command);
         action->setToolTip(QString::fromStdString(tip));
-        action->setObjectName(QStringLiteral("button%1").arg(number));
-        action->setData(number);
         action->setEnabled(button.enabled);
-        action->setCheckable(button.checked);
         action->setChecked(button.checked);
-        connect(action, &QAction::triggered, this, [this, number] { sendCommand(number); });
-        m_toolbarActions.emplace_back(action);
     }
 }
 

@@ -19,7 +19,6 @@
 
 class QPrinter;
 class QScrollBar;
-class QShortcut;
 
 namespace orvantix::ui {
 
@@ -46,12 +45,13 @@ public:
     void registerDialog(shell::DialogKind kind, DialogFactory factory);
 
     ClientArea* clientArea() const { return m_clientArea; }
-    /// The menu item of `command`, or null.
-    QAction* menuAction(int command) const;
-    /// The toolbar's buttons and separators as last built.
+    /// The one action of `command`, shared by its menu item, its toolbar button and its keys;
+    /// null for a number the registry does not hold.
+    QAction* commandAction(int command) const;
+    /// The toolbar's buttons and separators.
     QList<QAction*> toolbarActions() const;
     QScrollBar* scrollBar(shell::Orientation orientation) const;
-    /// The keyboard shortcuts: key sequence text ("Ctrl+O", "Left", "Alt+/") to command.
+    /// The keys: key sequence text ("Ctrl+O", "Left", "Alt+/") to command.
     std::map<QString, int> accelerators() const;
     /// The tool window while it is shown, else null.
     ToolWindow* toolWindow() const { return m_toolWindow; }
@@ -109,8 +109,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void buildActions();
     void buildMenus();
-    void buildAccelerators();
+    void buildToolbar();
     void buildScrollBars(QWidget* central);
     void connectClientArea();
     void sendCommand(int command);
@@ -124,10 +125,7 @@ private:
     ClientArea* m_clientArea = nullptr;
     QScrollBar* m_horizontalBar = nullptr;
     QScrollBar* m_verticalBar = nullptr;
-    std::map<int, QAction*> m_menuActions;
-    std::map<int, QString> m_shortcutLabels;
-    std::vector<QShortcut*> m_shortcuts;
-    std::vector<QPointer<QAction>> m_toolbarActions;
+    std::map<int, QAction*> m_actions;
     std::unique_ptr<ProgressIndicator> m_progress;
     QPointer<HelpWindow> m_help;
     QPointer<ToolWindow> m_toolWindow;

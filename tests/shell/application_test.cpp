@@ -81,12 +81,12 @@ TEST_F(ApplicationTest, MenuGreyingFollowsThePictureAndTheHistory) {
     EXPECT_FALSE(platform.button(kViewOriginalImage)->enabled);
 
     app->command(kAutoBalance);
-    // The compare items stay greyed in the menu while their buttons become enabled.
+    // The compare items follow their buttons: there is an edit to compare.
     check("after a command", {{kUndo, true},
                               {kRevert, true},
                               {kRedo, false},
-                              {kViewOriginalImage, false},
-                              {kViewModifiedImage, false}});
+                              {kViewOriginalImage, true},
+                              {kViewModifiedImage, true}});
     EXPECT_TRUE(platform.button(kViewOriginalImage)->enabled);
     EXPECT_TRUE(platform.button(kUndo)->enabled);
     EXPECT_FALSE(platform.button(kRedo)->enabled);
@@ -256,9 +256,9 @@ TEST_F(ApplicationTest, DroppedOrGivenFilesOpenAsTheOpenDialogWould) {
     EXPECT_EQ(platform.waitDepth, 0);
 }
 
-TEST_F(ApplicationTest, ArrowKeysWithoutAPictureDoNothing) {
-    EXPECT_TRUE(app->command(kPreviousKey));
-    EXPECT_TRUE(app->command(kNextKey));
+TEST_F(ApplicationTest, BrowsingKeysWithoutAPictureDoNothing) {
+    for (const int number : {kPrevious, kNext, kFirst, kLast, kLeaveMouseTool})
+        EXPECT_TRUE(app->command(number));
     EXPECT_TRUE(platform.messages.empty());
     EXPECT_TRUE(app->picture().empty());
 }

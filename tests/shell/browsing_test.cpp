@@ -30,10 +30,8 @@ TEST_F(BrowsingTest, OpenListsTheFolderAndNextAndPreviousWrap) {
         const char* name;
         int width;
     };
-    const Move moves[] = {{kNext, "D.ppm", 6},
-                          {kNextKey, "a.ppm", 4},
-                          {kPrevious, "D.ppm", 6},
-                          {kPreviousKey, "b.PPM", 5}};
+    const Move moves[] = {{kNext, "D.ppm", 6},  {kNext, "a.ppm", 4}, {kPrevious, "D.ppm", 6},
+                          {kFirst, "a.ppm", 4}, {kLast, "D.ppm", 6}, {kPrevious, "b.PPM", 5}};
     for (const Move& move : moves) {
         SCOPED_TRACE(move.name);
         app->command(move.command);

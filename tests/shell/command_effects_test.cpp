@@ -2,7 +2,7 @@
 // menu item or button is enabled is run from that state, and it must change something the user
 // can see or will see (picture, view, texts, a dialog, a question) in at least one of them.
 #include "support/application_fixture.h"
-#include "shell/command_table.h"
+#include "shell/commands.h"
 
 #include <functional>
 #include <map>
@@ -109,8 +109,8 @@ TEST_F(CommandEffectsTest, EveryReachableCommandChangesSomethingAndNoOtherIsReac
 
     std::set<int> reachedSomewhere;
     std::set<int> changedSomewhere;
-    for (const CommandInfo& info : commandTable()) {
-        SCOPED_TRACE(info.menuText);
+    for (const CommandRow& info : commandRows()) {
+        SCOPED_TRACE(info.number);
         for (const auto& [stateName, enter] : states) {
             SCOPED_TRACE(stateName);
             // A fresh application, platform and folder for each run.

@@ -56,6 +56,8 @@ TEST_F(ApplicationTest, ElevenCommandsKeepTenStepsOfUndo) {
     EXPECT_FALSE(menuEnabled(kUndo));
     // Level 1 still names the first command, though it cannot be undone any more.
     EXPECT_EQ(platform.menuTexts.at(kUndo), "Undo (Auto Balance)");
+    // A relabelled item keeps its mnemonic.
+    EXPECT_EQ(platform.menuTextsMarked.at(kUndo), "&Undo (Auto Balance)");
     EXPECT_FALSE(app->flags().pictureModified);
     EXPECT_EQ(platform.statusTexts[1].rfind("Original File: ", 0), 0u);
     app->command(kUndo);  // greyed: nothing happens

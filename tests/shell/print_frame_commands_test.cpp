@@ -70,8 +70,9 @@ TEST_F(PrintFrameCommandsTest, FrameCommandsSetTheCropAndRotateStates) {
     EXPECT_TRUE(menuEnabled(kCrop));
     EXPECT_TRUE(buttonEnabled(kRotateSelection));
     EXPECT_TRUE(buttonEnabled(kCrop));
-    // Comparing is greyed while a frame is shown.
-    EXPECT_FALSE(menuEnabled(kViewOriginalImage));
+    // Comparing stays available, in the menu as on the toolbar: it takes the frame away.
+    EXPECT_TRUE(menuEnabled(kViewOriginalImage));
+    EXPECT_TRUE(buttonEnabled(kViewOriginalImage));
     EXPECT_FALSE(app->buffers().originalShown());
     EXPECT_FALSE(platform.overlay.empty());
 

@@ -1,3 +1,4 @@
+#include "shell/commands.h"
 #include "shell/status_texts.h"
 
 #include <gtest/gtest.h>
@@ -40,11 +41,11 @@ TEST(StatusTexts, PictureTextIsCutToTheStatusBuffer) {
 TEST(StatusTexts, MenuHelpAndTooltips) {
     EXPECT_EQ(menuHelpText(0), " Ready");
     EXPECT_EQ(menuHelpText(199), " Ready");
-    EXPECT_EQ(menuHelpText(30020), "Auto Balance");
-    EXPECT_EQ(menuHelpText(30072), "Ready ");
-    EXPECT_EQ(buttonTooltip(30077), "Manual Noise Reduction .");
-    EXPECT_EQ(buttonTooltip(30068), "Previous image");
-    EXPECT_EQ(buttonTooltip(30034), "BlackAndWhite/Sepia");
+    EXPECT_EQ(menuHelpText(command::kAutoBalance), "Auto Balance");
+    EXPECT_EQ(menuHelpText(30002), "Ready ");
+    EXPECT_EQ(buttonTooltip(command::kManualNoiseReduction), "Manual Noise Reduction .");
+    EXPECT_EQ(buttonTooltip(command::kPrevious), "Previous image");
+    EXPECT_EQ(buttonTooltip(command::kBlackAndWhite), "BlackAndWhite/Sepia");
 }
 
 TEST(StatusTexts, CaptionAndSaveQuestionTrimAndCutTheTitle) {

@@ -43,8 +43,7 @@ TEST_F(ViewPaintTest, FittedPaintFeedsTheMagnifierRuleOnePaintLate) {
         EXPECT_EQ(app->paintState().displayRectangle, display);
         EXPECT_EQ(app->paintState().magnifierRectangle, display);
 
-        app->layout(800, 600);  // rebuilds the toolbar, which applies the rule
-        EXPECT_EQ(!app->flags().magnifierGrey, row.magnifierAvailable);
+        EXPECT_EQ(app->commandAvailable(kMagnifyingGlass), row.magnifierAvailable);
     }
 }
 

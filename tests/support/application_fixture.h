@@ -2,7 +2,7 @@
 
 #include "support/fake_platform.h"
 #include "shell/application.h"
-#include "shell/command_ids.h"
+#include "shell/commands.h"
 
 #include <gtest/gtest.h>
 

@@ -59,7 +59,9 @@ public:
     int toolWindowRefreshes = 0;
     int clipboardCopies = 0;
     std::string caption;
+    /// Item texts as the user reads them; `menuTextsMarked` keeps the mnemonic's '&'.
     std::map<int, std::string> menuTexts;
+    std::map<int, std::string> menuTextsMarked;
     std::map<int, bool> menuEnabled;
     std::vector<ToolbarButton> toolbar;
     int toolbarBuilds = 0;
@@ -116,7 +118,10 @@ public:
     void releasePointer() override { pointerConfinement.reset(); }
     void setCaption(const std::string& text) override { caption = text; }
     void setMenuItemText(int command, const std::string& text) override {
-        menuTexts[command] = text;
+        menuTextsMarked[command] = text;
+        std::string read = text;
+        std::erase(read, '&');
+        menuTexts[command] = read;
     }
     void setMenuItemEnabled(int command, bool enabled) override { menuEnabled[command] = enabled; }
     void rebuildToolbar(const std::vector<ToolbarButton>& buttons) override {

@@ -139,7 +139,7 @@ TEST_F(ApplicationWindowTest, EmptyWindowToolbarHasFortySlotsWithTipsAndOnlyOpen
 
 TEST_F(ApplicationWindowTest, OpenedPictureIsDrawnFittedWithItsCaptionAndStatusText) {
     m_window.openPath = writePicture("split.png");
-    m_application->command(30003);
+    m_application->command(shell::command::kOpen);
     ASSERT_TRUE(waitUntil([this] { return laidOut(); }, "the window is laid out again"));
     EXPECT_EQ(m_window.windowTitle(), " Orvantix:   split.png ");
     EXPECT_EQ(m_window.clientArea()->statusBar()->text(1),
@@ -161,7 +161,7 @@ TEST_F(ApplicationWindowTest, OpenedPictureIsDrawnFittedWithItsCaptionAndStatusT
 
 TEST_F(ApplicationWindowTest, PaintsKeepTheApplicationsViewGeometryAndTheMagnifierRule) {
     m_window.openPath = writePicture("split.png");
-    m_application->command(30003);
+    m_application->command(shell::command::kOpen);
     m_window.clientArea()->grab();
     m_window.clientArea()->grab();
     const geometry::FitScale scale =
@@ -174,7 +174,7 @@ TEST_F(ApplicationWindowTest, PaintsKeepTheApplicationsViewGeometryAndTheMagnifi
     m_application->layout(m_window.clientArea()->width(), m_window.clientArea()->height());
     EXPECT_FALSE(m_window.toolbarActions()[18]->isEnabled());
 
-    m_application->command(30016);
+    m_application->command(shell::command::kOriginalSize);
     ASSERT_TRUE(waitUntil([this] { return laidOut(); }, "the window is laid out again"));
     m_window.clientArea()->grab();
     EXPECT_TRUE(m_application->paintState().centredX);
@@ -185,13 +185,13 @@ TEST_F(ApplicationWindowTest, PaintsKeepTheApplicationsViewGeometryAndTheMagnifi
 
 TEST_F(ApplicationWindowTest, OriginalSizeHidesTheStatusBarAndShowsScrollBars) {
     m_window.openPath = writePicture("split.png");
-    m_application->command(30003);
-    m_application->command(30016);
+    m_application->command(shell::command::kOpen);
+    m_application->command(shell::command::kOriginalSize);
     ASSERT_TRUE(waitUntil([this] { return laidOut(); }, "the window is laid out again"));
     EXPECT_FALSE(m_window.clientArea()->statusBar()->isVisible());
     EXPECT_TRUE(m_window.scrollBar(shell::Orientation::Horizontal)->isVisible());
     EXPECT_TRUE(m_window.scrollBar(shell::Orientation::Vertical)->isVisible());
-    m_application->command(30018);
+    m_application->command(shell::command::kFitToWindow);
     ASSERT_TRUE(waitUntil([this] { return laidOut(); }, "the window is laid out again"));
     EXPECT_TRUE(m_window.clientArea()->statusBar()->isVisible());
     EXPECT_FALSE(m_window.scrollBar(shell::Orientation::Horizontal)->isVisible());
@@ -199,8 +199,8 @@ TEST_F(ApplicationWindowTest, OriginalSizeHidesTheStatusBarAndShowsScrollBars) {
 
 TEST_F(ApplicationWindowTest, ScrolledPictureIsRedrawnAtItsNewOffsets) {
     const QImage gradient = writeGradient("gradient.png");
-    m_application->command(30003);
-    m_application->command(30016);
+    m_application->command(shell::command::kOpen);
+    m_application->command(shell::command::kOriginalSize);
     ASSERT_TRUE(waitUntil([this] { return laidOut(); }, "the window is laid out again"));
     m_window.clientArea()->grab();  // painted once before scrolling, as on screen
 
@@ -219,8 +219,8 @@ TEST_F(ApplicationWindowTest, ScrolledPictureIsRedrawnAtItsNewOffsets) {
 
 TEST_F(ApplicationWindowTest, WheelAndResizeKeepThePictureAndTheBarsInStep) {
     const QImage gradient = writeGradient("gradient.png");
-    m_application->command(30003);
-    m_application->command(30016);
+    m_application->command(shell::command::kOpen);
+    m_application->command(shell::command::kOriginalSize);
     ASSERT_TRUE(waitUntil([this] { return laidOut(); }, "the window is laid out again"));
     QScrollBar* horizontal = m_window.scrollBar(shell::Orientation::Horizontal);
     QScrollBar* vertical = m_window.scrollBar(shell::Orientation::Vertical);

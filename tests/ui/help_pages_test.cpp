@@ -1,4 +1,4 @@
-#include "shell/command_table.h"
+#include "shell/commands.h"
 #include "ui/help_window.h"
 
 #include <QDir>
@@ -57,18 +57,16 @@ QStringList links(const QString& page) {
 }
 
 TEST(HelpPages, EveryMenuCommandHasASectionHeadedWithItsMenuTextInItsMenusPage) {
-    int commands = 0;
-    for (const shell::MenuInfo& menu : shell::mainMenus()) {
+    std::size_t commands = 0;
+    for (const shell::MenuTitle& menu : shell::menuTitles()) {
         // "&File" is described in file-menu.html.
         const QString page =
             QString::fromUtf8(menu.title).remove(QLatin1Char('&')).toLower() + "-menu.html";
         const std::map<QString, QString> headings = sectionHeadings(page);
         ASSERT_FALSE(headings.empty()) << page.toStdString() << " has no sections";
-        for (int number : menu.items) {
-            if (number == 0) continue;
-            const shell::CommandInfo* info = shell::findCommand(number);
-            ASSERT_NE(info, nullptr);
-            const QString text = QString::fromUtf8(info->menuText).remove(QLatin1Char('&')).trimmed();
+        for (const shell::CommandRow& row : shell::commandRows()) {
+            if (row.menu != menu.menu) continue;
+            const QString text = QString::fromUtf8(row.menuText).remove(QLatin1Char('&')).trimmed();
             const auto section = headings.find(text);
             ASSERT_NE(section, headings.end())
                 << page.toStdString() << " has no section \"" << text.toStdString() << "\"";
@@ -77,8 +75,10 @@ TEST(HelpPages, EveryMenuCommandHasASectionHeadedWithItsMenuTextInItsMenusPage) 
             ++commands;
         }
     }
-    // Every command of the table sits in some menu, so every one was looked for.
-    EXPECT_EQ(static_cast<std::size_t>(commands), shell::commandTable().size());
+    // Every command with a menu item was looked for.
+    const auto inMenus = std::count_if(shell::commandRows().begin(), shell::commandRows().end(),
+                                       [](const shell::CommandRow& row) { return row.menu != shell::Menu::None; });
+    EXPECT_EQ(commands, static_cast<std::size_t>(inMenus));
 }
 
 TEST(HelpPages, TheContentsPageLinksEveryPageAndEveryLinkLeadsToAPageAndSection) {

@@ -25,7 +25,7 @@
 namespace orvantix::ui {
 namespace {
 
-constexpr int kGlass = 30078;
+constexpr int kGlass = shell::command::kMagnifyingGlass;
 
 /// The picture point a pixel of the coded picture shows: red and green carry the low bytes of
 /// x and y, blue their high nibbles.
@@ -56,7 +56,7 @@ protected:
         m_application->start();
         ASSERT_TRUE(waitUntil([this] { return laidOut(); }, "the window is shown and laid out"));
         m_window.openPath = path.toStdString();
-        m_application->command(30003);
+        m_application->command(shell::command::kOpen);
         ASSERT_EQ(m_application->picture().width(), kWidth);
         ASSERT_TRUE(waitUntil(
             [this] { return m_application->paintState().magnifierRectangle.height() > 0; },
@@ -227,7 +227,7 @@ TEST_F(MagnifyingGlassWindowTest, NearTheLeftEdgeTheAreaBesideThePictureIsWhite)
 }
 
 TEST_F(MagnifyingGlassWindowTest, ToolbarAndMenuFollowTheGlass) {
-    QAction* item = m_window.menuAction(kGlass);
+    QAction* item = m_window.commandAction(kGlass);
     ASSERT_NE(item, nullptr);
     ToolWindow* glass = openGlass();
     ASSERT_NE(glass, nullptr);
@@ -247,7 +247,7 @@ TEST_F(MagnifyingGlassWindowTest, ToolbarAndMenuFollowTheGlass) {
     glassButton()->trigger();
     ASSERT_NE(m_window.toolWindow(), nullptr);
     EXPECT_TRUE(glassButton()->isChecked());
-    m_application->command(30016);
+    m_application->command(shell::command::kOriginalSize);
     EXPECT_EQ(m_window.toolWindow(), nullptr);
     EXPECT_FALSE(glassButton()->isChecked());
     EXPECT_FALSE(glassButton()->isEnabled());

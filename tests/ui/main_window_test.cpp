@@ -1,3 +1,4 @@
+#include "shell/commands.h"
 #include "ui/client_area.h"
 #include "ui/main_window.h"
 #include "ui/status_bar.h"
@@ -29,25 +30,34 @@
 namespace orvantix::ui {
 namespace {
 
-// The menus as the user reads them: '&' marks the mnemonic, a tab separates the shortcut label,
-// "-" is a separator.
+using namespace shell::command;
+
+// The menus as the user reads them: '&' marks the mnemonic, a tab separates the key the menu
+// shows (the first key of the command, which works), "-" is a separator.
 const std::vector<std::pair<QString, std::vector<QString>>> kExpectedMenus = {
     {"&File",
-     {"&Open...\tAlt+O", "   P&revious", "   &Next", "-", "&Close...\tAlt+C",
-      "&Save As...\tAlt+S", "&Print...\tAlt+P", "-", "Se&ttings...\tAlt+T", "-", "E&xit\tAlt+X"}},
+     {"&Open...\tCtrl+O", "   P&revious\tLeft", "   &Next\tRight", "-", "&Close...\tCtrl+W",
+      "&Save As...\tCtrl+S", "&Print...\tCtrl+P", "-", "Se&ttings...", "-", "E&xit\tCtrl+Q"}},
     {"&Edit",
-     {"&Undo Last Command", "Re&do Last Command", "R&evert", "-", "C&opy", "-", "&Select",
-      "&Crop", "-", "Rotate &Left", "Rotate &Right"}},
+     {"&Undo Last Command\tCtrl+Z", "Re&do Last Command\tCtrl+Shift+Z", "R&evert", "-",
+      "C&opy\tCtrl+C", "-", "&Select", "&Crop", "-", "Rotate &Left", "Rotate &Right"}},
     {"&View",
      {"&Fit To Window", "Original &Size", "-", "View &Original Image", "View &Modified Image",
       "-", "Magnifying &Glass"}},
     {"&Tools",
      {"&Auto Balance", "&Manual Balance ...", "Auto &Noise Reduction",
-      "Manual Noise Red&uction ...", "&Black and White / Sepia", "&Resize...",
+      "Manual Noise Red&uction ...", "Black and &White / Sepia", "&Resize...",
       "Red &Eye Correction", "-", "&Batch Processing...\tAlt+B", "-", "Print_&3x5", "Print_&4x6",
       "Print &Custom Size", "Rotate &Selection"}},
-    {"&Help", {"&Help Topics", "-", "&About Orvantix..."}},
+    {"&Help", {"&Help Topics\tF1", "-", "&About Orvantix...\tAlt+/"}},
 };
+
+// The text of an item as its menu draws it: the text, then the first key after a tab.
+QString shownText(const QAction* action) {
+    const QKeySequence key = action->shortcut();
+    return key.isEmpty() ? action->text()
+                         : action->text() + '\t' + key.toString(QKeySequence::NativeText);
+}
 
 class MainWindowTest : public testing::Test {
 protected:
@@ -82,42 +92,59 @@ TEST_F(MainWindowTest, MenusHaveTheirTitlesItemsAndSeparatorsInOrder) {
             SCOPED_TRACE(expected.toStdString());
             EXPECT_EQ(actions[i]->isSeparator(), expected == "-");
             if (expected != "-") {
-                EXPECT_EQ(actions[i]->text(), expected);
+                EXPECT_EQ(shownText(actions[i]), expected);
             }
         }
     }
 }
 
 TEST_F(MainWindowTest, MenuItemsSendTheirCommandsAndReportHighlighting) {
-    m_window.menuAction(30020)->trigger();
-    m_window.menuAction(30001)->trigger();
-    EXPECT_EQ(m_commands, (std::vector<int>{30020, 30001}));
+    m_window.commandAction(kAutoBalance)->trigger();
+    m_window.commandAction(kExit)->trigger();
+    EXPECT_EQ(m_commands, (std::vector<int>{kAutoBalance, kExit}));
 
     QMenu* tools = m_window.menuBar()->actions()[3]->menu();
     ASSERT_NE(tools, nullptr);
-    emit tools->hovered(m_window.menuAction(30024));
+    emit tools->hovered(m_window.commandAction(kResize));
     emit tools->aboutToHide();
-    EXPECT_EQ(m_highlighted, (std::vector<int>{30024, 0}));
+    EXPECT_EQ(m_highlighted, (std::vector<int>{kResize, 0}));
 }
 
-TEST_F(MainWindowTest, RelabellingKeepsTheShortcutLabel) {
-    m_window.setMenuItemText(30058, "Undo (Auto Balance)");
-    EXPECT_EQ(m_window.menuAction(30058)->text(), "Undo (Auto Balance)");
-    m_window.setMenuItemText(30003, "&Open...");
-    EXPECT_EQ(m_window.menuAction(30003)->text(), "&Open...\tAlt+O");
-    m_window.setMenuItemEnabled(30005, false);
-    EXPECT_FALSE(m_window.menuAction(30005)->isEnabled());
+// Menu item, toolbar button and keys are one action: they cannot disagree.
+TEST_F(MainWindowTest, MenuItemButtonAndKeysShareOneAction) {
+    m_window.setMenuItemText(kUndo, "&Undo (Auto Balance)");
+    EXPECT_EQ(shownText(m_window.commandAction(kUndo)), "&Undo (Auto Balance)\tCtrl+Z");
+    QAction* saveAs = m_window.commandAction(kSaveAs);
+    EXPECT_TRUE(m_window.toolbarActions().contains(saveAs));
+    QMenu* file = m_window.menuBar()->actions()[0]->menu();
+    EXPECT_TRUE(file->actions().contains(saveAs));
+    m_window.setMenuItemEnabled(kSaveAs, false);
+    EXPECT_FALSE(saveAs->isEnabled());
+    m_window.rebuildToolbar({{kSaveAs, 4, true, false}});
+    EXPECT_TRUE(saveAs->isEnabled());
 }
 
-TEST_F(MainWindowTest, AcceleratorsMapKeysToCommands) {
-    // The labelled Alt keys work, except Alt+T: it opens the Tools menu.
+TEST_F(MainWindowTest, KeysMapToTheirCommands) {
+    const std::map<QString, int> keys = m_window.accelerators();
     const std::map<QString, int> expected = {
-        {"Ctrl+O", 30003}, {"Ctrl+S", 30005}, {"Ctrl+P", 30006}, {"Ctrl+C", 30010},
-        {"Left", 30072},   {"Right", 30073},  {"Alt+/", 30015},  {"Alt+?", 30015},
-        {"Alt+O", 30003},  {"Alt+C", 30063},  {"Alt+S", 30005},  {"Alt+P", 30006},
-        {"Alt+X", 30001},  {"Alt+B", 30075},
+        {"Ctrl+O", kOpen},        {"Alt+O", kOpen},       {"Left", kPrevious},
+        {"PgUp", kPrevious},      {"Backspace", kPrevious}, {"Right", kNext},
+        {"PgDown", kNext},        {"Space", kNext},       {"Home", kFirst},
+        {"End", kLast},           {"Ctrl+W", kClose},     {"Alt+C", kClose},
+        {"Ctrl+S", kSaveAs},      {"Ctrl+Shift+S", kSaveAs}, {"Alt+S", kSaveAs},
+        {"Ctrl+P", kPrint},       {"Alt+P", kPrint},      {"Ctrl+Q", kExit},
+        {"Alt+X", kExit},         {"Ctrl+Z", kUndo},      {"Ctrl+Shift+Z", kRedo},
+        {"Ctrl+Y", kRedo},        {"Ctrl+C", kCopy},      {"Alt+B", kBatchProcessing},
+        {"F1", kHelpTopics},      {"Alt+/", kAbout},      {"Alt+?", kAbout},
+        {"Esc", kLeaveMouseTool},
     };
-    EXPECT_EQ(m_window.accelerators(), expected);
+    for (const auto& [key, number] : expected) {
+        SCOPED_TRACE(key.toStdString());
+        ASSERT_TRUE(keys.contains(key));
+        EXPECT_EQ(keys.at(key), number);
+    }
+    // Alt+T opens the Tools menu; no command takes it.
+    EXPECT_FALSE(keys.contains("Alt+T"));
 }
 
 TEST_F(MainWindowTest, PressedKeysReachTheApplicationAsCommands) {
@@ -129,12 +156,31 @@ TEST_F(MainWindowTest, PressedKeysReachTheApplicationAsCommands) {
         Qt::KeyboardModifiers modifiers;
         int command;
     } cases[] = {
-        {Qt::Key_O, Qt::ControlModifier, 30003}, {Qt::Key_S, Qt::ControlModifier, 30005},
-        {Qt::Key_P, Qt::ControlModifier, 30006}, {Qt::Key_C, Qt::ControlModifier, 30010},
-        {Qt::Key_Left, Qt::NoModifier, 30072},   {Qt::Key_Right, Qt::NoModifier, 30073},
-        {Qt::Key_Slash, Qt::AltModifier, 30015}, {Qt::Key_Question, Qt::AltModifier, 30015},
-        {Qt::Key_O, Qt::AltModifier, 30003},     {Qt::Key_X, Qt::AltModifier, 30001},
-        {Qt::Key_B, Qt::AltModifier, 30075},
+        {Qt::Key_O, Qt::ControlModifier, kOpen},
+        {Qt::Key_S, Qt::ControlModifier, kSaveAs},
+        {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, kSaveAs},
+        {Qt::Key_P, Qt::ControlModifier, kPrint},
+        {Qt::Key_C, Qt::ControlModifier, kCopy},
+        {Qt::Key_W, Qt::ControlModifier, kClose},
+        {Qt::Key_Q, Qt::ControlModifier, kExit},
+        {Qt::Key_Z, Qt::ControlModifier, kUndo},
+        {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, kRedo},
+        {Qt::Key_Y, Qt::ControlModifier, kRedo},
+        {Qt::Key_F1, Qt::NoModifier, kHelpTopics},
+        {Qt::Key_Escape, Qt::NoModifier, kLeaveMouseTool},
+        {Qt::Key_Left, Qt::NoModifier, kPrevious},
+        {Qt::Key_Right, Qt::NoModifier, kNext},
+        {Qt::Key_Space, Qt::NoModifier, kNext},
+        {Qt::Key_Backspace, Qt::NoModifier, kPrevious},
+        {Qt::Key_PageDown, Qt::NoModifier, kNext},
+        {Qt::Key_PageUp, Qt::NoModifier, kPrevious},
+        {Qt::Key_Home, Qt::NoModifier, kFirst},
+        {Qt::Key_End, Qt::NoModifier, kLast},
+        {Qt::Key_Slash, Qt::AltModifier, kAbout},
+        {Qt::Key_Question, Qt::AltModifier, kAbout},
+        {Qt::Key_O, Qt::AltModifier, kOpen},
+        {Qt::Key_X, Qt::AltModifier, kExit},
+        {Qt::Key_B, Qt::AltModifier, kBatchProcessing},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.command);
@@ -142,30 +188,38 @@ TEST_F(MainWindowTest, PressedKeysReachTheApplicationAsCommands) {
         QTest::keyClick(m_window.clientArea(), row.key, row.modifiers);
         EXPECT_EQ(m_commands, std::vector<int>{row.command});
     }
+    // A command that cannot be used now takes no key.
+    m_window.setMenuItemEnabled(kUndo, false);
+    m_commands.clear();
+    QTest::keyClick(m_window.clientArea(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(m_commands.empty());
 }
 
-TEST_F(MainWindowTest, ToolbarIsRebuiltFromTheButtonsInOrder) {
-    std::vector<shell::ToolbarButton> buttons = {
-        {30068, 1, true, false}, {0, 0, false, false}, {0, 0, false, false},
-        {30003, 3, true, false}, {30078, 13, true, true}, {30040, 23, false, false},
-    };
-    m_window.rebuildToolbar(buttons);
-    m_window.rebuildToolbar(buttons);  // a rebuild replaces, never appends
+TEST_F(MainWindowTest, ToolbarHoldsTheCommandsActionsInTheirSlotsAndShowsTheirState) {
     const QList<QAction*> actions = m_window.toolbarActions();
-    ASSERT_EQ(actions.size(), 6);
-    EXPECT_FALSE(actions[0]->isSeparator());
-    EXPECT_TRUE(actions[1]->isSeparator());
-    EXPECT_TRUE(actions[2]->isSeparator());
-    EXPECT_EQ(actions[0]->toolTip(), "Previous image");
-    EXPECT_EQ(actions[3]->toolTip(), "Open ...");
-    EXPECT_TRUE(actions[4]->isChecked());
-    EXPECT_FALSE(actions[5]->isEnabled());
-    EXPECT_FALSE(actions[0]->icon().isNull());
-    EXPECT_EQ(actions[0]->icon().actualSize(QSize(16, 15)), QSize(16, 15));
+    ASSERT_EQ(actions.size(), shell::kToolbarSlots);
+    const std::vector<int> layout = shell::toolbarLayout();
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        const int number = layout[static_cast<std::size_t>(i)];
+        EXPECT_EQ(actions[i]->isSeparator(), number == 0);
+        if (number != 0) {
+            EXPECT_EQ(actions[i], m_window.commandAction(number));
+        }
+    }
+    m_window.rebuildToolbar({{kPrevious, 1, true, false},
+                             {kMagnifyingGlass, 13, true, true},
+                             {kCrop, 23, false, false}});
+    QAction* previous = m_window.commandAction(kPrevious);
+    EXPECT_EQ(previous->toolTip(), "Previous image");
+    EXPECT_EQ(m_window.commandAction(kOpen)->toolTip(), "Open ...");
+    EXPECT_TRUE(m_window.commandAction(kMagnifyingGlass)->isChecked());
+    EXPECT_FALSE(m_window.commandAction(kCrop)->isEnabled());
+    EXPECT_FALSE(previous->icon().isNull());
+    EXPECT_EQ(previous->icon().actualSize(QSize(16, 15)), QSize(16, 15));
     EXPECT_EQ(m_window.windowIcon().actualSize(QSize(32, 32)), QSize(32, 32));
 
-    actions[3]->trigger();
-    EXPECT_EQ(m_commands, std::vector<int>{30003});
+    m_window.commandAction(kOpen)->trigger();
+    EXPECT_EQ(m_commands, std::vector<int>{kOpen});
     EXPECT_EQ(m_window.toolbarHeight() + 1, 31);
     EXPECT_EQ(m_window.clientArea()->toolbar()->height(), 30);
 }
@@ -453,9 +507,9 @@ TEST_F(MainWindowTest, ClosingAsksTheApplication) {
 
     // Once closed, nothing reaches the application any more.
     const int asked = m_events.closeRequests;
-    m_window.menuAction(30020)->trigger();
+    m_window.commandAction(kAutoBalance)->trigger();
     m_window.closeMainWindow();
-    EXPECT_TRUE(m_commands.empty() || m_commands.back() != 30020);
+    EXPECT_TRUE(m_commands.empty() || m_commands.back() != kAutoBalance);
     EXPECT_EQ(m_events.closeRequests, asked);
 }
 

@@ -2,7 +2,7 @@
 // events on the client widget, drawn, and cropped to.
 #include "geometry/print_frame.h"
 #include "shell/application.h"
-#include "shell/command_ids.h"
+#include "shell/commands.h"
 #include "shell/selection.h"
 #include "ui/client_area.h"
 #include "ui/main_window.h"

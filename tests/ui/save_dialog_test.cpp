@@ -1,7 +1,7 @@
 #include "files/picture_types.h"
 #include "files/save_filters.h"
 #include "shell/application.h"
-#include "shell/command_ids.h"
+#include "shell/commands.h"
 #include "ui/file_dialogs.h"
 #include "ui/main_window.h"
 

@@ -1,7 +1,7 @@
 // Real mouse events on the client area of the editor's window: the drag reaches the application,
 // the pointer stays on the picture while the button is down, and the contour and handles show.
 #include "shell/application.h"
-#include "shell/command_ids.h"
+#include "shell/commands.h"
 #include "ui/client_area.h"
 #include "ui/main_window.h"
 #include "support/wait_until.h"

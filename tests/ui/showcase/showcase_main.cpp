@@ -7,7 +7,7 @@
 // placement).
 #include "imagelib/loader/image_library.h"
 #include "shell/application.h"
-#include "shell/command_ids.h"
+#include "shell/commands.h"
 #include "ui/main_window.h"
 
 #include <QApplication>

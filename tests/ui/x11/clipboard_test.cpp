@@ -2,7 +2,7 @@
 // xclip, a separate process, reads back what Edit / Copy placed there, and the question at exit
 // empties the clipboard only while it still holds our picture.
 #include "shell/application.h"
-#include "shell/command_ids.h"
+#include "shell/commands.h"
 #include "ui/main_window.h"
 
 #include <QApplication>
