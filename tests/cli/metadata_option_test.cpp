@@ -3,8 +3,11 @@
 #include "support/cli_support.h"
 #include "support/metadata_fixture.h"
 
+#include <exiv2/cr2image.hpp>
+#include <exiv2/image.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace orvantix::test {
@@ -84,6 +87,51 @@ TEST_F(CliMetadata, WhatIsLeftOutIsNamedAndThePictureStillGoesThrough) {
     EXPECT_NE(bmp.output.find("out.bmp: left out EXIF: this file type cannot hold it"),
               std::string::npos)
         << bmp.output;
+}
+
+// The first pixel bytes "CR\2\0" land right after the header of the uncompressed TIFF convert
+// writes, where Exiv2 looks for a Canon CR2's signature. Sniffed, the output passes for a CR2:
+// Exiv2's CR2 encoder kills the conversion (exit 139), and a lone profile would be left out as
+// something a TIFF cannot hold.
+TEST_F(CliMetadata, ConvertToTiffKeepsTheMetadataWhateverItsFirstPixelsLookLike) {
+    constexpr int kWidth = 8;
+    constexpr int kHeight = 4;
+    Bytes pixels(kWidth * kHeight * 3);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 29 % 256);
+    const Bytes signature = {'C', 'R', 2, 0};
+    std::copy(signature.begin(), signature.end(), pixels.begin());
+    const std::string header = "P6\n" + std::to_string(kWidth) + " " + std::to_string(kHeight) + "\n255\n";
+    Bytes ppm(header.begin(), header.end());
+    ppm.insert(ppm.end(), pixels.begin(), pixels.end());
+    writeBytes(m_folder / "picture.ppm", ppm);
+    for (const char* name : {"camera.png", "profiled.png"}) {
+        const auto run = runCli(std::string("convert picture.ppm ") + name, m_folder.path());
+        ASSERT_EQ(run.status, 0) << run.output;
+    }
+    addCameraMetadata(m_folder / "camera.png", adobeRgbProfile());
+    addColourProfile(m_folder / "profiled.png", adobeRgbProfile());
+    const auto plain = runCli("convert camera.png plain.tif --strip", m_folder.path());
+    ASSERT_EQ(plain.status, 0) << plain.output;
+    ASSERT_EQ(Exiv2::ImageFactory::getType((m_folder / "plain.tif").string()), Exiv2::ImageType::cr2);
+
+    for (const char* source : {"camera.png", "profiled.png"}) {
+        SCOPED_TRACE(source);
+        const auto run = runCli(std::string("convert ") + source + " out.tif", m_folder.path());
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.output, "");
+        auto tags = exiftoolTags(m_folder / "out.tif");
+        EXPECT_EQ(tags["ProfileDescription"], kAdobeRgbDescription);
+        if (std::string(source) == "camera.png") {
+            EXPECT_EQ(tags["Make"], kCameraMake);
+            EXPECT_EQ(tags["Title"], kXmpTitle);
+        }
+        // Read back through our own reader: a TIFF of the same pixels.
+        const auto info = runCli("info out.tif", m_folder.path());
+        EXPECT_EQ(info.output.substr(0, info.output.find('\n')), "6 8x4") << info.output;
+        const auto back = runCli("convert out.tif back.ppm", m_folder.path());
+        ASSERT_EQ(back.status, 0) << back.output;
+        EXPECT_EQ(readBytes(m_folder / "back.ppm"), ppm);
+    }
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
 // Metadata through the entry points: what a camera wrote is read, carried into every type that
 // holds it (checked with exiftool, a reader that is not ours), and damaged metadata never stops
 // a picture from being read or written.
+#include "metadata/metadata_set.h"
 #include "support/metadata_fixture.h"
 
 #include <orvantix/ifl.h>
 
+#include <exiv2/cr2image.hpp>
+#include <exiv2/image.hpp>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -48,15 +52,26 @@ std::vector<uint8_t> gradient(int32_t width, int32_t height) {
 constexpr int32_t kWidth = 64;
 constexpr int32_t kHeight = 48;
 
-// Writes the gradient as `type`; with `metadata`, built in memory with the metadata put in,
-// and `leftOut` receives what IFL_WriteMetadata returned.
+std::string lastError() {
+    std::array<char, 1024> reason{};
+    IFL_GetLastError(reason.data(), static_cast<int>(reason.size()));
+    return reason.data();
+}
+
+// What IFL_WriteMetadata returned, and the reasons it gave for the parts left out.
+struct MetadataWrite {
+    int leftOut = -1;
+    std::string reason;
+};
+
+// Writes `pixels` (kWidth x kHeight) as `type`; with `metadata`, built in memory with the
+// metadata put in, and `outcome` receives what IFL_WriteMetadata said.
 bool writeType(const fs::path& path, int type, const IflMetadata* metadata = nullptr,
-               int* leftOut = nullptr) {
+               MetadataWrite* outcome = nullptr, const std::vector<uint8_t>& pixels = gradient(kWidth, kHeight)) {
     const std::string name = path.string();
     int options = metadata != nullptr ? IFL_DEST_IN_MEMORY : 0;
     IflDest* dest = IFL_OpenFileDest(name.c_str(), static_cast<int>(name.size() + 1), &options);
     if (dest == nullptr) return false;
-    const std::vector<uint8_t> pixels = gradient(kWidth, kHeight);
     const uint8_t* p = pixels.data();
     const int rowBytes = kWidth * 3;
     int result = IFL_ERROR;
@@ -68,7 +83,10 @@ bool writeType(const fs::path& path, int type, const IflMetadata* metadata = nul
     case IFL_TYPE_BMP: result = IFL_WriteBMP(dest, p, kWidth, kHeight, 24, rowBytes, nullptr, 0, 0, 0); break;
     default: break;
     }
-    if (metadata != nullptr && result == 0) *leftOut = IFL_WriteMetadata(dest, metadata, kWidth, kHeight);
+    if (metadata != nullptr && result == 0) {
+        outcome->leftOut = IFL_WriteMetadata(dest, metadata, kWidth, kHeight);
+        outcome->reason = lastError();
+    }
     return IFL_CloseDest(dest) == 0 && result == 0;
 }
 
@@ -91,6 +109,15 @@ std::vector<uint8_t> readPixels(const fs::path& path, int32_t& width, int32_t& h
     if (pixels != nullptr) copy.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 3);
     IFL_FreeBuffer(pixels);
     return copy;
+}
+
+int fileType(const fs::path& path) {
+    const std::string name = path.string();
+    IflSource* source = IFL_OpenFileSource(name.c_str(), static_cast<int>(name.size() + 1));
+    if (source == nullptr) return IFL_TYPE_UNKNOWN;
+    const int type = IFL_GuessFileType(source);
+    IFL_CloseSource(source);
+    return type;
 }
 
 std::string text(const IflMetadata* metadata, int field) {
@@ -134,12 +161,12 @@ TEST_F(MetadataTest, EveryTypeThatHoldsMetadataKeepsItWithTheNewSizeUprightAndNo
         SCOPED_TRACE(name);
         const fs::path target = m_folder / name;
         const fs::path plain = m_folder / (std::string("plain-") + name);
-        int written = -1;
+        MetadataWrite written;
         ASSERT_TRUE(writeType(target, type, metadata.get(), &written));
         ASSERT_TRUE(writeType(plain, type));
         // Exiv2 writes no profile into a PSD; it says so.
         const int leftOut = type == IFL_TYPE_PSD ? IFL_METADATA_PROFILE : 0;
-        ASSERT_EQ(written, leftOut);
+        ASSERT_EQ(written.leftOut, leftOut);
 
         auto tags = exiftoolTags(target);
         EXPECT_EQ(tags["Make"], kCameraMake);
@@ -223,11 +250,111 @@ TEST_F(MetadataTest, DamagedMetadataIsDroppedAndNeverStopsThePicture) {
         EXPECT_NE(text(metadata.get(), IFL_FIELD_DROPPED).find(testCase.dropped), std::string::npos)
             << text(metadata.get(), IFL_FIELD_DROPPED);
         const fs::path target = m_folder / "target.jpg";
-        int leftOut = -1;
-        ASSERT_TRUE(writeType(target, IFL_TYPE_JPEG, metadata.get(), &leftOut));
-        EXPECT_GE(leftOut, 0);
+        MetadataWrite written;
+        ASSERT_TRUE(writeType(target, IFL_TYPE_JPEG, metadata.get(), &written));
+        EXPECT_GE(written.leftOut, 0);
         EXPECT_EQ(readPixels(target, width, height), cleanPixels);
     }
+}
+
+// The gradient with "CR\2\0" as its first bytes. An uncompressed TIFF puts its first strip
+// straight after the 8-byte header, so the file then reads like a Canon CR2 header.
+std::vector<uint8_t> cr2LookingPicture() {
+    std::vector<uint8_t> pixels = gradient(kWidth, kHeight);
+    const std::array<uint8_t, 4> signature = {'C', 'R', 2, 0};
+    std::copy(signature.begin(), signature.end(), pixels.begin());
+    return pixels;
+}
+
+// The metadata goes in as the type the writer wrote, whatever its pixels make the bytes look
+// like. Sniffed, such a TIFF passes for a CR2: Exiv2's CR2 encoder crashes on it, and its
+// profile would be refused as something the type cannot hold.
+TEST_F(MetadataTest, ATiffWhosePixelsLookLikeACr2HeaderTakesItsMetadataAsATiff) {
+    const std::vector<uint8_t> pixels = cr2LookingPicture();
+    const fs::path plain = m_folder / "plain.tif";
+    ASSERT_TRUE(writeType(plain, IFL_TYPE_TIFF, nullptr, nullptr, pixels));
+    // The case stands only while our TIFF writer's output really does pass for a CR2.
+    ASSERT_EQ(Exiv2::ImageFactory::getType(plain.string()), Exiv2::ImageType::cr2);
+
+    const fs::path camera = m_folder / "camera.jpg";
+    ASSERT_TRUE(writeType(camera, IFL_TYPE_JPEG));
+    addCameraMetadata(camera, adobeRgbProfile());
+    const Metadata everything = readMetadata(camera);
+    const fs::path profiled = m_folder / "profiled.jpg";
+    ASSERT_TRUE(writeType(profiled, IFL_TYPE_JPEG));
+    addColourProfile(profiled, adobeRgbProfile());
+    const Metadata profileOnly = readMetadata(profiled);
+    ASSERT_NE(everything, nullptr);
+    ASSERT_NE(profileOnly, nullptr);
+    ASSERT_EQ(IFL_GetMetadataParts(profileOnly.get()), IFL_METADATA_PROFILE);
+    // Exiv2 refuses a profile whose header states another size than it has: a TIFF holds
+    // profiles, so the reason must be Exiv2's, not the type's.
+    IflMetadata refusedProfile;
+    refusedProfile.profile = adobeRgbProfile();
+    refusedProfile.profile.resize(refusedProfile.profile.size() + 4, 0);
+
+    constexpr int kEveryPart = IFL_METADATA_EXIF | IFL_METADATA_XMP | IFL_METADATA_IPTC | IFL_METADATA_PROFILE;
+    struct Case {
+        const char* name;
+        const IflMetadata* metadata;
+        int leftOut;
+        int readBack;
+    };
+    const std::array<Case, 3> cases = {{
+        {"EXIF, XMP, IPTC and profile", everything.get(), 0, kEveryPart},
+        {"profile only", profileOnly.get(), 0, IFL_METADATA_PROFILE},
+        {"profile only, refused", &refusedProfile, IFL_METADATA_PROFILE, 0},
+    }};
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const fs::path target = m_folder / "target.tif";
+        MetadataWrite outcome;
+        ASSERT_TRUE(writeType(target, IFL_TYPE_TIFF, testCase.metadata, &outcome, pixels));
+        EXPECT_EQ(outcome.leftOut, testCase.leftOut) << outcome.reason;
+        if (testCase.leftOut != 0) {
+            EXPECT_NE(outcome.reason.find("colour profile: "), std::string::npos) << outcome.reason;
+            EXPECT_EQ(outcome.reason.find("cannot hold"), std::string::npos) << outcome.reason;
+        }
+
+        EXPECT_EQ(fileType(target), IFL_TYPE_TIFF);
+        int32_t width = 0, height = 0;
+        EXPECT_EQ(readPixels(target, width, height), pixels);
+        const Metadata written = readMetadata(target);
+        ASSERT_NE(written, nullptr);
+        // Besides: the EXIF of the TIFF's own tags (its orientation).
+        const int parts = IFL_GetMetadataParts(written.get());
+        EXPECT_EQ(parts & testCase.readBack, testCase.readBack);
+        EXPECT_EQ(parts & testCase.leftOut, 0);
+        if (testCase.readBack & IFL_METADATA_EXIF) {
+            EXPECT_EQ(text(written.get(), IFL_FIELD_CAMERA), "Orvantix Test Camera 7");
+        }
+        // exiftool, a reader that is not ours, finds them too.
+        auto tags = exiftoolTags(target);
+        if (testCase.readBack & IFL_METADATA_XMP) {
+            EXPECT_EQ(tags["Title"], kXmpTitle);
+        }
+        if (testCase.readBack & IFL_METADATA_PROFILE) {
+            EXPECT_EQ(tags["ProfileDescription"], kAdobeRgbDescription);
+        }
+    }
+}
+
+TEST_F(MetadataTest, MetadataBeforeAnyWriterIsLeftOutAndSaysWhy) {
+    const fs::path camera = m_folder / "camera.jpg";
+    ASSERT_TRUE(writeType(camera, IFL_TYPE_JPEG));
+    addCameraMetadata(camera, adobeRgbProfile());
+    const Metadata metadata = readMetadata(camera);
+    ASSERT_NE(metadata, nullptr);
+
+    const std::string name = (m_folder / "empty.tif").string();
+    int options = IFL_DEST_IN_MEMORY;
+    IflDest* dest = IFL_OpenFileDest(name.c_str(), static_cast<int>(name.size() + 1), &options);
+    ASSERT_NE(dest, nullptr);
+    EXPECT_EQ(IFL_WriteMetadata(dest, metadata.get(), kWidth, kHeight),
+              IFL_METADATA_EXIF | IFL_METADATA_XMP | IFL_METADATA_IPTC | IFL_METADATA_PROFILE);
+    const std::string reason = lastError();
+    EXPECT_NE(reason.find("EXIF: no picture has been written to the file yet"), std::string::npos) << reason;
+    EXPECT_EQ(IFL_CloseDest(dest), 0);
 }
 
 }  // namespace

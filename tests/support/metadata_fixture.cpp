@@ -90,6 +90,14 @@ void addCameraMetadata(const std::filesystem::path& path, const Bytes& profile) 
     image->writeMetadata();
 }
 
+void addColourProfile(const std::filesystem::path& path, const Bytes& profile) {
+    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(path.string());
+    image->readMetadata();
+    Exiv2::DataBuf buffer(profile.data(), static_cast<long>(profile.size()));
+    image->setIccProfile(buffer, true);
+    image->writeMetadata();
+}
+
 Bytes withSegment(const Bytes& jpeg, std::uint8_t marker, const Bytes& payload,
                   bool afterApplicationSegments) {
     if (jpeg.size() < 2 || payload.size() + 2 > 0xFFFF) throw std::invalid_argument("segment");

@@ -33,6 +33,9 @@ inline constexpr const char* kXmpTitle = "Garden";
 /// XMP with a title and the orientation; IPTC with a caption; and `profile` (none when empty).
 void addCameraMetadata(const std::filesystem::path& path, const Bytes& profile);
 
+/// Puts `profile` into the picture file at `path` (JPEG, PNG, TIFF), and no other metadata.
+void addColourProfile(const std::filesystem::path& path, const Bytes& profile);
+
 /// A JPEG's bytes with one more segment (`marker`, `payload`) right after its start marker, or
 /// after its application segments (where a camera puts its profile, after the EXIF).
 Bytes withSegment(const Bytes& jpeg, std::uint8_t marker, const Bytes& payload,

@@ -98,7 +98,7 @@ IFL_API int IFL_WriteMetadata(IflDest* dest, const IflMetadata* metadata, int32_
         std::string dropped;
         std::optional<std::vector<uint8_t>> rewritten;
         try {
-            rewritten = withMetadata({data, size}, *metadata, width, height, leftOut, dropped);
+            rewritten = withMetadata({data, size}, dest->writtenType, *metadata, width, height, leftOut, dropped);
         } catch (...) {
             if (data != nullptr) munmap(const_cast<uint8_t*>(data), size);
             throw;

@@ -25,9 +25,12 @@ namespace {
 int result(bool written) { return written ? 0 : IFL_ERROR; }
 
 // A writer that fails leaves an incomplete file: the destination remembers why, so that
-// IFL_CloseDest reports it too and never calls the file complete.
-int finish(IflDest* dest, bool written) {
-    if (!written && dest != nullptr && !dest->broken) {
+// IFL_CloseDest reports it too and never calls the file complete. One that succeeds leaves
+// its type, which IFL_WriteMetadata trusts over the bytes.
+int finish(IflDest* dest, int type, bool written) {
+    if (written) {
+        dest->writtenType = type;
+    } else if (dest != nullptr && !dest->broken) {
         dest->broken = true;
         dest->failureCode = lastErrorCode();
         dest->failure = lastErrorMessage();
@@ -35,11 +38,11 @@ int finish(IflDest* dest, bool written) {
     return result(written);
 }
 
-// The whole of a writer entry point: `write()` checks the arguments and writes; whatever stops
-// it, an exception included, spoils the destination.
+// The whole of a writer entry point for a file of `type` (IflFileType): `write()` checks the
+// arguments and writes; whatever stops it, an exception included, spoils the destination.
 template <class Write>
-int writerCall(IflDest* dest, Write&& write) {
-    return guarded(IFL_ERROR, [&] { return finish(dest, guarded(false, write)); });
+int writerCall(IflDest* dest, int type, Write&& write) {
+    return guarded(IFL_ERROR, [&] { return finish(dest, type, guarded(false, write)); });
 }
 
 bool checkDestination(const IflDest* dest) {
@@ -69,6 +72,11 @@ bool checkBitsPerPixel(int bitsPerPixel, int expected, const char* type) {
 bool checkRgb(const IflDest* dest, const uint8_t* pixels, int32_t width, int32_t height,
               int rowBytes) {
     return checkDestination(dest) && checkImageArguments(pixels, width, height, rowBytes, 3, "pixel");
+}
+
+// The PNM variant IFL_WritePNM writes from `bitsPerPixel` (1, 8 or 24; others fail first).
+int netpbmFileType(int bitsPerPixel) {
+    return bitsPerPixel == 24 ? IFL_TYPE_PPM : bitsPerPixel == 8 ? IFL_TYPE_PGM : IFL_TYPE_PBM;
 }
 
 ImageView view(const uint8_t* pixels, int32_t width, int32_t height, int rowBytes,
@@ -125,7 +133,7 @@ IFL_API int IFL_CloseDest(IflDest* dest) {
 IFL_API int IFL_WriteBMP(IflDest* dest, const uint8_t* pixels, int32_t width, int32_t height,
                          int bitsPerPixel, int rowBytes, const uint8_t* palette,
                          int paletteColours, int reserved1, int reserved2) {
-    return writerCall(dest, [&] {
+    return writerCall(dest, IFL_TYPE_BMP, [&] {
         clearError();
         if (palette != nullptr || paletteColours != 0)
             return fail(IFL_ERROR_ARGUMENT, "a 24-bit BMP has no palette");
@@ -138,7 +146,7 @@ IFL_API int IFL_WriteBMP(IflDest* dest, const uint8_t* pixels, int32_t width, in
 IFL_API int IFL_WriteJPG(IflDest* dest, const uint8_t* pixels, int32_t width, int32_t height,
                          int bitsPerPixel, int rowBytes, int quality, int reserved1,
                          int reserved2) {
-    return writerCall(dest, [&] {
+    return writerCall(dest, IFL_TYPE_JPEG, [&] {
         clearError();
         return checkZero(reserved1, "reserved1") && checkZero(reserved2, "reserved2") &&
                checkRgb(dest, pixels, width, height, rowBytes) &&
@@ -151,7 +159,7 @@ IFL_API int IFL_WriteJPG(IflDest* dest, const uint8_t* pixels, int32_t width, in
 IFL_API int IFL_WriteGIF(IflDest* dest, const uint8_t* indices, int32_t width, int32_t height,
                          int rowBytes, int interlaced, int transparentIndex, int bitsPerPixel,
                          const uint8_t* palette, int reserved) {
-    return writerCall(dest, [&] {
+    return writerCall(dest, IFL_TYPE_GIF, [&] {
         clearError();
         if (!checkZero(reserved, "reserved") || !checkDestination(dest) ||
             !checkImageArguments(indices, width, height, rowBytes, 1, "index"))
@@ -175,7 +183,7 @@ IFL_API int IFL_WriteGIF(IflDest* dest, const uint8_t* indices, int32_t width, i
 IFL_API int IFL_WritePNG(IflDest* dest, const uint8_t* pixels, int32_t width, int32_t height,
                          int rowBytes, int bitDepth, const uint8_t* palette, int paletteColours,
                          int colourType, int interlaced, int reserved1, int reserved2) {
-    return writerCall(dest, [&] {
+    return writerCall(dest, IFL_TYPE_PNG, [&] {
         clearError();
         if (!checkZero(reserved1, "reserved1") || !checkZero(reserved2, "reserved2") ||
             !checkRgb(dest, pixels, width, height, rowBytes))
@@ -191,7 +199,7 @@ IFL_API int IFL_WritePNG(IflDest* dest, const uint8_t* pixels, int32_t width, in
 
 IFL_API int IFL_WritePNM(IflDest* dest, const uint8_t* pixels, int32_t width, int32_t height,
                          int bitsPerPixel, int rowBytes, int maxValue, int reserved) {
-    return writerCall(dest, [&] {
+    return writerCall(dest, netpbmFileType(bitsPerPixel), [&] {
         clearError();
         if (!checkZero(reserved, "reserved") || !checkDestination(dest))
             return false;
@@ -214,7 +222,7 @@ IFL_API int IFL_WritePNM(IflDest* dest, const uint8_t* pixels, int32_t width, in
 IFL_API int IFL_WritePCX(IflDest* dest, const uint8_t* pixels, int32_t width, int32_t height,
                          int bitsPerPixel, int rowBytes, uint8_t* /*workBuffer*/, int reserved1,
                          int reserved2) {
-    return writerCall(dest, [&] {
+    return writerCall(dest, IFL_TYPE_PCX, [&] {
         clearError();
         return checkZero(reserved1, "reserved1") && checkZero(reserved2, "reserved2") &&
                writeTrueColour(dest, pixels, width, height, bitsPerPixel, rowBytes,
@@ -224,7 +232,7 @@ IFL_API int IFL_WritePCX(IflDest* dest, const uint8_t* pixels, int32_t width, in
 
 IFL_API int IFL_WritePSD(IflDest* dest, const uint8_t* pixels, int32_t width, int32_t height,
                          int bitsPerPixel, int rowBytes, uint8_t* /*workBuffer*/, int reserved) {
-    return writerCall(dest, [&] {
+    return writerCall(dest, IFL_TYPE_PSD, [&] {
         clearError();
         return checkZero(reserved, "reserved") &&
                writeTrueColour(dest, pixels, width, height, bitsPerPixel, rowBytes,
@@ -235,7 +243,7 @@ IFL_API int IFL_WritePSD(IflDest* dest, const uint8_t* pixels, int32_t width, in
 IFL_API int IFL_WriteTGA(IflDest* dest, const uint8_t* pixels, int32_t width, int32_t height,
                          int bitsPerPixel, int rowBytes, uint8_t* /*workBuffer*/, int reserved1,
                          int reserved2) {
-    return writerCall(dest, [&] {
+    return writerCall(dest, IFL_TYPE_TGA, [&] {
         clearError();
         return checkZero(reserved1, "reserved1") && checkZero(reserved2, "reserved2") &&
                writeTrueColour(dest, pixels, width, height, bitsPerPixel, rowBytes,
@@ -246,7 +254,7 @@ IFL_API int IFL_WriteTGA(IflDest* dest, const uint8_t* pixels, int32_t width, in
 IFL_API int IFL_WriteTIFF(IflDest* dest, const uint8_t* pixels, int32_t width, int32_t height,
                           int bitsPerPixel, int rowBytes, uint8_t* /*workBuffer*/,
                           int compression, int reserved1, int reserved2) {
-    return writerCall(dest, [&] {
+    return writerCall(dest, IFL_TYPE_TIFF, [&] {
         clearError();
         if (!checkZero(reserved1, "reserved1") || !checkZero(reserved2, "reserved2") ||
             !checkRgb(dest, pixels, width, height, rowBytes) ||
@@ -261,7 +269,7 @@ IFL_API int IFL_WriteTIFF(IflDest* dest, const uint8_t* pixels, int32_t width, i
 
 IFL_API int IFL_WriteWBMP(IflDest* dest, const uint8_t* grey, int32_t width, int32_t height,
                           int rowBytes, int reserved) {
-    return writerCall(dest, [&] {
+    return writerCall(dest, IFL_TYPE_WBMP, [&] {
         clearError();
         return checkZero(reserved, "reserved") && checkDestination(dest) &&
                checkImageArguments(grey, width, height, rowBytes, 1, "grey") &&
@@ -271,7 +279,7 @@ IFL_API int IFL_WriteWBMP(IflDest* dest, const uint8_t* grey, int32_t width, int
 
 IFL_API int IFL_WriteRGBToMetafile(IflDest* dest, const uint8_t* pixels, int32_t width,
                                    int32_t height, int rowBytes, int enhanced, int reserved) {
-    return writerCall(dest, [&] {
+    return writerCall(dest, enhanced == 1 ? IFL_TYPE_EMF : IFL_TYPE_WMF, [&] {
         clearError();
         if (!checkZero(reserved, "reserved") || !checkRgb(dest, pixels, width, height, rowBytes))
             return false;

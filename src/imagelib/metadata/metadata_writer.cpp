@@ -2,15 +2,13 @@
 
 #include "metadata/carried_exif.h"
 #include "metadata/exiv2_session.h"
+#include "metadata/metadata_container.h"
 
 #include <orvantix/ifl.h>
 
 #include <exiv2/basicio.hpp>
 #include <exiv2/error.hpp>
 #include <exiv2/image.hpp>
-#include <exiv2/jpgimage.hpp>
-#include <exiv2/pngimage.hpp>
-#include <exiv2/tiffimage.hpp>
 
 #include <array>
 #include <optional>
@@ -23,35 +21,26 @@ using Bytes = std::vector<uint8_t>;
 
 struct Part {
     int mask;
-    Exiv2::MetadataId id;
     const char* name;
 };
 
 constexpr std::array kParts = {
-    Part{IFL_METADATA_EXIF, Exiv2::mdExif, "EXIF"},
-    Part{IFL_METADATA_XMP, Exiv2::mdXmp, "XMP"},
-    Part{IFL_METADATA_IPTC, Exiv2::mdIptc, "IPTC"},
-    Part{IFL_METADATA_PROFILE, Exiv2::mdIccProfile, "colour profile"},
+    Part{IFL_METADATA_EXIF, "EXIF"},
+    Part{IFL_METADATA_XMP, "XMP"},
+    Part{IFL_METADATA_IPTC, "IPTC"},
+    Part{IFL_METADATA_PROFILE, "colour profile"},
 };
-
-// Exiv2's table has no column for profiles: of our types it writes them into JPEG, PNG and
-// TIFF (a PSD's is silently left out).
-bool holdsPart(int type, Exiv2::MetadataId id) {
-    if (id == Exiv2::mdIccProfile)
-        return type == Exiv2::ImageType::jpeg || type == Exiv2::ImageType::png ||
-               type == Exiv2::ImageType::tiff;
-    return (Exiv2::ImageFactory::checkMode(type, id) & Exiv2::amWrite) != 0;
-}
 
 // The file as Exiv2 rewrites it with the parts of `mask`, in memory, so that a part Exiv2
 // refuses leaves the file untouched.
-Bytes withParts(std::span<const uint8_t> file, int type, const IflMetadata& metadata, int mask) {
-    // Exiv2 rewrites a TIFF in place where it can: it gets a copy, the others read `file`.
+Bytes withParts(std::span<const uint8_t> file, const MetadataContainer& container, const IflMetadata& metadata,
+                int mask) {
+    // `file` is mapped read-only: a type Exiv2 edits in place gets a copy.
     Bytes copy;
-    if (type == Exiv2::ImageType::tiff) copy.assign(file.begin(), file.end());
+    if (container.editedInPlace) copy.assign(file.begin(), file.end());
     const uint8_t* bytes = copy.empty() ? file.data() : copy.data();
-    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(
-        Exiv2::BasicIo::AutoPtr(new Exiv2::MemIo(bytes, static_cast<long>(file.size()))));
+    Exiv2::Image::AutoPtr image =
+        container.open(Exiv2::BasicIo::AutoPtr(new Exiv2::MemIo(bytes, static_cast<long>(file.size()))));
     image->readMetadata();
     if (mask & IFL_METADATA_EXIF) {
         // Added to what the new file has of its own, so a TIFF keeps its layout tags.
@@ -87,41 +76,31 @@ std::string refusal(const std::exception& error, const Exiv2Session& session) {
 
 }  // namespace
 
-std::optional<std::vector<uint8_t>> withMetadata(std::span<const uint8_t> file,
-                                                  const IflMetadata& metadata, int32_t width,
-                                                  int32_t height, int& leftOut,
-                                                  std::string& dropped) {
+std::optional<std::vector<uint8_t>> withMetadata(std::span<const uint8_t> file, int fileType,
+                                                 const IflMetadata& metadata, int32_t width, int32_t height,
+                                                 int& leftOut, std::string& dropped) {
     Exiv2Session session;
     const IflMetadata carried = metadataForNewFile(metadata, width, height);
     const int present = metadataParts(carried);
     leftOut = 0;
-    if (present == 0 || file.empty()) return std::nullopt;
+    if (present == 0) return std::nullopt;
 
-    int type = Exiv2::ImageType::none;
-    try {
-        type = Exiv2::ImageFactory::getType(file.data(), static_cast<long>(file.size()));
-    } catch (const std::exception&) {
-        type = Exiv2::ImageType::none;
-    }
+    const MetadataContainer container = metadataContainer(fileType);
+    const char* absent =
+        fileType == IFL_TYPE_UNKNOWN ? "no picture has been written to the file yet" : "this file type cannot hold it";
     int wanted = 0;
     for (const Part& part : kParts) {
         if (!(present & part.mask)) continue;
-        bool holds = false;
-        try {
-            holds = type != Exiv2::ImageType::none && holdsPart(type, part.id);
-        } catch (const std::exception&) {
-            holds = false;
-        }
-        if (holds)
+        if (container.parts & part.mask)
             wanted |= part.mask;
         else
-            noteDropped(dropped, std::string(part.name) + ": this file type cannot hold it");
+            noteDropped(dropped, std::string(part.name) + ": " + absent);
     }
 
     std::optional<Bytes> rewritten;
     if (wanted != 0) {
         try {
-            rewritten = withParts(file, type, carried, wanted);
+            rewritten = withParts(file, container, carried, wanted);
         } catch (const std::bad_alloc&) {
             throw;
         } catch (const std::exception&) {
@@ -130,7 +109,7 @@ std::optional<std::vector<uint8_t>> withMetadata(std::span<const uint8_t> file,
             for (const Part& part : kParts) {
                 if (!(wanted & part.mask)) continue;
                 try {
-                    withParts(file, type, carried, kept | part.mask);
+                    withParts(file, container, carried, kept | part.mask);
                     kept |= part.mask;
                 } catch (const std::bad_alloc&) {
                     throw;
@@ -139,7 +118,7 @@ std::optional<std::vector<uint8_t>> withMetadata(std::span<const uint8_t> file,
                 }
             }
             wanted = kept;
-            if (kept != 0) rewritten = withParts(file, type, carried, kept);
+            if (kept != 0) rewritten = withParts(file, container, carried, kept);
         }
     }
     leftOut = present & ~wanted;

@@ -19,6 +19,10 @@ struct IflDest {
     /// Set by IFL_WriteMetadata: the content to write instead of what the writers wrote.
     std::vector<uint8_t> replacement;
     bool replaced = false;
+    /// The IflFileType of the last writer that completed on it (IFL_TYPE_UNKNOWN before any):
+    /// IFL_WriteMetadata opens the content as this type, since pixels can make the bytes
+    /// look like another.
+    int writtenType = IFL_TYPE_UNKNOWN;
     std::string path;
     bool broken = false;
     IflError failureCode = IFL_OK;

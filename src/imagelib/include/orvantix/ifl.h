@@ -270,12 +270,13 @@ IFL_API int IFL_GetMetadataText(const IflMetadata *metadata, int field, char *te
 /* Puts metadata into the picture a writer has just written to dest (opened with
  * IFL_DEST_IN_MEMORY; call it before IFL_CloseDest), whose picture is width x height, as a new
  * picture of it: the EXIF orientation becomes 1 (the pixels are upright), the pixel dimensions
- * (EXIF and XMP) become width and height, and embedded thumbnails are left out. JPEG, PNG and
- * TIFF hold every part, PSD all but the profile; a part the type cannot hold, or that cannot
- * be written, is left out and the rest kept. Returns 0 when every part was written; else the
- * mask of the parts left out (the file will be complete and valid) with the reasons, one per
- * line, as the last error's message (code IFL_ERROR_UNSUPPORTED); or IFL_ERROR, which spoils
- * dest as a failed writer does. */
+ * (EXIF and XMP) become width and height, and embedded thumbnails are left out. The file is
+ * taken to be of the type that writer wrote, whatever its bytes look like. JPEG, PNG and TIFF
+ * hold every part, PSD all but the profile; a part the type cannot hold, or that cannot be
+ * written, is left out and the rest kept (every part, when no writer has written to dest).
+ * Returns 0 when every part was written; else the mask of the parts left out (the file will be
+ * complete and valid) with the reasons, one per line, as the last error's message (code
+ * IFL_ERROR_UNSUPPORTED); or IFL_ERROR, which spoils dest as a failed writer does. */
 IFL_API int IFL_WriteMetadata(IflDest *dest, const IflMetadata *metadata, int32_t width,
                               int32_t height);
 
