@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <string>
 #include <string_view>
 
 namespace orvantix {
@@ -45,28 +44,13 @@ inline constexpr CommandCode kRotateRight("RIGH");
 inline constexpr CommandCode kManualNoiseReduction("MNRE");
 }  // namespace command_codes
 
-inline constexpr std::string_view kDefaultUndoLabel = "Undo Last Command";
-inline constexpr std::string_view kDefaultRedoLabel = "Redo Last Command";
+/// The commands the Edit menu's Undo and Redo items name after a history step; a blank code
+/// names none ("Undo Last Command"). The shell turns them into the items' texts.
+struct EditMenuCodes {
+    CommandCode undo;
+    CommandCode redo;
 
-/// The Undo item's label that names `code`, as Undo and Redo set it ("Undo (Auto Balance)");
-/// "Undo Last Command" for the blank code and any unknown code.
-std::string undoLabel(CommandCode code);
-/// The Redo item's label that names `code` ("Redo (Auto Balance)"); "Redo Last Command" for
-/// the blank code and any unknown code.
-std::string redoLabel(CommandCode code);
-/// The label a command gives the Undo item when it runs: as undoLabel(), except that Auto Noise
-/// Reduction calls itself "Undo (Noise Reduction)".
-std::string undoLabelWhenRun(CommandCode code);
-
-/// Both Edit menu labels after a history step.
-struct MenuLabels {
-    std::string undo;
-    std::string redo;
-
-    friend bool operator==(const MenuLabels&, const MenuLabels&) = default;
+    friend bool operator==(const EditMenuCodes&, const EditMenuCodes&) = default;
 };
-
-/// "Undo Last Command" and "Redo Last Command".
-MenuLabels defaultMenuLabels();
 
 }  // namespace orvantix

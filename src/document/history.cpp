@@ -68,10 +68,10 @@ bool History::canUndo() const {
     return m_position > 1 && !current().undoGrey;
 }
 
-std::optional<MenuLabels> History::undo(PictureBuffers& buffers, InterfaceFlags& flags,
+std::optional<EditMenuCodes> History::undo(PictureBuffers& buffers, InterfaceFlags& flags,
                                         ProgressSink& progress) {
     if (!canUndo()) return std::nullopt;
-    MenuLabels labels{undoLabel(level(m_position - 1).code), redoLabel(level(m_position).code)};
+    const EditMenuCodes named{level(m_position - 1).code, level(m_position).code};
     progress.advance();
     prepareForRedo(buffers.working(), flags);
     undoLastCommand(buffers, flags);
@@ -88,17 +88,17 @@ std::optional<MenuLabels> History::undo(PictureBuffers& buffers, InterfaceFlags&
     flags.drawing = true;
     flags.redEyePick = false;
     flags.pictureModified = m_position != 1;
-    return labels;
+    return named;
 }
 
 bool History::canRedo(const InterfaceFlags& flags) const {
     return !flags.redoGrey && m_position + 2 <= kLevelCount && !level(m_position + 2).picture.empty();
 }
 
-std::optional<MenuLabels> History::redo(PictureBuffers& buffers, InterfaceFlags& flags,
+std::optional<EditMenuCodes> History::redo(PictureBuffers& buffers, InterfaceFlags& flags,
                                         ProgressSink& progress) {
     if (!canRedo(flags)) return std::nullopt;
-    MenuLabels labels{undoLabel(level(m_position + 1).code), redoLabel(level(m_position + 2).code)};
+    const EditMenuCodes named{level(m_position + 1).code, level(m_position + 2).code};
     progress.advance();
     redoLastCommand(buffers, flags);
     ++m_position;
@@ -107,7 +107,7 @@ std::optional<MenuLabels> History::redo(PictureBuffers& buffers, InterfaceFlags&
     progress.advance();
     flags.drawing = true;
     flags.redEyePick = false;
-    return labels;
+    return named;
 }
 
 void History::resetAvailability() {
@@ -121,13 +121,13 @@ void History::resetAvailability() {
     }
 }
 
-MenuLabels History::emptyForNewPicture(PictureBuffers& buffers) {
+EditMenuCodes History::emptyForNewPicture(PictureBuffers& buffers) {
     undoRedoCleanup(buffers);
     resetAvailability();
-    return defaultMenuLabels();
+    return {};
 }
 
-MenuLabels History::emptyAfterSaveAs(InterfaceFlags& flags) {
+EditMenuCodes History::emptyAfterSaveAs(InterfaceFlags& flags) {
     for (HistoryLevel& entry : m_levels) {
         entry.picture.reset();
         entry.code = CommandCode();
@@ -137,10 +137,10 @@ MenuLabels History::emptyAfterSaveAs(InterfaceFlags& flags) {
     flags.redoGrey = true;
     flags.redoEnabled = false;
     flags.pictureModified = false;
-    return defaultMenuLabels();
+    return {};
 }
 
-MenuLabels History::emptyAtStartUp(PictureBuffers& buffers) {
+EditMenuCodes History::emptyAtStartUp(PictureBuffers& buffers) {
     return emptyForNewPicture(buffers);
 }
 

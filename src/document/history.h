@@ -104,32 +104,32 @@ public:
     /// Undo: relabels from levels p - 1 and p, keeps the current picture for Redo when p = t,
     /// puts back level p's picture and state, lowers p, restores the compare grey flag, makes
     /// Redo available, sets the drawing flag, clears the red-eye pick and sets the
-    /// picture-modified flag to (p != 1). Advances `progress` twice. Returns the new labels, or
+    /// picture-modified flag to (p != 1). Advances `progress` twice. Returns what Undo and Redo name now, or
     /// nothing (and changes nothing) when Undo is not available.
-    std::optional<MenuLabels> undo(PictureBuffers& buffers, InterfaceFlags& flags,
+    std::optional<EditMenuCodes> undo(PictureBuffers& buffers, InterfaceFlags& flags,
                                    ProgressSink& progress);
 
     /// Whether Redo is available: Redo not greyed and a later picture is held.
     bool canRedo(const InterfaceFlags& flags) const;
     /// Redo: relabels from levels p + 1 and p + 2, puts back the picture after the undone
     /// command, raises p, sets Redo's availability from p < t, sets the drawing flag and clears
-    /// the red-eye pick. Advances `progress` twice. Returns the new labels, or nothing (and
+    /// the red-eye pick. Advances `progress` twice. Returns what Undo and Redo name now, or nothing (and
     /// changes nothing) when Redo is not available.
-    std::optional<MenuLabels> redo(PictureBuffers& buffers, InterfaceFlags& flags,
+    std::optional<EditMenuCodes> redo(PictureBuffers& buffers, InterfaceFlags& flags,
                                    ProgressSink& progress);
 
-    // Emptying events. Each returns the Edit menu's default labels where the event sets them.
+    // Emptying events. Each returns blank codes: Undo and Redo name no command.
 
     /// Open, Previous, Next, Close and Revert: empties the history, releasing every copy, the
     /// working image and the stash; p = t = 1; Undo and Revert unavailable at every level.
     /// The caller also releases the copies the Manual Balance dialog keeps.
-    MenuLabels emptyForNewPicture(PictureBuffers& buffers);
+    EditMenuCodes emptyForNewPicture(PictureBuffers& buffers);
     /// A completed Save As: releases the level copies and blanks every code but keeps the
     /// working image; p = t = 1; Undo and Revert unavailable at every level; Redo greyed and
     /// disabled; picture-modified flag 0.
-    MenuLabels emptyAfterSaveAs(InterfaceFlags& flags);
+    EditMenuCodes emptyAfterSaveAs(InterfaceFlags& flags);
     /// Start-up: as emptyForNewPicture().
-    MenuLabels emptyAtStartUp(PictureBuffers& buffers);
+    EditMenuCodes emptyAtStartUp(PictureBuffers& buffers);
 
     // The routines the steps above are made of, for callers that need them one at a time.
 

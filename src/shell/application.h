@@ -188,7 +188,8 @@ private:
     void writePictureText(PictureTextForm form);
     void clearSelectionStatus();
     void resetSelectionAndFrame();
-    void setEditMenuLabels(const MenuLabels& labels);
+    /// The Undo and Redo items' texts naming `named`'s commands, with their mnemonics.
+    void setEditMenuLabels(const EditMenuCodes& named);
     void refreshViewMode();
     void applyScrollRanges(int clientWidth, int clientHeight);
     void hideScrollBars();

@@ -149,6 +149,21 @@ std::vector<int> toolbarLayout() {
     return slots;
 }
 
+namespace {
+
+std::string historyLabel(const char* verb, CommandCode code, bool whenRun) {
+    const CommandRow* row = commandRecording(code);
+    if (row == nullptr) return std::string(verb) + " Last Command";
+    const char* name = whenRun && *row->nameWhenRun != '\0' ? row->nameWhenRun : row->historyName;
+    return std::string(verb) + " (" + name + ")";
+}
+
+}  // namespace
+
+std::string undoLabel(CommandCode code) { return historyLabel("Undo", code, false); }
+std::string redoLabel(CommandCode code) { return historyLabel("Redo", code, false); }
+std::string undoLabelWhenRun(CommandCode code) { return historyLabel("Undo", code, true); }
+
 std::string withMnemonic(int number, const std::string& label) {
     const CommandRow* row = findCommand(number);
     if (row == nullptr) return label;

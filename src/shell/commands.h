@@ -128,6 +128,15 @@ std::span<const MenuTitle> menuTitles();
 inline constexpr int kToolbarSlots = 40;
 std::vector<int> toolbarLayout();
 
+/// "Undo (Auto Balance)": the Undo item's text naming the command that recorded `code`; "Undo
+/// Last Command" for the blank code and a code no command records.
+std::string undoLabel(CommandCode code);
+/// "Redo (Auto Balance)", or "Redo Last Command", as undoLabel.
+std::string redoLabel(CommandCode code);
+/// The Undo item's text as the command recording `code` runs: as undoLabel, except where the
+/// command calls itself otherwise then (Auto Noise Reduction: "Undo (Noise Reduction)").
+std::string undoLabelWhenRun(CommandCode code);
+
 /// `label` (a relabelled item's text, "Undo (Rotate Right)") with the mnemonic of the command's
 /// own menu text put before the same letter, so the item stays reachable from the keyboard.
 std::string withMnemonic(int number, const std::string& label);

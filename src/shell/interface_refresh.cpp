@@ -105,9 +105,9 @@ void Application::resetSelectionAndFrame() {
     refreshOverlay();
 }
 
-void Application::setEditMenuLabels(const MenuLabels& labels) {
-    m_platform.setMenuItemText(command::kUndo, withMnemonic(command::kUndo, labels.undo));
-    m_platform.setMenuItemText(command::kRedo, withMnemonic(command::kRedo, labels.redo));
+void Application::setEditMenuLabels(const EditMenuCodes& named) {
+    m_platform.setMenuItemText(command::kUndo, withMnemonic(command::kUndo, undoLabel(named.undo)));
+    m_platform.setMenuItemText(command::kRedo, withMnemonic(command::kRedo, redoLabel(named.redo)));
 }
 
 void Application::hideScrollBars() {

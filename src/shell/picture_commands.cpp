@@ -36,7 +36,7 @@ void Application::runPictureCommand(CommandCode code, const std::function<bool()
 }
 
 void Application::finishPictureCommand(CommandCode code) {
-    m_platform.setMenuItemText(command::kUndo, undoLabelWhenRun(code));
+    m_platform.setMenuItemText(command::kUndo, withMnemonic(command::kUndo, undoLabelWhenRun(code)));
     m_saveSuffix = m_configuration.saveSuffix;
     resetSelectionAndFrame();
     m_flags.toolsEnabled = true;

@@ -53,7 +53,7 @@ protected:
     /// Runs one picture-changing command inside the common frame.
     void run(CommandCode code, const std::function<void(PictureBuffers&)>& operation) {
         buffers.showEdited(flags);
-        undoLabel = undoLabelWhenRun(code);
+        undoCode = code;
         history.recordCommand(code, buffers.working().copy(), flags);
         operation(buffers);
         history.commandCompleted(flags);
@@ -82,15 +82,15 @@ protected:
     }
     /// The part of Undo and Redo before the history's own: open the window, advance, bring the
     /// edited picture back, advance; then the history's step and its labels.
-    bool step(float progressStep, const std::function<std::optional<MenuLabels>()>& historyStep) {
+    bool step(float progressStep, const std::function<std::optional<EditMenuCodes>()>& historyStep) {
         progress.open(progressStep);
         progress.advance();
         buffers.showEdited(flags);
         progress.advance();
-        const std::optional<MenuLabels> labels = historyStep();
-        if (!labels) return false;
-        undoLabel = labels->undo;
-        redoLabel = labels->redo;
+        const std::optional<EditMenuCodes> named = historyStep();
+        if (!named) return false;
+        undoCode = named->undo;
+        redoCode = named->redo;
         return true;
     }
 
@@ -100,8 +100,9 @@ protected:
     ProgressCounter progress;
     Image loaded;
     std::vector<Image> afterEach;
-    std::string undoLabel{kDefaultUndoLabel};
-    std::string redoLabel{kDefaultRedoLabel};
+    /// What the Undo and Redo items name.
+    CommandCode undoCode;
+    CommandCode redoCode;
 };
 
 TEST_F(HistorySession, NothingToUndoAfterLoading) {
@@ -127,8 +128,8 @@ TEST_F(HistorySession, TenCommandsThenTenUndosGiveTheLoadedPicture) {
     EXPECT_FALSE(history.canUndo());
     EXPECT_TRUE(history.current().undoGrey);
     EXPECT_FALSE(history.current().undoEnabled);
-    EXPECT_EQ(undoLabel, kDefaultUndoLabel);
-    EXPECT_EQ(redoLabel, "Redo (Auto Balance)");
+    EXPECT_TRUE(undoCode.isBlank());
+    EXPECT_EQ(redoCode, kAutoBalance);
 }
 
 TEST_F(HistorySession, EleventhCommandDropsTheOldestStep) {
@@ -152,8 +153,8 @@ TEST_F(HistorySession, UndoOfARotationRestoresTheDimensions) {
     EXPECT_EQ(buffers.working().width(), 6);
     EXPECT_EQ(buffers.working().height(), 4);
     EXPECT_EQ(buffers.working(), afterEach[0]);
-    EXPECT_EQ(undoLabel, "Undo (Auto Balance)");
-    EXPECT_EQ(redoLabel, "Redo (Rotate Left)");
+    EXPECT_EQ(undoCode, kAutoBalance);
+    EXPECT_EQ(redoCode, kRotateLeft);
     ASSERT_TRUE(undo());
     EXPECT_EQ(buffers.working(), loaded);
     ASSERT_TRUE(redo());
@@ -169,20 +170,20 @@ TEST_F(HistorySession, UndoTwiceRedoTwiceReturnsToTheLatestPicture) {
     ASSERT_TRUE(undo());
     ASSERT_TRUE(undo());
     EXPECT_EQ(buffers.working(), afterEach[0]);
-    EXPECT_EQ(undoLabel, "Undo (Auto Balance)");
-    EXPECT_EQ(redoLabel, "Redo (Auto Balance)");
+    EXPECT_EQ(undoCode, kAutoBalance);
+    EXPECT_EQ(redoCode, kAutoBalance);
     EXPECT_FALSE(flags.redoGrey);
     EXPECT_TRUE(flags.redoEnabled);
 
     ASSERT_TRUE(redo());
     EXPECT_EQ(buffers.working(), afterEach[1]);
-    EXPECT_EQ(undoLabel, "Undo (Auto Balance)");
-    EXPECT_EQ(redoLabel, "Redo (Rotate Left)");
+    EXPECT_EQ(undoCode, kAutoBalance);
+    EXPECT_EQ(redoCode, kRotateLeft);
     EXPECT_FALSE(flags.redoGrey);
 
     ASSERT_TRUE(redo());
     EXPECT_EQ(buffers.working(), afterEach[2]);
-    EXPECT_EQ(undoLabel, "Undo (Rotate Left)");
+    EXPECT_EQ(undoCode, kRotateLeft);
     EXPECT_TRUE(flags.redoGrey);
     EXPECT_FALSE(flags.redoEnabled);
     EXPECT_FALSE(redo());
@@ -276,12 +277,11 @@ TEST_F(HistorySession, ConfirmedDialogCommandIsUndoneLikeAnyOther) {
     EXPECT_FALSE(history.current().savedCompareGrey);
     ASSERT_TRUE(undo());
     EXPECT_EQ(buffers.working(), afterEach[0]);
-    EXPECT_EQ(redoLabel, "Redo (Manual Balance)");
+    EXPECT_EQ(redoCode, kManualBalance);
 }
 
 TEST_F(HistorySession, CancelledDialogCommandLeavesTheHistoryAsItWas) {
     runBrighten(1);
-    const std::string labelBefore = undoLabel;
     history.recordPendingCommand(kManualBalance, buffers.working(), flags);
     brighten(buffers.working(), 50);  // the dialog's preview
     history.cancelPendingCommand();
@@ -300,7 +300,7 @@ TEST_F(HistorySession, SaveAsAfterUndoLeavesNothingToUndoOrRedo) {
     runBrighten(2);
     ASSERT_TRUE(undo());
     const Image kept = buffers.working().copy();
-    EXPECT_EQ(history.emptyAfterSaveAs(flags), defaultMenuLabels());
+    EXPECT_EQ(history.emptyAfterSaveAs(flags), EditMenuCodes{});
     EXPECT_EQ(buffers.working(), kept);
     EXPECT_EQ(history.position(), 1);
     EXPECT_EQ(history.top(), 1);
@@ -322,7 +322,7 @@ TEST_F(HistorySession, EmptyingForANewPictureReleasesEverything) {
     runBrighten(1);
     history.recordPendingCommand(kManualNoiseReduction, buffers.working(), flags);
     buffers.showOriginal();
-    EXPECT_EQ(history.emptyForNewPicture(buffers), defaultMenuLabels());
+    EXPECT_EQ(history.emptyForNewPicture(buffers), EditMenuCodes{});
     EXPECT_TRUE(buffers.working().empty());
     EXPECT_TRUE(buffers.stash().empty());
     EXPECT_FALSE(buffers.originalShown());
@@ -366,36 +366,21 @@ TEST(HistoryRecalculate, ShiftsEveryLevelDownAndKeepsTheTopLevel) {
     EXPECT_FALSE(history.level(1).undoGrey);
 }
 
-TEST(CommandCodes, LabelsOfEveryCode) {
-    struct Row {
+// Only the geometry codes change the picture's dimensions on Undo and Redo.
+TEST(CommandCodes, GeometryCodes) {
+    const struct {
         CommandCode code;
-        const char* undo;
-        const char* redo;
         bool geometry;
+    } rows[] = {
+        {kAutoBalance, false}, {kAutoNoiseReduction, false}, {kRedEyeCorrection, false},
+        {kBlackAndWhite, false}, {kResize, true}, {kFrameCrop, true}, {kCrop, true},
+        {kManualBalance, false}, {kRotateLeft, true}, {kRotateRight, true},
+        {kManualNoiseReduction, false}, {CommandCode(), false}, {CommandCode("ZZZZ"), false},
     };
-    const Row rows[] = {
-        {kAutoBalance, "Undo (Auto Balance)", "Redo (Auto Balance)", false},
-        {kAutoNoiseReduction, "Undo (Auto Noise Reduction)", "Redo (Auto Noise Reduction)", false},
-        {kRedEyeCorrection, "Undo (Red Eye Correction)", "Redo (Red Eye Correction)", false},
-        {kBlackAndWhite, "Undo (BlackAndWhite/Sepia)", "Redo (BlackAndWhite/Sepia)", false},
-        {kResize, "Undo (Resize)", "Redo (Resize)", true},
-        {kFrameCrop, "Undo (Crop)", "Redo (Crop)", true},
-        {kCrop, "Undo (Crop)", "Redo (Crop)", true},
-        {kManualBalance, "Undo (Manual Balance)", "Redo (Manual Balance)", false},
-        {kRotateLeft, "Undo (Rotate Left)", "Redo (Rotate Left)", true},
-        {kRotateRight, "Undo (Rotate Right)", "Redo (Rotate Right)", true},
-        {kManualNoiseReduction, "Undo (Manual Noise Reduction)", "Redo (Manual Noise Reduction)", false},
-        {CommandCode(), "Undo Last Command", "Redo Last Command", false},
-        {CommandCode("ZZZZ"), "Undo Last Command", "Redo Last Command", false},
-    };
-    for (const Row& row : rows) {
+    for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.code.chars()));
-        EXPECT_EQ(undoLabel(row.code), row.undo);
-        EXPECT_EQ(redoLabel(row.code), row.redo);
         EXPECT_EQ(row.code.isGeometry(), row.geometry);
     }
-    EXPECT_EQ(undoLabelWhenRun(kAutoNoiseReduction), "Undo (Noise Reduction)");
-    EXPECT_EQ(undoLabelWhenRun(kCrop), "Undo (Crop)");
     // The blank code is not four blanks.
     EXPECT_FALSE(CommandCode("    ").isBlank());
     EXPECT_TRUE(CommandCode().isBlank());

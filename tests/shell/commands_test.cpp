@@ -95,6 +95,36 @@ TEST(Commands, EachRecordedCodeBelongsToOneCommand) {
     EXPECT_EQ(commandRecording(CommandCode()), nullptr);
 }
 
+TEST(Commands, UndoAndRedoNameTheCommandThatRecordedEachCode) {
+    using namespace command_codes;
+    const struct {
+        CommandCode code;
+        const char* undo;
+        const char* redo;
+    } rows[] = {
+        {kAutoBalance, "Undo (Auto Balance)", "Redo (Auto Balance)"},
+        {kAutoNoiseReduction, "Undo (Auto Noise Reduction)", "Redo (Auto Noise Reduction)"},
+        {kRedEyeCorrection, "Undo (Red Eye Correction)", "Redo (Red Eye Correction)"},
+        {kBlackAndWhite, "Undo (BlackAndWhite/Sepia)", "Redo (BlackAndWhite/Sepia)"},
+        {kResize, "Undo (Resize)", "Redo (Resize)"},
+        {kFrameCrop, "Undo (Crop)", "Redo (Crop)"},
+        {kCrop, "Undo (Crop)", "Redo (Crop)"},
+        {kManualBalance, "Undo (Manual Balance)", "Redo (Manual Balance)"},
+        {kRotateLeft, "Undo (Rotate Left)", "Redo (Rotate Left)"},
+        {kRotateRight, "Undo (Rotate Right)", "Redo (Rotate Right)"},
+        {kManualNoiseReduction, "Undo (Manual Noise Reduction)", "Redo (Manual Noise Reduction)"},
+        {CommandCode(), "Undo Last Command", "Redo Last Command"},
+        {CommandCode("ZZZZ"), "Undo Last Command", "Redo Last Command"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.code.chars()));
+        EXPECT_EQ(undoLabel(row.code), row.undo);
+        EXPECT_EQ(redoLabel(row.code), row.redo);
+    }
+    EXPECT_EQ(undoLabelWhenRun(kAutoNoiseReduction), "Undo (Noise Reduction)");
+    EXPECT_EQ(undoLabelWhenRun(kCrop), "Undo (Crop)");
+}
+
 TEST(Commands, ARelabelledItemKeepsItsMnemonic) {
     const struct {
         int number;
