@@ -21,7 +21,6 @@ void History::advance() {
 void History::recordCommand(CommandCode code, Image before, const InterfaceFlags& flags) {
     advance();
     HistoryLevel& entry = levelAt(m_position);
-    entry.savedCompareGrey = flags.compareGrey;
     entry.code = code;
     entry.picture = std::move(before);
     entry.state = StateRecord::capture(flags);
@@ -29,11 +28,8 @@ void History::recordCommand(CommandCode code, Image before, const InterfaceFlags
 
 void History::commandCompleted(InterfaceFlags& flags) {
     HistoryLevel& entry = levelAt(m_position);
-    entry.undoGrey = false;
     entry.undoEnabled = true;
-    entry.revertGrey = false;
     entry.revertEnabled = true;
-    flags.redoGrey = true;
     flags.redoEnabled = false;
 }
 
@@ -42,17 +38,12 @@ void History::recordPendingCommand(CommandCode code, const Image& working,
     Image before = working.copy();
     advance();
     PendingEntry& pending = levelAt(m_position).pending;
-    pending.savedCompareGrey = flags.compareGrey;
     pending.code = code;
     pending.state = StateRecord::capture(flags);
     m_pendingPicture = std::move(before);
 }
 
-void History::completePendingCommand() {
-    prepareForUndoPost();
-    HistoryLevel& entry = levelAt(m_position);
-    entry.savedCompareGrey = entry.pending.savedCompareGrey;
-}
+void History::completePendingCommand() { prepareForUndoPost(); }
 
 void History::cancelPendingCommand() {
     // Position 1 is the floor: a cancelled command cannot step below the loaded picture.
@@ -65,7 +56,7 @@ Image History::takePendingPicture() {
 }
 
 bool History::canUndo() const {
-    return m_position > 1 && !current().undoGrey;
+    return m_position > 1 && current().undoEnabled;
 }
 
 std::optional<EditMenuCodes> History::undo(PictureBuffers& buffers, InterfaceFlags& flags,
@@ -77,14 +68,8 @@ std::optional<EditMenuCodes> History::undo(PictureBuffers& buffers, InterfaceFla
     undoLastCommand(buffers, flags);
     progress.advance();
     --m_position;
-    HistoryLevel& entry = levelAt(m_position);
-    flags.compareGrey = entry.savedCompareGrey;
-    if (m_position == 1) {
-        entry.undoGrey = true;
-        entry.undoEnabled = false;
-    }
+    if (m_position == 1) levelAt(m_position).undoEnabled = false;
     flags.redoEnabled = true;
-    flags.redoGrey = false;
     flags.drawing = true;
     flags.redEyePick = false;
     flags.pictureModified = m_position != 1;
@@ -92,7 +77,7 @@ std::optional<EditMenuCodes> History::undo(PictureBuffers& buffers, InterfaceFla
 }
 
 bool History::canRedo(const InterfaceFlags& flags) const {
-    return !flags.redoGrey && m_position + 2 <= kLevelCount && !level(m_position + 2).picture.empty();
+    return flags.redoEnabled && m_position + 2 <= kLevelCount && !level(m_position + 2).picture.empty();
 }
 
 std::optional<EditMenuCodes> History::redo(PictureBuffers& buffers, InterfaceFlags& flags,
@@ -102,7 +87,6 @@ std::optional<EditMenuCodes> History::redo(PictureBuffers& buffers, InterfaceFla
     progress.advance();
     redoLastCommand(buffers, flags);
     ++m_position;
-    flags.redoGrey = m_position >= m_top;
     flags.redoEnabled = m_position < m_top;
     progress.advance();
     flags.drawing = true;
@@ -114,9 +98,7 @@ void History::resetAvailability() {
     m_position = 1;
     m_top = 1;
     for (HistoryLevel& entry : m_levels) {
-        entry.undoGrey = true;
         entry.undoEnabled = false;
-        entry.revertGrey = true;
         entry.revertEnabled = false;
     }
 }
@@ -134,7 +116,6 @@ EditMenuCodes History::emptyAfterSaveAs(InterfaceFlags& flags) {
         entry.pending.code = CommandCode();
     }
     resetAvailability();
-    flags.redoGrey = true;
     flags.redoEnabled = false;
     flags.pictureModified = false;
     return {};
@@ -142,23 +123,6 @@ EditMenuCodes History::emptyAfterSaveAs(InterfaceFlags& flags) {
 
 EditMenuCodes History::emptyAtStartUp(PictureBuffers& buffers) {
     return emptyForNewPicture(buffers);
-}
-
-void History::prepareForUndo(CommandCode code, const Image& working, const InterfaceFlags& flags) {
-    Image before = working.copy();
-    HistoryLevel& entry = levelAt(m_position);
-    entry.code = code;
-    entry.picture = std::move(before);
-    entry.state = StateRecord::capture(flags);
-}
-
-void History::prepareForUndoPre(CommandCode code, const Image& working,
-                                const InterfaceFlags& flags) {
-    Image before = working.copy();
-    PendingEntry& pending = levelAt(m_position).pending;
-    pending.code = code;
-    pending.state = StateRecord::capture(flags);
-    m_pendingPicture = std::move(before);
 }
 
 void History::prepareForUndoPost() {
@@ -205,11 +169,8 @@ void History::undoRecalculate() {
         older.code = newer.code;
         older.picture = k < kHighestPosition ? std::move(newer.picture) : std::move(newest);
         older.state = newer.state;
-        older.undoGrey = newer.undoGrey;
         older.undoEnabled = newer.undoEnabled;
-        older.revertGrey = newer.revertGrey;
         older.revertEnabled = newer.revertEnabled;
-        older.savedCompareGrey = newer.savedCompareGrey;
         older.pending = newer.pending;
     }
 }

@@ -16,7 +16,6 @@ namespace orvantix {
 struct PendingEntry {
     CommandCode code;
     StateRecord state;
-    bool savedCompareGrey = false;
 };
 
 /// One level of the history.
@@ -28,13 +27,9 @@ struct HistoryLevel {
     Image picture;
     /// The interface state at recording time.
     StateRecord state;
-    /// Menu (grey) and toolbar (enabled) values of Undo and Revert while the position is here.
-    bool undoGrey = true;
+    /// Whether Undo and Revert can be used while the position is here.
     bool undoEnabled = false;
-    bool revertGrey = true;
     bool revertEnabled = false;
-    /// The compare grey flag at recording time; Undo puts it back.
-    bool savedCompareGrey = false;
     /// The dialog command's entry at this index, waiting for its dialog to close.
     PendingEntry pending;
 };
@@ -70,17 +65,16 @@ public:
 
     // Recording a command (the common frame of every picture-changing command).
 
-    /// Advances (p + 1, t = p, dropping the oldest level past position 11), keeps the compare
-    /// grey flag at the new level and records `before`, the picture from before the command,
+    /// Advances (p + 1, t = p, dropping the oldest level past position 11) and records `before`, the picture from before the command,
     /// under `code`. The caller copies the picture before running the command, so a command that
     /// fails can put it back and record nothing.
     void recordCommand(CommandCode code, Image before, const InterfaceFlags& flags);
     /// After the command ran: Undo and Revert become available at the current position, Redo
-    /// is greyed and its button disabled.
+    /// unavailable.
     void commandCompleted(InterfaceFlags& flags);
 
-    /// For a dialog command: advances like recordCommand() but keeps the compare grey flag and
-    /// the picture in the pending entry until the dialog closes.
+    /// For a dialog command: advances like recordCommand() but keeps the picture in the pending
+    /// entry until the dialog closes.
     void recordPendingCommand(CommandCode code, const Image& working, const InterfaceFlags& flags);
     /// The dialog was confirmed: the pending entry, its picture included, becomes the level at
     /// the current position; no pending picture is left.
@@ -99,17 +93,17 @@ public:
     // selection and print frame, advances, rebuilds the toolbar, refreshes the view and closes
     // the window.
 
-    /// Whether Undo is available: Undo not greyed at the current position, and p > 1.
+    /// Whether Undo is available: Undo available at the current position, and p > 1.
     bool canUndo() const;
     /// Undo: relabels from levels p - 1 and p, keeps the current picture for Redo when p = t,
-    /// puts back level p's picture and state, lowers p, restores the compare grey flag, makes
+    /// puts back level p's picture and state, lowers p, makes
     /// Redo available, sets the drawing flag, clears the red-eye pick and sets the
     /// picture-modified flag to (p != 1). Advances `progress` twice. Returns what Undo and Redo name now, or
     /// nothing (and changes nothing) when Undo is not available.
     std::optional<EditMenuCodes> undo(PictureBuffers& buffers, InterfaceFlags& flags,
                                    ProgressSink& progress);
 
-    /// Whether Redo is available: Redo not greyed and a later picture is held.
+    /// Whether Redo is available: Redo enabled and a later picture is held.
     bool canRedo(const InterfaceFlags& flags) const;
     /// Redo: relabels from levels p + 1 and p + 2, puts back the picture after the undone
     /// command, raises p, sets Redo's availability from p < t, sets the drawing flag and clears
@@ -125,7 +119,7 @@ public:
     /// The caller also releases the copies the Manual Balance dialog keeps.
     EditMenuCodes emptyForNewPicture(PictureBuffers& buffers);
     /// A completed Save As: releases the level copies and blanks every code but keeps the
-    /// working image; p = t = 1; Undo and Revert unavailable at every level; Redo greyed and
+    /// working image; p = t = 1; Undo and Revert unavailable at every level; Redo unavailable and
     /// disabled; picture-modified flag 0.
     EditMenuCodes emptyAfterSaveAs(InterfaceFlags& flags);
     /// Start-up: as emptyForNewPicture().
@@ -133,11 +127,6 @@ public:
 
     // The routines the steps above are made of, for callers that need them one at a time.
 
-    /// Records level p: the code, a copy of the working picture and the state. The caller has
-    /// already advanced p.
-    void prepareForUndo(CommandCode code, const Image& working, const InterfaceFlags& flags);
-    /// Records the pending entry at index p and a new pending picture copy.
-    void prepareForUndoPre(CommandCode code, const Image& working, const InterfaceFlags& flags);
     /// Level p receives the pending entry's code and state and takes over the pending picture.
     void prepareForUndoPost();
     /// Only when p = t: level p + 1 receives level p's code, a copy of the working picture and
@@ -157,7 +146,6 @@ public:
 private:
     HistoryLevel& levelAt(int k);
     void advance();
-    void blankCodesAndRelease();
     void resetAvailability();
 
     std::array<HistoryLevel, kLevelCount> m_levels;

@@ -8,34 +8,22 @@ namespace orvantix {
 /// the undo history records with each picture. One instance lives in the application object;
 /// tests make their own.
 ///
-/// Menu flags named `...Grey` are the values handed to the menu-enabling call (true greys the
-/// item); flags named `...Enabled` decide the toolbar buttons at each rebuild (true enables).
-/// The defaults are those of an empty window right after start-up. The per-level Undo and
-/// Revert values live in the history's levels, not here.
+/// Which commands can be used is read from these and the rest of the application's state when
+/// the interface refreshes; no flag stores a menu item's greying. The defaults are those of an
+/// empty window right after start-up. The per-level Undo and Revert values live in the
+/// history's levels, not here.
 struct InterfaceFlags {
     /// The picture has changed since it was loaded or saved (save prompt, status text).
     bool pictureModified = false;
-    /// There is no working image: greys the menu items that need a picture.
-    bool noPictureGrey = true;
-    /// Picture-dependent toolbar buttons are enabled.
+    /// A picture is shown as the tools left it (the selection's contour is drawn).
     bool toolsEnabled = false;
-    /// View Original Image and View Modified Image greyed in the menu.
-    bool compareGrey = true;
-    /// View Original Image and View Modified Image buttons enabled.
+    /// The picture has an edited version to compare with its original.
     bool compareEnabled = false;
-    /// Select greyed in the menu.
-    bool selectGrey = true;
-    /// Crop is greyed only when both crop grey flags are set.
-    bool selectionCropGrey = true;
-    /// Greys Crop (together with selectionCropGrey) and Rotate Selection.
-    bool frameCropGrey = true;
-    /// Crop button enabled when either crop enabled flag is set.
+    /// A selection that Crop can cut to is committed.
     bool selectionCropEnabled = false;
-    /// Enables Crop and Rotate Selection buttons; a print frame is shown.
+    /// A print frame is shown: Crop cuts to it, Rotate Selection turns it.
     bool frameCropEnabled = false;
-    /// Redo greyed in the menu.
-    bool redoGrey = true;
-    /// Redo button enabled.
+    /// The history holds a step to redo.
     bool redoEnabled = false;
     /// The next left-button release in the view applies red-eye correction.
     bool redEyePick = false;
@@ -67,15 +55,11 @@ struct StateRecord {
     bool compareEnabled = false;
     bool selectionCropEnabled = false;
     bool frameCropEnabled = false;
-    bool selectGrey = false;
-    bool selectionCropGrey = false;
-    bool frameCropGrey = false;
     bool drawing = false;
     bool selectionExists = false;
     bool frameDrag = false;
     bool frameOrientation = false;
     bool originalSize = false;
-    bool noPictureGrey = false;
     bool redEyePick = false;
     bool toolsEnabled = false;
     std::int32_t marginX = 0;

@@ -38,9 +38,8 @@ void PictureBuffers::showOriginal() {
     markWorkingChanged();
 }
 
-void PictureBuffers::showEdited(InterfaceFlags& flags) {
+void PictureBuffers::showEdited() {
     if (!m_originalShown) return;
-    flags.compareGrey = false;
     // The stash is handed back whole; it held the only copy of the edited picture.
     m_working = std::move(m_stash);
     m_stash.reset();
@@ -53,8 +52,6 @@ void PictureBuffers::resetToFreshlyLoaded(InterfaceFlags& flags) {
     m_originalShown = false;
     flags.toolsEnabled = true;
     flags.compareEnabled = false;
-    flags.compareGrey = true;
-    flags.selectGrey = false;
 }
 
 void PictureBuffers::revert(InterfaceFlags& flags) {

@@ -61,14 +61,13 @@ public:
     /// nothing, so the stash keeps the edited picture.
     void showOriginal();
 
-    /// Brings the edited picture back from the stash when the original is on display, and
-    /// clears the compare grey flag; otherwise does nothing. Every command that uses the working
+    /// Brings the edited picture back from the stash when the original is on display; otherwise
+    /// does nothing. Every command that uses the working
     /// image calls this first.
-    void showEdited(InterfaceFlags& flags);
+    void showEdited();
 
     /// Returns the bookkeeping to the state of a freshly loaded picture: stash size from the
-    /// working image, original not shown, and the flags tools-enabled 1, compare-enabled 0,
-    /// compare grey 1, select grey 0.
+    /// working image, original not shown, and the flags tools-enabled 1, compare-enabled 0.
     void resetToFreshlyLoaded(InterfaceFlags& flags);
 
     /// Revert: the working image becomes a fresh copy of the original, the stash and any edited

@@ -60,7 +60,7 @@ Application::PromptResult Application::saveChangesPrompt() {
                               MessageButtons::YesNoCancel, MessageIcon::None);
     if (answer == MessageAnswer::Cancel) return PromptResult::Stop;
     if (answer == MessageAnswer::Yes) {
-        m_buffers.showEdited(m_flags);
+        m_buffers.showEdited();
         if (!saveAs()) return PromptResult::Stop;
     }
     return PromptResult::Proceed;
@@ -84,7 +84,6 @@ void Application::resetViewForNewPicture() {
     m_platform.setStatusBarVisible(true);
     hideScrollBars();
     m_flags.pictureModified = false;
-    m_flags.compareGrey = true;
 }
 
 void Application::takeLoadedPicture(PictureRead read) {
@@ -100,11 +99,8 @@ void Application::takeLoadedPicture(PictureRead read) {
     m_progress.advance();
     m_flags.compareEnabled = false;
     m_flags.toolsEnabled = true;
-    m_flags.noPictureGrey = false;
-    m_flags.selectGrey = false;
     m_flags.redEyePick = false;
     m_flags.redoEnabled = false;
-    m_flags.redoGrey = true;
     clearSelectionStatus();
     writePictureText(PictureTextForm::Original);
     rebuildToolbar();
@@ -149,7 +145,7 @@ void Application::openChosenFile(const std::string& chosenPath) {
         return;
     }
 
-    m_buffers.showEdited(m_flags);
+    m_buffers.showEdited();
     setEditMenuLabels(m_history.emptyForNewPicture(m_buffers));
     m_buffers.releaseOriginal();
     resetViewForNewPicture();
@@ -202,7 +198,7 @@ void Application::browse(BrowseStep step) {
             "Orvantix", MessageButtons::Ok, MessageIcon::Information);
         return;
     }
-    m_buffers.showEdited(m_flags);
+    m_buffers.showEdited();
     m_progress.advance();
 
     setEditMenuLabels(m_history.emptyForNewPicture(m_buffers));
@@ -241,11 +237,6 @@ void Application::closePicture() {
     m_flags.redEyePick = false;
     m_flags.toolsEnabled = false;
     m_folderList.reset();
-    m_flags.selectGrey = true;
-    m_flags.redoGrey = true;
-    m_flags.compareGrey = true;
-    m_flags.noPictureGrey = true;
-
     clearSelectionStatus();
     writePictureText(PictureTextForm::Empty);
     rebuildToolbar();

@@ -15,7 +15,7 @@ void Application::showComparedPicture(PictureTextForm form) {
     if (form == PictureTextForm::Original)
         m_buffers.showOriginal();
     else
-        m_buffers.showEdited(m_flags);
+        m_buffers.showEdited();
     writePictureText(form);
     m_flags.toolsEnabled = true;
     m_flags.compareEnabled = true;
@@ -35,7 +35,6 @@ void Application::revert() {
     const WaitCursor wait(m_platform);
     m_buffers.revert(m_flags);
     resetSelectionAndFrame();
-    m_flags.redoGrey = true;
     m_flags.redoEnabled = false;
     m_flags.drawing = true;
     m_flags.redEyePick = false;
@@ -52,7 +51,7 @@ void Application::undo() {
     m_progress.open(progress_steps::kUndo);
     m_progress.advance();
     closeMagnifyingGlass();
-    m_buffers.showEdited(m_flags);
+    m_buffers.showEdited();
     m_progress.advance();
     const WaitCursor wait(m_platform);
     if (const auto labels = m_history.undo(m_buffers, m_flags, m_progress))
@@ -72,7 +71,7 @@ void Application::redo() {
     m_progress.open(progress_steps::kRedo);
     m_progress.advance();
     closeMagnifyingGlass();
-    m_buffers.showEdited(m_flags);
+    m_buffers.showEdited();
     m_progress.advance();
     const WaitCursor wait(m_platform);
     if (const auto labels = m_history.redo(m_buffers, m_flags, m_progress))

@@ -46,7 +46,6 @@ bool Application::magnifierUseful() const {
 }
 
 void Application::menuAboutToOpen() {
-    m_flags.noPictureGrey = !hasPicture();
     refreshCommandStates();
 }
 
@@ -60,10 +59,7 @@ void Application::rebuildToolbar() {
     for (const int number : toolbarLayout()) {
         ToolbarButton button;
         button.command = number;
-        if (const CommandRow* row = findCommand(number)) {
-            button.image = row->buttonImage;
-            button.enabled = availableBy(row->availability);
-        }
+        if (const CommandRow* row = findCommand(number)) button.enabled = availableBy(row->availability);
         button.checked = number == command::kMagnifyingGlass && m_magnifier.shown();
         buttons.push_back(button);
     }
@@ -79,7 +75,6 @@ void Application::writePictureText(PictureTextForm form) {
         m_flags.pictureModified = false;
         m_flags.selectionCropEnabled = false;
         m_flags.frameCropEnabled = false;
-        m_flags.selectGrey = true;
     }
     m_pictureText =
         pictureText(form, shortenedTitle(m_fileTitle), picture.width(), picture.height());
@@ -95,13 +90,11 @@ void Application::resetSelectionAndFrame() {
     m_flags.selectionExists = false;
     m_flags.drawing = false;
     m_flags.selectionCropEnabled = false;
-    m_flags.selectionCropGrey = true;
     // The print frame.
     m_printFrame.forget();
     m_flags.frameOrientation = false;
     m_flags.frameDrag = false;
     m_flags.frameCropEnabled = false;
-    m_flags.frameCropGrey = true;
     refreshOverlay();
 }
 
@@ -160,7 +153,6 @@ void Application::wheel(Orientation orientation, int lineSteps) {
 void Application::fitToWindow() {
     if (!hasPicture()) return;
     m_viewMode = ViewMode::FitToWindow;
-    m_flags.selectGrey = false;
     m_flags.originalSize = false;
     hideScrollBars();
     m_platform.setStatusBarVisible(true);
@@ -172,7 +164,6 @@ void Application::fitToWindow() {
 void Application::originalSize() {
     if (!hasPicture()) return;
     m_viewMode = ViewMode::OriginalSize;
-    m_flags.selectGrey = false;
     m_flags.originalSize = true;
     m_platform.setScrollBarVisible(Orientation::Horizontal, true);
     m_platform.setScrollBarVisible(Orientation::Vertical, true);

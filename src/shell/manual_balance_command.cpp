@@ -28,7 +28,7 @@ std::string notEnoughMemoryText(const Image& picture) {
 
 void Application::manualBalance() {
     if (!hasPicture()) return;
-    m_buffers.showEdited(m_flags);
+    m_buffers.showEdited();
     Image& working = m_buffers.working();
 
     std::optional<ManualBalanceDialogForm> form;

@@ -11,7 +11,7 @@ namespace orvantix::shell {
 
 void Application::runPictureCommand(CommandCode code, const std::function<bool()>& operation) {
     if (!hasPicture()) return;
-    m_buffers.showEdited(m_flags);
+    m_buffers.showEdited();
     // The picture from before is copied first and recorded only once the command has done its
     // work: a command that fails (or runs out of memory half-way through a picture it rewrites
     // in place) puts it back and leaves no history step, no modified mark and no "File *" text.

@@ -171,11 +171,10 @@ public:
     virtual void closedByUser() = 0;
 };
 
-/// One toolbar slot. A separator has command 0; its other fields are ignored.
+/// One toolbar slot's state (its image and tooltip are the command's own, from the registry). A
+/// separator has command 0; its other fields are ignored.
 struct ToolbarButton {
     int command = 0;
-    /// 0-based index of the 16 x 15 cell in the toolbar image strip.
-    int image = 0;
     bool enabled = false;
     /// Shown pressed (the magnifying glass while it is open).
     bool checked = false;

@@ -20,7 +20,7 @@ WindowCorners cornersOf(const geometry::Rect& frame) {
 
 void Application::printSizeCommand(int number) {
     if (!hasPicture()) return;
-    m_buffers.showEdited(m_flags);
+    m_buffers.showEdited();
     const bool fromOriginalSize = m_viewMode == ViewMode::OriginalSize;
     fitToWindow();
     // Leaving Original Size takes the scroll bars away: the window lays the view out again (and
@@ -43,7 +43,6 @@ void Application::printSizeCommand(int number) {
             m_printFrame.suffix = m_configuration.customPrintSuffix;
             break;
     }
-    m_flags.frameCropGrey = false;
     m_flags.frameCropEnabled = true;
     const Image& picture = m_buffers.working();
     m_paintState.scale = geometry::fitScale(m_viewWidth, m_viewHeight, picture.width(),
@@ -51,7 +50,6 @@ void Application::printSizeCommand(int number) {
     placePrintFrame();
     m_flags.drawing = false;
     m_flags.redEyePick = false;
-    m_flags.compareGrey = true;
     showPrintFrameStatus();
     rebuildToolbar();
     m_platform.invalidateView();
@@ -60,16 +58,14 @@ void Application::printSizeCommand(int number) {
 void Application::rotateSelection() {
     // Only a frame on display has a print size to turn.
     if (!hasPicture() || !m_flags.frameCropEnabled) return;
-    m_buffers.showEdited(m_flags);
+    m_buffers.showEdited();
     const WaitCursor wait(m_platform);
-    m_flags.frameCropGrey = false;
     m_flags.frameOrientation = !m_flags.frameOrientation;
     m_flags.redEyePick = false;
     placePrintFrame();
     m_flags.selectionExists = false;
     m_flags.drawing = false;
     m_flags.selectionCropEnabled = false;
-    m_flags.selectionCropGrey = true;
     showPrintFrameStatus();
     rebuildToolbar();
     m_platform.invalidateView();

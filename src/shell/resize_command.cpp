@@ -25,7 +25,7 @@ files::ResizeDialogValues valuesOf(const geometry::ResizeSettings& settings) {
 
 void Application::resize() {
     if (!hasPicture()) return;
-    m_buffers.showEdited(m_flags);
+    m_buffers.showEdited();
     const files::DataFolder dataFolder(m_setup.dataFolder);
     rereadDialogValues(dataFolder);
 

@@ -75,7 +75,7 @@ bool Application::saveAs() {
 
 void Application::saveAsCommand() {
     if (!hasPicture()) return;
-    m_buffers.showEdited(m_flags);
+    m_buffers.showEdited();
     if (!saveAs()) return;
     setEditMenuLabels(m_history.emptyAfterSaveAs(m_flags));
     m_saveSuffix.clear();

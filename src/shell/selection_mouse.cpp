@@ -61,7 +61,7 @@ void Application::bringEditedPictureBack() {
     // The selection works on the edited picture. When the original is on display the edited
     // one comes back whole, with its text, rather than strip by strip under the contour.
     if (!m_buffers.originalShown()) return;
-    m_buffers.showEdited(m_flags);
+    m_buffers.showEdited();
     writePictureText(m_flags.pictureModified ? PictureTextForm::Modified
                                              : PictureTextForm::Original);
 }
@@ -87,7 +87,6 @@ void Application::selectionPressed(geometry::Point client) {
     m_selection.cleanUp();
     m_flags.drawing = true;
     m_flags.selectionCropEnabled = false;
-    m_flags.selectionCropGrey = true;
     m_selection.hideHandles();
     refreshOverlay();
     rebuildToolbar();
@@ -125,7 +124,6 @@ void Application::selectionReleased(geometry::Point client) {
         m_selection.commit();
         if (stretching && !selectionDegenerateWhenFitted(view.scale(), m_selection.window())) {
             m_flags.selectionCropEnabled = true;
-            m_flags.selectionCropGrey = false;
             rebuildToolbar();
         }
         m_flags.selectionExists = true;
@@ -183,7 +181,6 @@ void Application::select() {
     m_selection.normalise();
     m_selection.computeHandleSquares();
     m_flags.drawing = false;
-    m_flags.selectionCropGrey = false;
     m_flags.selectionCropEnabled = true;
     m_selection.commit();
     clearSelectionStatus();

@@ -46,13 +46,11 @@ protected:
         buffers.loadPicture(loaded.copy());
         flags.compareEnabled = false;
         flags.toolsEnabled = true;
-        flags.selectGrey = false;
-        flags.noPictureGrey = false;
     }
 
     /// Runs one picture-changing command inside the common frame.
     void run(CommandCode code, const std::function<void(PictureBuffers&)>& operation) {
-        buffers.showEdited(flags);
+        buffers.showEdited();
         undoCode = code;
         history.recordCommand(code, buffers.working().copy(), flags);
         operation(buffers);
@@ -85,7 +83,7 @@ protected:
     bool step(float progressStep, const std::function<std::optional<EditMenuCodes>()>& historyStep) {
         progress.open(progressStep);
         progress.advance();
-        buffers.showEdited(flags);
+        buffers.showEdited();
         progress.advance();
         const std::optional<EditMenuCodes> named = historyStep();
         if (!named) return false;
@@ -108,8 +106,8 @@ protected:
 TEST_F(HistorySession, NothingToUndoAfterLoading) {
     EXPECT_EQ(history.position(), 1);
     EXPECT_FALSE(history.canUndo());
-    EXPECT_TRUE(history.current().undoGrey);
-    EXPECT_TRUE(history.current().revertGrey);
+    EXPECT_FALSE(history.current().undoEnabled);
+    EXPECT_FALSE(history.current().revertEnabled);
     EXPECT_FALSE(undo());
     EXPECT_EQ(buffers.working(), loaded);
     EXPECT_EQ(progress.advances(), 2);  // only the caller's own advances
@@ -126,7 +124,7 @@ TEST_F(HistorySession, TenCommandsThenTenUndosGiveTheLoadedPicture) {
         EXPECT_EQ(flags.pictureModified, i != 1);
     }
     EXPECT_FALSE(history.canUndo());
-    EXPECT_TRUE(history.current().undoGrey);
+    EXPECT_FALSE(history.current().undoEnabled);
     EXPECT_FALSE(history.current().undoEnabled);
     EXPECT_TRUE(undoCode.isBlank());
     EXPECT_EQ(redoCode, kAutoBalance);
@@ -172,19 +170,19 @@ TEST_F(HistorySession, UndoTwiceRedoTwiceReturnsToTheLatestPicture) {
     EXPECT_EQ(buffers.working(), afterEach[0]);
     EXPECT_EQ(undoCode, kAutoBalance);
     EXPECT_EQ(redoCode, kAutoBalance);
-    EXPECT_FALSE(flags.redoGrey);
+    EXPECT_TRUE(flags.redoEnabled);
     EXPECT_TRUE(flags.redoEnabled);
 
     ASSERT_TRUE(redo());
     EXPECT_EQ(buffers.working(), afterEach[1]);
     EXPECT_EQ(undoCode, kAutoBalance);
     EXPECT_EQ(redoCode, kRotateLeft);
-    EXPECT_FALSE(flags.redoGrey);
+    EXPECT_TRUE(flags.redoEnabled);
 
     ASSERT_TRUE(redo());
     EXPECT_EQ(buffers.working(), afterEach[2]);
     EXPECT_EQ(undoCode, kRotateLeft);
-    EXPECT_TRUE(flags.redoGrey);
+    EXPECT_FALSE(flags.redoEnabled);
     EXPECT_FALSE(flags.redoEnabled);
     EXPECT_FALSE(redo());
     EXPECT_EQ(buffers.working(), afterEach[2]);
@@ -201,7 +199,7 @@ TEST_F(HistorySession, ANewCommandAfterUndoDropsRedo) {
     ASSERT_TRUE(history.canRedo(flags));
     runRotateLeft();
     EXPECT_EQ(history.top(), history.position());
-    EXPECT_TRUE(flags.redoGrey);
+    EXPECT_FALSE(flags.redoEnabled);
     EXPECT_FALSE(history.canRedo(flags));
     EXPECT_FALSE(redo());
     ASSERT_TRUE(undo());
@@ -221,7 +219,6 @@ TEST_F(HistorySession, UndoAndRedoAdvanceTheProgressTwiceBetweenTheCallersSteps)
 TEST_F(HistorySession, UndoPutsBackTheInterfaceStateOfItsCommand) {
     flags.selectionExists = true;
     flags.selectionCropEnabled = true;
-    flags.selectionCropGrey = false;
     flags.marginX = 40;
     runBrighten(1);
     flags.selectionExists = false;
@@ -236,21 +233,10 @@ TEST_F(HistorySession, UndoPutsBackTheInterfaceStateOfItsCommand) {
     // ... and with the first one's.
     EXPECT_TRUE(flags.selectionExists);
     EXPECT_TRUE(flags.selectionCropEnabled);
-    EXPECT_FALSE(flags.selectionCropGrey);
     EXPECT_EQ(flags.marginX, 40);
     // Undo's own settings win over the recorded ones.
     EXPECT_TRUE(flags.drawing);
     EXPECT_FALSE(flags.redEyePick);
-}
-
-TEST_F(HistorySession, UndoTakesTheCompareGreyFlagFromTheLevelItLandsOn) {
-    flags.compareGrey = true;
-    runBrighten(1);
-    flags.compareGrey = false;
-    runBrighten(2);
-    ASSERT_TRUE(undo());
-    // Position 2 kept the flag as it was when the first command ran.
-    EXPECT_TRUE(flags.compareGrey);
 }
 
 TEST_F(HistorySession, UndoWhileTheOriginalIsShownWorksOnTheEditedPicture) {
@@ -266,15 +252,12 @@ TEST_F(HistorySession, UndoWhileTheOriginalIsShownWorksOnTheEditedPicture) {
 
 TEST_F(HistorySession, ConfirmedDialogCommandIsUndoneLikeAnyOther) {
     runBrighten(1);
-    flags.compareGrey = false;
     history.recordPendingCommand(kManualBalance, buffers.working(), flags);
-    flags.compareGrey = true;  // the dialog's own doing, not part of the record
     brighten(buffers.working(), 50);
     history.completePendingCommand();
     history.commandCompleted(flags);
     EXPECT_EQ(history.position(), 3);
     EXPECT_EQ(history.current().code, kManualBalance);
-    EXPECT_FALSE(history.current().savedCompareGrey);
     ASSERT_TRUE(undo());
     EXPECT_EQ(buffers.working(), afterEach[0]);
     EXPECT_EQ(redoCode, kManualBalance);
@@ -306,14 +289,14 @@ TEST_F(HistorySession, SaveAsAfterUndoLeavesNothingToUndoOrRedo) {
     EXPECT_EQ(history.top(), 1);
     EXPECT_FALSE(history.canUndo());
     EXPECT_FALSE(history.canRedo(flags));
-    EXPECT_TRUE(flags.redoGrey);
+    EXPECT_FALSE(flags.redoEnabled);
     EXPECT_FALSE(flags.pictureModified);
     for (int k = 1; k <= History::kLevelCount; ++k) {
         SCOPED_TRACE(k);
         EXPECT_TRUE(history.level(k).picture.empty());
         EXPECT_TRUE(history.level(k).code.isBlank());
-        EXPECT_TRUE(history.level(k).undoGrey);
-        EXPECT_TRUE(history.level(k).revertGrey);
+        EXPECT_FALSE(history.level(k).undoEnabled);
+        EXPECT_FALSE(history.level(k).revertEnabled);
         EXPECT_FALSE(history.level(k).revertEnabled);
     }
 }
@@ -334,7 +317,7 @@ TEST_F(HistorySession, EmptyingForANewPictureReleasesEverything) {
         EXPECT_TRUE(history.level(k).picture.empty());
         EXPECT_EQ(history.level(k).code.chars(), std::string_view("\0   ", 4));
         EXPECT_EQ(history.level(k).pending.code, CommandCode());
-        EXPECT_TRUE(history.level(k).undoGrey);
+        EXPECT_FALSE(history.level(k).undoEnabled);
         EXPECT_FALSE(history.level(k).undoEnabled);
     }
 }
@@ -363,7 +346,7 @@ TEST(HistoryRecalculate, ShiftsEveryLevelDownAndKeepsTheTopLevel) {
     EXPECT_EQ(history.level(12).picture, patterned(2, 1, 12));
     EXPECT_NE(history.level(11).picture.data(), history.level(12).picture.data());
     EXPECT_EQ(history.level(1).code, kAutoBalance);
-    EXPECT_FALSE(history.level(1).undoGrey);
+    EXPECT_TRUE(history.level(1).undoEnabled);
 }
 
 // Only the geometry codes change the picture's dimensions on Undo and Redo.

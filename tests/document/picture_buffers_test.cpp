@@ -63,7 +63,7 @@ TEST_F(PictureBuffersTest, ViewOriginalShowsTheOriginalAtItsOwnSize) {
     EXPECT_EQ(buffers.stashWidth(), 2);
     EXPECT_EQ(buffers.stashHeight(), 2);
 
-    buffers.showEdited(flags);
+    buffers.showEdited();
     EXPECT_EQ(buffers.working(), edited);
     EXPECT_TRUE(buffers.stash().empty());
     EXPECT_FALSE(buffers.originalShown());
@@ -73,20 +73,12 @@ TEST_F(PictureBuffersTest, ViewOriginalTwiceKeepsTheEditedPicture) {
     buffers.showOriginal();
     buffers.showOriginal();
     EXPECT_EQ(buffers.stash(), edited);
-    buffers.showEdited(flags);
+    buffers.showEdited();
     EXPECT_EQ(buffers.working(), edited);
 }
 
-TEST_F(PictureBuffersTest, BringingBackTheEditedPictureMakesComparisonAvailable) {
-    ASSERT_TRUE(flags.compareGrey);
-    buffers.showOriginal();
-    buffers.showEdited(flags);
-    EXPECT_FALSE(flags.compareGrey);
-}
-
 TEST_F(PictureBuffersTest, BringingBackWithoutTheOriginalShownChangesNothing) {
-    buffers.showEdited(flags);
-    EXPECT_TRUE(flags.compareGrey);
+    buffers.showEdited();
     EXPECT_EQ(buffers.working(), edited);
 }
 
@@ -100,21 +92,17 @@ TEST_F(PictureBuffersTest, RevertGivesTheOriginalByteForByte) {
     EXPECT_EQ(buffers.stashWidth(), 4);
     EXPECT_EQ(buffers.stashHeight(), 3);
     // A later comparison finds no edited picture to bring back.
-    buffers.showEdited(flags);
+    buffers.showEdited();
     EXPECT_EQ(buffers.working(), buffers.original());
 }
 
 TEST_F(PictureBuffersTest, ResetSetsTheFlagsOfAFreshlyLoadedPicture) {
     flags.toolsEnabled = false;
     flags.compareEnabled = true;
-    flags.compareGrey = false;
-    flags.selectGrey = true;
     buffers.setStashSize(640, 480);
     buffers.resetToFreshlyLoaded(flags);
     EXPECT_TRUE(flags.toolsEnabled);
     EXPECT_FALSE(flags.compareEnabled);
-    EXPECT_TRUE(flags.compareGrey);
-    EXPECT_FALSE(flags.selectGrey);
     EXPECT_EQ(buffers.stashWidth(), 2);
     EXPECT_EQ(buffers.stashHeight(), 2);
 }
@@ -139,7 +127,7 @@ TEST(PictureBuffersEmpty, ViewOriginalWithoutAWorkingPictureStashesNothing) {
     EXPECT_TRUE(buffers.stash().empty());
     EXPECT_EQ(buffers.stashWidth(), 0);
     // Coming back finds an empty stash: the document is empty again rather than broken.
-    buffers.showEdited(flags);
+    buffers.showEdited();
     EXPECT_TRUE(buffers.working().empty());
     EXPECT_FALSE(buffers.originalShown());
 }

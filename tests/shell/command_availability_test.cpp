@@ -110,8 +110,9 @@ TEST_F(CommandAvailabilityTest, EachStateMakesExactlyItsCommandsAvailable) {
         for (const CommandRow& row : commandRows()) {
             SCOPED_TRACE(row.number);
             EXPECT_EQ(platform.menuEnabled.at(row.number), c.expected.contains(row.number));
-            if (const ToolbarButton* button = platform.button(row.number))
+            if (const ToolbarButton* button = platform.button(row.number)) {
                 EXPECT_EQ(button->enabled, c.expected.contains(row.number));
+            }
         }
     }
 }

@@ -65,7 +65,6 @@ TEST_F(PrintFrameCommandsTest, FrameCommandsSetTheCropAndRotateStates) {
     app->command(kViewOriginalImage);  // the edited picture comes back with the frame
     app->command(kPrint4x6);
     EXPECT_TRUE(app->flags().frameCropEnabled);
-    EXPECT_FALSE(app->flags().frameCropGrey);
     EXPECT_TRUE(menuEnabled(kRotateSelection));
     EXPECT_TRUE(menuEnabled(kCrop));
     EXPECT_TRUE(buttonEnabled(kRotateSelection));

@@ -120,7 +120,7 @@ TEST_F(MainWindowTest, MenuItemButtonAndKeysShareOneAction) {
     EXPECT_TRUE(file->actions().contains(saveAs));
     m_window.setMenuItemEnabled(kSaveAs, false);
     EXPECT_FALSE(saveAs->isEnabled());
-    m_window.rebuildToolbar({{kSaveAs, 4, true, false}});
+    m_window.rebuildToolbar({{kSaveAs, true, false}});
     EXPECT_TRUE(saveAs->isEnabled());
 }
 
@@ -206,9 +206,9 @@ TEST_F(MainWindowTest, ToolbarHoldsTheCommandsActionsInTheirSlotsAndShowsTheirSt
             EXPECT_EQ(actions[i], m_window.commandAction(number));
         }
     }
-    m_window.rebuildToolbar({{kPrevious, 1, true, false},
-                             {kMagnifyingGlass, 13, true, true},
-                             {kCrop, 23, false, false}});
+    m_window.rebuildToolbar({{kPrevious, true, false},
+                             {kMagnifyingGlass, true, true},
+                             {kCrop, false, false}});
     QAction* previous = m_window.commandAction(kPrevious);
     EXPECT_EQ(previous->toolTip(), "Previous image");
     EXPECT_EQ(m_window.commandAction(kOpen)->toolTip(), "Open ...");
