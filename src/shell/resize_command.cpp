@@ -26,6 +26,7 @@ files::ResizeDialogValues valuesOf(const geometry::ResizeSettings& settings) {
 void Application::resize() {
     if (!hasPicture()) return;
     m_buffers.showEdited(m_flags);
+    updateViewGeometry();
     const files::DataFolder dataFolder(m_setup.dataFolder);
     rereadDialogValues(dataFolder);
 

@@ -159,28 +159,31 @@ TEST_F(ApplicationWindowTest, OpenedPictureIsDrawnFittedWithItsCaptionAndStatusT
     EXPECT_TRUE(m_window.toolbarActions()[0]->isEnabled());
 }
 
-TEST_F(ApplicationWindowTest, PaintsKeepTheApplicationsViewGeometryAndTheMagnifierRule) {
+TEST_F(ApplicationWindowTest, ViewGeometryFollowsOpenAndTheModesAndPaintsChangeNothing) {
     m_window.openPath = writePicture("split.png");
     m_application->command(shell::command::kOpen);
-    m_window.clientArea()->grab();
-    m_window.clientArea()->grab();
+    // Nothing has been painted since Open: the geometry is already the opened picture's.
     const geometry::FitScale scale =
         geometry::fitScale(m_application->viewWidth(), m_application->viewHeight(), 64, 48);
     EXPECT_EQ(m_application->paintState().scale, scale);
     EXPECT_EQ(m_application->paintState().displayRectangle,
               geometry::fitDisplayRectangle(m_window.windowFrame(), m_application->viewWidth(),
                                             m_application->viewHeight(), 64, 48, scale));
-    // The small picture is shown enlarged: no magnifying glass at the next toolbar rebuild.
-    m_application->layout(m_window.clientArea()->width(), m_window.clientArea()->height());
+    // The small picture is shown enlarged: no magnifying glass.
     EXPECT_FALSE(m_window.toolbarActions()[18]->isEnabled());
+    const shell::ViewPaintState fitted = m_application->paintState();
+    m_window.clientArea()->grab();
+    EXPECT_EQ(m_application->paintState(), fitted);
 
     m_application->command(shell::command::kOriginalSize);
     ASSERT_TRUE(waitUntil([this] { return laidOut(); }, "the window is laid out again"));
-    m_window.clientArea()->grab();
     EXPECT_TRUE(m_application->paintState().centredX);
     EXPECT_TRUE(m_application->paintState().centredY);
     EXPECT_EQ(m_application->paintState().displayRectangle.width(), 64);
     EXPECT_EQ(m_application->paintState().displayRectangle.height(), 48);
+    const shell::ViewPaintState original = m_application->paintState();
+    m_window.clientArea()->grab();
+    EXPECT_EQ(m_application->paintState(), original);
 }
 
 TEST_F(ApplicationWindowTest, OriginalSizeHidesTheStatusBarAndShowsScrollBars) {
