@@ -17,8 +17,7 @@ struct FitView {
     FitScale scale;
     FitPlacement placement;  ///< L, R, T, B
 
-    /// The view quantities for client right CW and view height CH, with `scale` as the last
-    /// paint left it.
+    /// The view quantities for client right CW and view height CH, with the view's fit scale.
     static FitView make(std::int32_t clientRight, std::int32_t viewHeight,
                         std::int32_t pictureWidth, std::int32_t pictureHeight,
                         const FitScale& scale, std::int32_t toolbarBand = kToolbarBand);

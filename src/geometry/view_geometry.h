@@ -87,8 +87,8 @@ Point originalSizeDrawingOrigin(std::int32_t clientRight, std::int32_t viewHeigh
                                 std::int32_t scrollX, std::int32_t scrollY,
                                 std::int32_t toolbarBand = kToolbarBand);
 
-/// The main window's frame as the paint sees it: its rectangle in screen coordinates, the
-/// client area's height, and the heights of the toolbar and status bar windows.
+/// The main window's frame as the view formulas see it: its rectangle in screen coordinates,
+/// the client area's height, and the heights of the toolbar and status bar windows.
 struct WindowFrame {
     Rect window;
     std::int32_t clientHeight = 0;
@@ -96,8 +96,8 @@ struct WindowFrame {
     std::int32_t statusBarHeight = 0;
 };
 
-/// The display rectangle in fit mode (screen coordinates), from the window frame and the scale
-/// of the previous paint. It also becomes the magnifier rectangle.
+/// The display rectangle in fit mode (screen coordinates), from the window frame and the fit
+/// scale. It also becomes the magnifier rectangle.
 Rect fitDisplayRectangle(const WindowFrame& frame, std::int32_t clientRight,
                          std::int32_t viewHeight, std::int32_t pictureWidth,
                          std::int32_t pictureHeight, const FitScale& scale,

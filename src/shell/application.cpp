@@ -58,9 +58,12 @@ void Application::layout(int clientWidth, int clientHeight) {
     m_platform.setStatusText(0, kReadyText);
 
     if (m_flags.originalSize) applyScrollRanges(clientWidth, clientHeight);
+    updateViewGeometry();
     resetSelectionAndFrame();
     rebuildToolbar();
 }
+
+void Application::windowMoved() { updateViewGeometry(); }
 
 bool Application::command(int number) {
     try {
@@ -79,6 +82,8 @@ void Application::recoverFromMemoryShortage() {
     if (m_progress.counter().isOpen()) m_progress.close();
     m_platform.messageBox("There is not enough memory to complete this command.", "Orvantix",
                           MessageButtons::Ok, MessageIcon::Warning);
+    // The picture on display may be the one from before the command, in its size.
+    updateViewGeometry();
     rebuildToolbar();
     m_platform.invalidateView();
 }

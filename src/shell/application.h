@@ -68,8 +68,11 @@ public:
 
     /// The client area changed size (toolbar, picture and status bar included, in pixels); also
     /// call it when scroll bars appear or disappear. Lays out the status parts, puts the texts
-    /// back, sets the scroll ranges at original size and rebuilds the toolbar.
+    /// back, sets the scroll ranges at original size, computes the view geometry for the new
+    /// size and rebuilds the toolbar.
     void layout(int clientWidth, int clientHeight) override;
+    /// The window has moved: the view geometry follows its frame on the screen.
+    void windowMoved() override;
 
     /// Runs a command of the main window (menu item, toolbar button or key). Returns false when
     /// `number` is not one of its commands (the platform's default handling). A command that
@@ -89,19 +92,14 @@ public:
     /// The tooltip of the toolbar button `number`.
     std::string toolbarTooltip(int number) const override;
 
-    /// A paint of the picture area, with the main window's frame as it is now: updates the view
-    /// geometry (paintState()) and returns what to draw.
-    /// Original size: a scroll position whose picture extent (W or H) is smaller than the
-    /// previous paint's display rectangle goes back to 0, its bar with it; then the drawing
-    /// origin, the display rectangle with its margins and centring, the whole window as the
-    /// magnifier rectangle, and a scale of 1.
-    /// Fit mode: the display rectangle from the previous paint's scale, copied to the magnifier
-    /// rectangle (the magnifier rule reads it at the next toolbar rebuild), then the scale
-    /// recomputed for the next paint.
-    ViewDrawing paint(const geometry::WindowFrame& frame) override;
+    /// What a paint of the picture area draws: the picture on display, fitted or at the drawing
+    /// origin of the view geometry (paintState()). Reads only; the geometry is kept current by
+    /// whatever changes it.
+    ViewDrawing paint() const override;
 
     /// A scroll bar of the original-size view was used; `thumbPosition` is read for
-    /// ThumbReleased only. Scrolls the view through the platform when the position changes.
+    /// ThumbReleased only. When the position changes, the view geometry follows it and the
+    /// view is scrolled through the platform.
     void scroll(Orientation orientation, ScrollRequest request, int thumbPosition) override;
     /// The wheel at original size: each line step is one line request of that bar, so bar and
     /// picture move together; in fit mode there is nothing to scroll.
@@ -146,7 +144,7 @@ public:
     int verticalScroll() const { return m_verticalScroll; }
 
     const InterfaceFlags& flags() const { return m_flags; }
-    /// The view geometry of the last paint.
+    /// The view geometry of the picture on display, as the next paint draws it.
     const ViewPaintState& paintState() const { return m_paintState; }
     /// The selection rectangle, its drags and its committed rectangle.
     const Selection& selection() const { return m_selection; }
@@ -185,6 +183,8 @@ private:
     /// In fit mode, whether the glass would show the picture larger than the view does: the
     /// picture is shown smaller than it is, at the current layout.
     bool magnifierUseful() const;
+    /// Shows the text of the picture on display (its size among it). Every change of that
+    /// picture writes it, so the view geometry is computed here too.
     void writePictureText(PictureTextForm form);
     void clearSelectionStatus();
     void resetSelectionAndFrame();
@@ -193,6 +193,16 @@ private:
     void refreshViewMode();
     void applyScrollRanges(int clientWidth, int clientHeight);
     void hideScrollBars();
+    /// Computes the view geometry (paintState()) from the picture on display, the view mode,
+    /// the layout, the scroll positions and Platform::windowFrame(). Call it whenever one of
+    /// them changes (the edited picture brought back in place of the original included), before
+    /// anything paints or converts a point.
+    /// Fit mode: the fit scale, and the display rectangle with that scale, which is also the
+    /// magnifier rectangle (the magnifier rule compares the picture with it).
+    /// Original size: a scroll position on an axis where the picture is centred goes back to 0,
+    /// its bar with it; then the drawing origin, the display rectangle with its margins and
+    /// centring, the whole window as the magnifier rectangle, and a scale of 1.
+    void updateViewGeometry();
 
     // Commands.
     void fitToWindow();

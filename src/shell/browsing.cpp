@@ -61,6 +61,7 @@ Application::PromptResult Application::saveChangesPrompt() {
     if (answer == MessageAnswer::Cancel) return PromptResult::Stop;
     if (answer == MessageAnswer::Yes) {
         m_buffers.showEdited();
+        updateViewGeometry();
         if (!saveAs()) return PromptResult::Stop;
     }
     return PromptResult::Proceed;

@@ -6,6 +6,7 @@ namespace orvantix::shell {
 
 void Application::copy() {
     m_buffers.showEdited();
+    updateViewGeometry();
     if (!hasPicture()) return;
     if (!m_platform.copyToClipboard(m_buffers.working())) {
         m_platform.messageBox("The picture could not be placed in the clipboard.", "Orvantix",

@@ -79,6 +79,7 @@ void Application::writePictureText(PictureTextForm form) {
     m_pictureText =
         pictureText(form, shortenedTitle(m_fileTitle), picture.width(), picture.height());
     m_platform.setStatusText(1, m_pictureText);
+    updateViewGeometry();
     m_platform.invalidateView();
 }
 
@@ -133,6 +134,8 @@ void Application::scroll(Orientation orientation, ScrollRequest request, int thu
     if (moved == position) return;
     const int difference = moved - position;
     position = moved;
+    // The platform repaints the uncovered strip at once, at the new drawing origin.
+    updateViewGeometry();
     m_platform.scrollView(horizontal ? -difference : 0, horizontal ? 0 : -difference);
     m_platform.setScrollBar(orientation, {range.minimum, range.maximum, range.page, position});
     // The picture has moved under the selection: it goes, with its text.
@@ -154,6 +157,7 @@ void Application::fitToWindow() {
     if (!hasPicture()) return;
     m_viewMode = ViewMode::FitToWindow;
     m_flags.originalSize = false;
+    updateViewGeometry();
     hideScrollBars();
     m_platform.setStatusBarVisible(true);
     m_platform.invalidateView();
@@ -169,6 +173,7 @@ void Application::originalSize() {
     m_platform.setScrollBarVisible(Orientation::Vertical, true);
     // The platform lays out again when the bars take room; until then the last size holds.
     applyScrollRanges(m_clientWidth, m_clientHeight);
+    updateViewGeometry();
     m_platform.setStatusBarVisible(false);
     m_platform.invalidateView();
     resetSelectionAndFrame();

@@ -36,7 +36,7 @@ std::string magnifierCaption(float zoom, bool sliderMoved);
 
 /// The magnifying glass: a 150 x 150 tool window over the fitted picture showing the part under
 /// its centre enlarged, between the view's scale and full size. It reads the working picture and
-/// the view geometry of the last paint; the application opens and closes its window.
+/// the application's view geometry; the application opens and closes its window.
 class MagnifyingGlass final : public ToolWindowModel {
 public:
     static constexpr int kSize = 150;

@@ -9,8 +9,9 @@ void Application::toggleMagnifyingGlass() {
     }
     // Only a fitted picture shown smaller than it is has anything to enlarge.
     if (!magnifierUseful()) return;
-    // The glass places itself from where the picture is displayed now.
-    m_platform.repaintNow();
+    // The glass places itself by the picture's rectangle on the screen: the window's frame is
+    // taken as it is now, not as the last move or layout reported it.
+    updateViewGeometry();
     m_magnifier.opened();
     m_platform.openToolWindow(m_magnifier, m_magnifier.openingFrame());
     rebuildToolbar();

@@ -29,6 +29,7 @@ std::string notEnoughMemoryText(const Image& picture) {
 void Application::manualBalance() {
     if (!hasPicture()) return;
     m_buffers.showEdited();
+    updateViewGeometry();
     Image& working = m_buffers.working();
 
     std::optional<ManualBalanceDialogForm> form;

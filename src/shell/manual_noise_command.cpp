@@ -50,6 +50,7 @@ bool ringSumsFit(const Image& picture) {
 void Application::manualNoiseReduction() {
     if (!hasPicture()) return;
     m_buffers.showEdited();
+    updateViewGeometry();
     Image& working = m_buffers.working();
 
     // The session writes each result into a preview of its own, on a worker thread, while the

@@ -27,6 +27,9 @@ void Application::runPictureCommand(CommandCode code, const std::function<bool()
     }
     if (!done) {
         m_buffers.replaceWorking(std::move(before));
+        // A frame crop whose scaling failed had already cut the picture: the view follows the
+        // picture that is back.
+        updateViewGeometry();
         m_platform.invalidateView();
         return;
     }

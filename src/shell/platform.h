@@ -250,6 +250,10 @@ public:
     virtual void rebuildToolbar(const std::vector<ToolbarButton>& buttons) = 0;
     /// The toolbar's window height in pixels; the view starts one pixel below it (30 here).
     virtual int toolbarHeight() const = 0;
+    /// The main window as the view formulas see it now: its frame rectangle in screen pixels,
+    /// the client area's height, and the toolbar's and status bar's window heights (the status
+    /// bar's whether or not it is shown).
+    virtual geometry::WindowFrame windowFrame() const = 0;
 
     // ---- status bar --------------------------------------------------------------------------
 

@@ -5,6 +5,7 @@ namespace orvantix::shell {
 void Application::print() {
     // The edited picture is printed even while the original is on display.
     m_buffers.showEdited();
+    updateViewGeometry();
     if (!hasPicture()) {
         m_platform.messageBox("Open Image first", "Print Image Error", MessageButtons::Ok,
                               MessageIcon::Question);

@@ -44,9 +44,6 @@ void Application::printSizeCommand(int number) {
             break;
     }
     m_flags.frameCropEnabled = true;
-    const Image& picture = m_buffers.working();
-    m_paintState.scale = geometry::fitScale(m_viewWidth, m_viewHeight, picture.width(),
-                                            picture.height(), m_toolbarBottom);
     placePrintFrame();
     m_flags.drawing = false;
     m_flags.redEyePick = false;

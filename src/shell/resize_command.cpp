@@ -26,6 +26,7 @@ files::ResizeDialogValues valuesOf(const geometry::ResizeSettings& settings) {
 void Application::resize() {
     if (!hasPicture()) return;
     m_buffers.showEdited();
+    updateViewGeometry();
     const files::DataFolder dataFolder(m_setup.dataFolder);
     rereadDialogValues(dataFolder);
 

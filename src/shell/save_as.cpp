@@ -76,6 +76,7 @@ bool Application::saveAs() {
 void Application::saveAsCommand() {
     if (!hasPicture()) return;
     m_buffers.showEdited();
+    updateViewGeometry();
     if (!saveAs()) return;
     setEditMenuLabels(m_history.emptyAfterSaveAs(m_flags));
     m_saveSuffix.clear();

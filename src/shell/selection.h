@@ -13,7 +13,7 @@
 namespace orvantix::shell {
 
 /// The view as the selection reads it at one event: the mode and the quantities of that mode,
-/// as the last paint left them.
+/// from the application's view geometry (the one the paint draws by).
 struct SelectionView {
     geometry::ViewMode mode = geometry::ViewMode::FitToWindow;
     /// Fit To Window: W, H, TB, the fit scale and the fitted edges L, R, T, B.

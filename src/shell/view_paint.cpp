@@ -2,62 +2,63 @@
 
 namespace orvantix::shell {
 
-ViewDrawing Application::paint(const geometry::WindowFrame& frame) {
+void Application::updateViewGeometry() {
     const Image& picture = m_buffers.working();
     const int width = picture.width();
     const int height = picture.height();
-    ViewDrawing drawing;
-    drawing.mode = m_viewMode;
-    if (hasPicture() && m_viewWidth > 0 && m_viewHeight > 0) {
-        drawing.picture = &picture;
-        drawing.revision = m_buffers.workingRevision();
-        drawing.colourProfile = m_buffers.fileMetadata().colourProfile();
-    }
+    const geometry::WindowFrame frame = m_platform.windowFrame();
+    ViewPaintState state;
 
     if (m_viewMode == ViewMode::FitToWindow) {
-        if (drawing.drawPicture())
-            drawing.fitted = geometry::fittedDrawTarget(m_viewWidth, m_viewHeight, width, height,
-                                                        m_toolbarBottom);
-        // The display rectangle lags one paint behind: it uses the scale the last paint left.
-        m_paintState.displayRectangle =
-            geometry::fitDisplayRectangle(frame, m_viewWidth, m_viewHeight, width, height,
-                                          m_paintState.scale, m_toolbarBottom);
-        m_paintState.magnifierRectangle = m_paintState.displayRectangle;
-        m_paintState.scale =
-            geometry::fitScale(m_viewWidth, m_viewHeight, width, height, m_toolbarBottom);
-        return drawing;
+        state.scale = geometry::fitScale(m_viewWidth, m_viewHeight, width, height, m_toolbarBottom);
+        state.displayRectangle = geometry::fitDisplayRectangle(frame, m_viewWidth, m_viewHeight, width, height,
+                                                               state.scale, m_toolbarBottom);
+        state.magnifierRectangle = state.displayRectangle;
+        m_paintState = state;
+        return;
     }
 
-    // A picture narrower (or lower) than the area it was last shown in is centred there, so
-    // an offset left from a larger view would push it off centre.
-    if (width < m_paintState.displayRectangle.width() && m_horizontalScroll != 0) {
+    const geometry::OriginalSizeDisplay display = geometry::originalSizeDisplay(frame, width, height);
+    // A picture narrower (or lower) than the visible area is centred in it, so an offset left
+    // from a larger picture (a quarter turn keeps the offsets) would push it off centre.
+    if (display.centredX && m_horizontalScroll != 0) {
         m_horizontalScroll = 0;
         m_platform.setScrollBar(Orientation::Horizontal,
                                 {m_horizontalRange.minimum, m_horizontalRange.maximum,
                                  m_horizontalRange.page, m_horizontalScroll});
     }
-    if (height < m_paintState.displayRectangle.height() && m_verticalScroll != 0) {
+    if (display.centredY && m_verticalScroll != 0) {
         m_verticalScroll = 0;
         m_platform.setScrollBar(Orientation::Vertical,
                                 {m_verticalRange.minimum, m_verticalRange.maximum,
                                  m_verticalRange.page, m_verticalScroll});
     }
-    m_paintState.drawingOrigin =
-        geometry::originalSizeDrawingOrigin(m_viewWidth, m_viewHeight, width, height,
-                                            m_horizontalScroll, m_verticalScroll, m_toolbarBottom);
-    drawing.origin = m_paintState.drawingOrigin;
+    state.drawingOrigin = geometry::originalSizeDrawingOrigin(m_viewWidth, m_viewHeight, width, height,
+                                                              m_horizontalScroll, m_verticalScroll, m_toolbarBottom);
+    state.displayRectangle = display.display;
+    state.magnifierRectangle = frame.window;
+    state.marginX = display.marginX;
+    state.marginY = display.marginY;
+    state.centredX = display.centredX;
+    state.centredY = display.centredY;
+    state.visibleWidth = display.visibleWidth;
+    state.visibleHeight = display.visibleHeight;
+    m_paintState = state;
+}
 
-    const geometry::OriginalSizeDisplay display =
-        geometry::originalSizeDisplay(frame, width, height);
-    m_paintState.displayRectangle = display.display;
-    m_paintState.magnifierRectangle = frame.window;
-    m_paintState.marginX = display.marginX;
-    m_paintState.marginY = display.marginY;
-    m_paintState.centredX = display.centredX;
-    m_paintState.centredY = display.centredY;
-    m_paintState.visibleWidth = display.visibleWidth;
-    m_paintState.visibleHeight = display.visibleHeight;
-    m_paintState.scale = geometry::FitScale{};
+ViewDrawing Application::paint() const {
+    ViewDrawing drawing;
+    drawing.mode = m_viewMode;
+    drawing.origin = m_paintState.drawingOrigin;
+    if (!hasPicture() || m_viewWidth <= 0 || m_viewHeight <= 0) return drawing;
+
+    const Image& picture = m_buffers.working();
+    drawing.picture = &picture;
+    drawing.revision = m_buffers.workingRevision();
+    drawing.colourProfile = m_buffers.fileMetadata().colourProfile();
+    if (m_viewMode == ViewMode::FitToWindow)
+        drawing.fitted =
+            geometry::fittedDrawTarget(m_viewWidth, m_viewHeight, picture.width(), picture.height(), m_toolbarBottom);
     return drawing;
 }
 

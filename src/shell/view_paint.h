@@ -27,8 +27,10 @@ struct ViewDrawing {
     geometry::Point origin;
 };
 
-/// The view geometry each paint leaves behind, read by the selection, the print frame and the
-/// magnifying glass until the next paint.
+/// The view geometry: where the picture is shown, computed from the picture's size, the view
+/// mode, the layout, the scroll positions and the window frame whenever one of them changes.
+/// The paint draws by it, and the selection, the print frame and the magnifying glass convert
+/// through it, so a point on the screen names the pixel drawn there.
 struct ViewPaintState {
     /// The screen rectangle the picture is shown in.
     geometry::Rect displayRectangle;
@@ -47,8 +49,10 @@ struct ViewPaintState {
     /// shrunk to a smaller picture.
     std::int32_t visibleWidth = 0;
     std::int32_t visibleHeight = 0;
-    /// sx, sy and s: recomputed after every fitted paint for the next one; 1 at original size.
+    /// sx, sy and s of the fitted picture; 1 at original size.
     geometry::FitScale scale;
+
+    friend bool operator==(const ViewPaintState&, const ViewPaintState&) = default;
 };
 
 }  // namespace orvantix::shell

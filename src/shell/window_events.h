@@ -32,8 +32,11 @@ public:
 
     /// The client area has a new width and height (also when the scroll bars come and go).
     virtual void layout(int clientWidth, int clientHeight) = 0;
-    /// A paint of the picture area, with the main window's frame as it is now.
-    virtual ViewDrawing paint(const geometry::WindowFrame& frame) = 0;
+    /// The main window has moved on the screen (its frame, Platform::windowFrame(), with it).
+    virtual void windowMoved() = 0;
+    /// A paint of the picture area: what to draw, read from the application's state. It changes
+    /// nothing, so the window may paint as often and whenever it likes.
+    virtual ViewDrawing paint() const = 0;
     /// A scroll bar was used; `thumbPosition` is read for ThumbReleased only.
     virtual void scroll(Orientation orientation, geometry::ScrollRequest request,
                         int thumbPosition) = 0;

@@ -123,9 +123,7 @@ void MainWindow::registerDialog(shell::DialogKind kind, DialogFactory factory) {
 
 void MainWindow::connectClientArea() {
     ClientArea* area = m_clientArea;
-    area->setDrawingSource([this] {
-        return m_events != nullptr ? m_events->paint(windowFrame()) : shell::ViewDrawing{};
-    });
+    area->setDrawingSource([this] { return m_events != nullptr ? m_events->paint() : shell::ViewDrawing{}; });
     connect(area, &ClientArea::resized, this, [this](QSize size) {
         if (m_events) {
             m_events->layout(size.width(), size.height());
@@ -305,17 +303,6 @@ QAction* MainWindow::commandAction(int command) const {
 
 QList<QAction*> MainWindow::toolbarActions() const { return m_clientArea->toolbar()->actions(); }
 
-geometry::WindowFrame MainWindow::windowFrame() const {
-    const QRect frame = frameGeometry();
-    geometry::WindowFrame result;
-    result.window = {frame.left(), frame.top(), frame.left() + frame.width(),
-                     frame.top() + frame.height()};
-    result.clientHeight = m_clientArea->height();
-    result.toolbarWindowHeight = toolbarHeight();
-    result.statusBarHeight = statusBarHeight();
-    return result;
-}
-
 // ---- questions to the user -----------------------------------------------------------------
 
 shell::MessageAnswer MainWindow::messageBox(const std::string& text, const std::string& caption,
@@ -448,6 +435,16 @@ void MainWindow::rebuildToolbar(const std::vector<shell::ToolbarButton>& buttons
 
 int MainWindow::toolbarHeight() const { return ClientArea::kToolbarWindowHeight; }
 
+geometry::WindowFrame MainWindow::windowFrame() const {
+    const QRect frame = frameGeometry();
+    geometry::WindowFrame result;
+    result.window = {frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
+    result.clientHeight = m_clientArea->height();
+    result.toolbarWindowHeight = toolbarHeight();
+    result.statusBarHeight = statusBarHeight();
+    return result;
+}
+
 // ---- status bar ----------------------------------------------------------------------------
 
 void MainWindow::setStatusParts(const std::array<int, 3>& rightEdges) {
@@ -475,9 +472,7 @@ void MainWindow::repaintNow() {
     // posted request; those requests, and nothing the user did, are handled first.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     repaint();
-    // Repainting the main window does not reach the picture area's own paint, and the view
-    // geometry that paint keeps (where the magnifying glass places itself) would stay that of
-    // the last one: paint it too.
+    // Repainting the main window does not reach the picture area's own paint: paint it too.
     m_clientArea->repaint();
 }
 
@@ -643,6 +638,9 @@ void MainWindow::fitPendingOuterSize() {
 void MainWindow::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
     fitPendingOuterSize();
+    if (m_events) {
+        m_events->windowMoved();
+    }
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

@@ -56,8 +56,6 @@ public:
     /// The tool window while it is shown, else null.
     ToolWindow* toolWindow() const { return m_toolWindow; }
 
-    /// The window as the view's paint formulas see it.
-    geometry::WindowFrame windowFrame() const;
     /// Whether the wait cursor is up.
     bool waiting() const { return m_waitDepth > 0; }
 
@@ -78,6 +76,7 @@ public:
     void setMenuItemEnabled(int command, bool enabled) override;
     void rebuildToolbar(const std::vector<shell::ToolbarButton>& buttons) override;
     int toolbarHeight() const override;
+    geometry::WindowFrame windowFrame() const override;
     void setStatusParts(const std::array<int, 3>& rightEdges) override;
     void setStatusText(int part, const std::string& text) override;
     void setStatusBarVisible(bool visible) override;

@@ -51,18 +51,14 @@ TEST(MagnifierZoom, FromTheViewsScaleToFullSizeAndTheCaptionSaysIt) {
     EXPECT_EQ(magnifierCaption(12.126f, true), "Magnifycation x12.13");
 }
 
-/// An 800 x 600 client area in a window at (100, 50) with a 40-pixel title and menu band.
-geometry::WindowFrame mainFrame() { return {{100, 50, 908, 690}, 600, 30, 20}; }
-
 class MagnifyingGlassTest : public ApplicationTest {
 protected:
-    /// Opens a W x H picture and paints it twice, so the view geometry is settled.
-    void openPainted(int width, int height) {
+    /// Opens a W x H picture in the fixture's 800 x 600 client area, the window moved to
+    /// (100, 50) with a 40-pixel title and menu band. Nothing is painted.
+    void openPicture(int width, int height) {
+        platform.windowRectangle = {100, 50, 908, 690};
+        app->windowMoved();
         openThroughDialog(addPicture("big.ppm", width, height));
-        platform.onImmediateRepaint = [this] { app->paint(mainFrame()); };
-        app->paint(mainFrame());
-        app->paint(mainFrame());
-        app->layout(800, 600);
     }
     bool buttonPressed() const {
         const ToolbarButton* button = platform.button(kMagnifyingGlass);
@@ -76,7 +72,7 @@ protected:
 };
 
 TEST_F(MagnifyingGlassTest, OpensAcrossThePictureAtFullSizeWithItsButtonPressed) {
-    openPainted(1600, 1200);
+    openPicture(1600, 1200);
     ASSERT_TRUE(menuEnabled(kMagnifyingGlass));
     ASSERT_TRUE(buttonEnabled());
     app->command(kMagnifyingGlass);
@@ -99,8 +95,37 @@ TEST_F(MagnifyingGlassTest, OpensAcrossThePictureAtFullSizeWithItsButtonPressed)
     EXPECT_FALSE(buttonPressed());
 }
 
+TEST_F(MagnifyingGlassTest, RightAfterAnotherPictureIsOpenedItGoesByThatPictureWithoutAPaint) {
+    // A wide picture, then a tall one: the view geometry left from the first (or from the empty
+    // window) would give the glass another rectangle and another zoom.
+    openPicture(3000, 1000);
+    openThroughDialog(addPicture("tall.ppm", 1200, 1600));
+    const int repaints = platform.immediateRepaints;
+    app->command(kMagnifyingGlass);
+    ASSERT_NE(platform.toolWindow, nullptr);
+    EXPECT_EQ(platform.immediateRepaints, repaints);
+
+    const geometry::FitScale scale = geometry::fitScale(800, app->viewHeight(), 1200, 1600);
+    EXPECT_EQ(displayed(),
+              geometry::fitDisplayRectangle(platform.windowFrame(), 800, app->viewHeight(), 1200, 1600, scale));
+    // At full size one picture pixel shows per screen pixel: the zoom undoes the view's scale.
+    const auto fit = magnifierFit(1200, 1600, displayed());
+    ASSERT_TRUE(fit.has_value());
+    EXPECT_NEAR(fit->fullSizeZoom, 1 / scale.s, 0.01 / scale.s);
+    // It opens over the picture as the paint draws it.
+    const ViewDrawing drawing = app->paint();
+    ASSERT_TRUE(drawing.drawPicture());
+    const geometry::Rect& frame = platform.toolWindowFrame;
+    const double centreX = (frame.left + frame.right) / 2.0;
+    const double centreY = (frame.top + frame.bottom) / 2.0;
+    EXPECT_GT(centreX, drawing.fitted.left);
+    EXPECT_LT(centreX, drawing.fitted.right);
+    EXPECT_GT(centreY, drawing.fitted.top);
+    EXPECT_LT(centreY, drawing.fitted.bottom);
+}
+
 TEST_F(MagnifyingGlassTest, ShowsThePointUnderItsCentreAtFullSizeAndAtTheViewsScale) {
-    openPainted(1600, 1200);
+    openPicture(1600, 1200);
     app->command(kMagnifyingGlass);
     ASSERT_NE(platform.toolWindow, nullptr);
     ToolWindowModel& glass = *platform.toolWindow;
@@ -135,7 +160,7 @@ TEST_F(MagnifyingGlassTest, ShowsThePointUnderItsCentreAtFullSizeAndAtTheViewsSc
 }
 
 TEST_F(MagnifyingGlassTest, ClearsToWhiteNearThePicturesEdges) {
-    openPainted(1600, 1200);
+    openPicture(1600, 1200);
     app->command(kMagnifyingGlass);
     ASSERT_NE(platform.toolWindow, nullptr);
     ToolWindowModel& glass = *platform.toolWindow;
@@ -166,13 +191,13 @@ TEST_F(MagnifyingGlassTest, ClearsToWhiteNearThePicturesEdges) {
 }
 
 TEST_F(MagnifyingGlassTest, UnavailableAtOriginalSizeAndForAPictureShownUnreduced) {
-    openPainted(300, 200);
+    openPicture(300, 200);
     EXPECT_FALSE(menuEnabled(kMagnifyingGlass));
     EXPECT_FALSE(buttonEnabled());
     app->command(kMagnifyingGlass);
     EXPECT_EQ(platform.toolWindow, nullptr);
 
-    openPainted(1600, 1200);
+    openPicture(1600, 1200);
     app->command(kOriginalSize);
     EXPECT_FALSE(menuEnabled(kMagnifyingGlass));
     EXPECT_FALSE(buttonEnabled());
@@ -221,7 +246,7 @@ TEST_F(MagnifyingGlassTest, ClosedByCommandsThatChangeThePictureOrViewRefreshedB
         platform = FakePlatform();
         SetUp();
         addPicture("second.ppm", 1200, 1600);
-        openPainted(1600, 1200);
+        openPicture(1600, 1200);
         app->command(kBlackAndWhite);
         app->command(kMagnifyingGlass);
         ASSERT_NE(platform.toolWindow, nullptr);
@@ -237,7 +262,7 @@ TEST_F(MagnifyingGlassTest, ClosedByCommandsThatChangeThePictureOrViewRefreshedB
 }
 
 TEST_F(MagnifyingGlassTest, CropClosesItAndStillCutsToTheSelection) {
-    openPainted(1600, 1200);
+    openPicture(1600, 1200);
     app->command(kMagnifyingGlass);
     app->command(kSelect);
     ASSERT_NE(platform.toolWindow, nullptr);
@@ -250,7 +275,7 @@ TEST_F(MagnifyingGlassTest, CropClosesItAndStillCutsToTheSelection) {
 }
 
 TEST_F(MagnifyingGlassTest, ClosedByTheUserReleasesTheButton) {
-    openPainted(1600, 1200);
+    openPicture(1600, 1200);
     app->command(kMagnifyingGlass);
     ASSERT_NE(platform.toolWindow, nullptr);
     ToolWindowModel* glass = platform.toolWindow;

@@ -92,9 +92,6 @@ TEST_F(PrintCommandTest, TheEditedPictureIsPrintedWhileTheOriginalIsOnDisplay) {
 
 TEST_F(PrintCommandTest, AJobSentEndsTheSelectionACancelledOneKeepsIt) {
     openThroughDialog(addPicture("a.ppm", 240, 160));
-    const geometry::WindowFrame frame{{100, 50, 908, 690}, 600, 30, 20};
-    app->paint(frame);
-    app->paint(frame);
     for (const Outcome outcome : {Outcome::Cancelled, Outcome::Printed}) {
         SCOPED_TRACE(static_cast<int>(outcome));
         app->command(kSelect);

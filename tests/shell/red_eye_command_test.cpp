@@ -11,9 +11,6 @@ namespace {
 
 using namespace command;
 
-/// The fixture's 800 x 600 client area in an 816 x 660 window; toolbar 30, status bar 20.
-const geometry::WindowFrame kFrame{{0, 0, 816, 660}, 600, 30, 20};
-
 /// Skin-coloured (not red enough to start a correction) with a red pupil of radius 4 around column 30, row 20 (1-based).
 Image faceWithRedPupil(int width, int height) {
     Image picture = Image::allocate(width, height);
@@ -34,7 +31,6 @@ protected:
         ApplicationTest::SetUp();
         writePpm(picturePath("face.ppm"), faceWithRedPupil(60, 40));
         openThroughDialog(picturePath("face.ppm").string());
-        app->paint(kFrame);
         original = app->picture().copy();
         // The application's fit view: 800 x 600 client, 550-pixel view.
         view = geometry::FitView::make(800, 550, 60, 40, geometry::fitScale(800, 550, 60, 40));
@@ -127,7 +123,6 @@ TEST_F(RedEyeCommandTest, AClickOffThePictureCountsAsTheNearestEdgePixel) {
         }
     writePpm(picturePath("edge.ppm"), edge);
     openThroughDialog(picturePath("edge.ppm").string());
-    app->paint(kFrame);
     original = app->picture().copy();
     const geometry::Point below{clientOf(30, 40).x, view.placement.bottom + 40};
     ASSERT_EQ(geometry::windowToImage(view, below).row, 40);
@@ -141,11 +136,9 @@ TEST_F(RedEyeCommandTest, AClickOffThePictureCountsAsTheNearestEdgePixel) {
 TEST_F(RedEyeCommandTest, AtOriginalSizeTheClickIsTakenOnTheCentredPicture) {
     app->command(kOriginalSize);
     app->layout(800, 600);
-    app->paint(kFrame);
-    const ViewPaintState& painted = app->paintState();
-    ASSERT_TRUE(painted.centredX && painted.centredY);
-    const geometry::OriginalSizeView shown{60, 40, true, true, painted.marginX, painted.marginY,
-                                           0, 0};
+    const ViewPaintState& state = app->paintState();
+    ASSERT_TRUE(state.centredX && state.centredY);
+    const geometry::OriginalSizeView shown{60, 40, true, true, state.marginX, state.marginY, 0, 0};
     const geometry::Point pupil{30 + shown.halfMarginX(), 20 + shown.halfMarginY()};
     const geometry::ImagePoint seed = geometry::windowToImage(shown, pupil);
     ASSERT_EQ(seed.column, 30);
@@ -166,7 +159,6 @@ TEST_F(RedEyeCommandTest, ShortOfMemoryTheClickSaysSoAndLeavesThePicture) {
     const ShortOfMemoryRun run;
     writePpm(picturePath("large.ppm"), faceWithRedPupil(1200, 800));
     openThroughDialog(picturePath("large.ppm").string());
-    app->paint(kFrame);
     const Image before = app->picture().copy();
     app->command(kRedEyeCorrection);
     const auto runShortOfMemory = [&]() -> int {

@@ -9,14 +9,11 @@ namespace {
 
 using namespace command;
 
-const geometry::WindowFrame kFrame{{0, 0, 816, 660}, 600, 30, 20};
-
 class SelectionCropTest : public ApplicationTest {
 protected:
     void openPicture(int width, int height) {
         openThroughDialog(addPicture("p.ppm", width, height));
         ASSERT_EQ(app->picture().width(), width);
-        app->paint(kFrame);
     }
     void drag(geometry::Point from, geometry::Point to) {
         app->mousePressed(MouseButton::Left, from);
@@ -31,7 +28,6 @@ TEST_F(SelectionCropTest, CropCutsThePictureToTheCommittedRectangle) {
     openPicture(200, 100);
     app->command(kOriginalSize);
     app->layout(800, 600);
-    app->paint(kFrame);
     drag({300, 278}, {399, 327});
     const InclusiveRect rect = app->selection().committed();
     ASSERT_EQ(rect.x1, 10);

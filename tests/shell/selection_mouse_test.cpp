@@ -4,6 +4,8 @@
 #include "shell/selection_drawing.h"
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace orvantix::shell::testing {
 namespace {
@@ -11,26 +13,23 @@ namespace {
 using namespace command;
 using geometry::Point;
 
-/// The 800 x 600 client area of the fixture in an 816 x 660 window at the screen's corner; the
-/// fake's toolbar is 30 and its status bar 20 pixels high. In fit mode CW = 800, CH = 550.
-/// At original size the visible area is 781 x 560.
-const geometry::WindowFrame kFrame{{0, 0, 816, 660}, 600, 30, 20};
+// The fake's window: the 800 x 600 client area of the fixture in an 816 x 660 window at the
+// screen's corner; its toolbar is 30 and its status bar 20 pixels high. In fit mode CW = 800,
+// CH = 550. At original size the visible area is 781 x 560.
 
 class SelectionMouseTest : public ApplicationTest {
 protected:
-    /// Opens a fresh w x h picture and paints it, so the view geometry is that picture's.
+    /// Opens a fresh w x h picture; nothing is painted, the view geometry is that picture's.
     void openPicture(int width, int height) {
         openThroughDialog(addPicture("p" + std::to_string(width) + "x" + std::to_string(height) +
                                          ".ppm",
                                      width, height));
         ASSERT_EQ(app->picture().width(), width);
-        app->paint(kFrame);
     }
-    /// Original Size, laid out and painted as the window does after the bars come.
+    /// Original Size, laid out as the window does after the bars come.
     void showOriginalSize() {
         app->command(kOriginalSize);
         app->layout(800, 600);
-        app->paint(kFrame);
     }
     void drag(Point from, Point to) {
         app->mousePressed(MouseButton::Left, from);
@@ -75,6 +74,54 @@ TEST_F(SelectionMouseTest, FittedDragStretchesTheRectangleAndStopsAtThePicturesE
     EXPECT_TRUE(app->flags().selectionExists);
     EXPECT_TRUE(cropInMenu());
     EXPECT_TRUE(cropButton());
+}
+
+// Right after a new picture, a quarter turn, its undo, or a press that brings a turned picture
+// back in place of the original, with no paint in between, the mouse goes by the picture on
+// display as the paint draws it: the pointer is kept to the drawn picture and a press names
+// the pixel drawn under it.
+TEST_F(SelectionMouseTest, RightAfterOpenOrATurnThePressLandsWhereThePictureIsDrawn) {
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+    };
+    const std::vector<Step> steps = {
+        {"open a wide picture", [&] { openPicture(1602, 400); }},
+        {"open a tall picture", [&] { openPicture(400, 1602); }},
+        {"turn it", [&] { app->command(kRotateRight); }},
+        {"undo the turn", [&] { app->command(kUndo); }},
+        {"turn it again and show the original",
+         [&] {
+             app->command(kRotateRight);
+             app->command(kViewOriginalImage);
+             ASSERT_EQ(app->picture().width(), 400);
+         }},
+    };
+    // The middle of the view, on every one of these pictures.
+    const Point press{400, 305};
+    const Point to{440, 345};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.run();
+        app->mousePressed(MouseButton::Left, press);
+        ASSERT_TRUE(platform.pointerConfinement.has_value());
+        const geometry::Rect kept = *platform.pointerConfinement;
+        app->mouseMoved(to);
+        const ViewDrawing drawing = app->paint();
+        ASSERT_TRUE(drawing.drawPicture());
+        const geometry::DrawTarget& drawn = drawing.fitted;
+        // Within the band between the toolbar (rows from 30) and the status bar (to 580).
+        EXPECT_NEAR(kept.left, std::max(drawn.left, 0.0), 1.0);
+        EXPECT_NEAR(kept.right, std::min(drawn.right, 800.0), 1.0);
+        EXPECT_NEAR(kept.top, std::max(drawn.top, 30.0), 1.0);
+        EXPECT_NEAR(kept.bottom, std::min(drawn.bottom, 580.0), 1.0);
+        // One screen pixel spans 1 / s picture pixels.
+        const double scale = (drawn.right - drawn.left) / app->picture().width();
+        const double tolerance = 1 / scale + 1;
+        EXPECT_NEAR(selection().image().x1, (press.x - drawn.left) / scale + 1, tolerance);
+        EXPECT_NEAR(selection().image().y1, (press.y - drawn.top) / scale + 1, tolerance);
+        app->mouseReleased(MouseButton::Left, to);
+    }
 }
 
 TEST_F(SelectionMouseTest, ReleaseNormalisesARectangleDrawnBackwards) {

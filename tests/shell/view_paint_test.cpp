@@ -1,3 +1,5 @@
+// The view geometry follows what it depends on (the picture, the view mode, the layout, the
+// offsets and the window) at once, without any paint, and a paint only reads it.
 #include "support/application_fixture.h"
 
 namespace orvantix::shell::testing {
@@ -5,61 +7,83 @@ namespace {
 
 using namespace command;
 
-/// An 800 x 600 client area (as the fixture lays it out) in a window with a 40-pixel title and
-/// menu band; the fake's toolbar is 30 and its status bar 20 pixels high.
-geometry::WindowFrame frameAt(int left, int top, int width, int height) {
-    return {{left, top, left + width, top + height}, height - 40, 30, 20};
+class ViewPaintTest : public ApplicationTest {
+protected:
+    /// Puts the window at (left, top), `width` x `height` with a 40-pixel title and menu band
+    /// (the fake's toolbar is 30 and its status bar 20 pixels high), and reports the move as
+    /// the window does. The fixture's client area stays 800 x 600 until a layout says otherwise.
+    geometry::WindowFrame placeWindow(int left, int top, int width, int height) {
+        platform.windowRectangle = {left, top, left + width, top + height};
+        platform.clientHeight = height - 40;
+        app->windowMoved();
+        return platform.windowFrame();
+    }
+
+    /// Paints twice and expects the view geometry, the offsets and the scroll bars exactly as
+    /// they were before; returns what the paint draws.
+    ViewDrawing paintChangingNothing() {
+        const ViewPaintState before = app->paintState();
+        const int horizontal = app->horizontalScroll();
+        const int vertical = app->verticalScroll();
+        const auto bars = platform.scrollBars;
+        const int barCount = static_cast<int>(bars.size());
+        const ViewDrawing drawing = app->paint();
+        app->paint();
+        EXPECT_EQ(app->paintState(), before);
+        EXPECT_EQ(app->horizontalScroll(), horizontal);
+        EXPECT_EQ(app->verticalScroll(), vertical);
+        EXPECT_EQ(static_cast<int>(platform.scrollBars.size()), barCount);
+        for (const auto& [orientation, bar] : bars)
+            EXPECT_EQ(platform.scrollBars.at(orientation).position, bar.position);
+        return drawing;
+    }
+};
+
+void expectDrawTarget(const geometry::DrawTarget& drawn, const geometry::DrawTarget& expected) {
+    EXPECT_EQ(drawn.left, expected.left);
+    EXPECT_EQ(drawn.top, expected.top);
+    EXPECT_EQ(drawn.right, expected.right);
+    EXPECT_EQ(drawn.bottom, expected.bottom);
 }
 
-class ViewPaintTest : public ApplicationTest {};
-
-TEST_F(ViewPaintTest, FittedPaintFeedsTheMagnifierRuleOnePaintLate) {
+TEST_F(ViewPaintTest, FittedGeometryIsTheOpenedPicturesBeforeAnyPaint) {
     struct Case {
         int width;
         int height;
         bool magnifierAvailable;
     };
+    // Each picture follows one of another shape: a geometry left from the one before (the
+    // empty window's, for the first) would have another scale.
     const Case cases[] = {{300, 200, false}, {3000, 2000, true}, {400, 1600, true}};
-    const geometry::WindowFrame frame = frameAt(100, 50, 808, 640);
+    const geometry::WindowFrame frame = placeWindow(100, 50, 808, 640);
     for (const Case& row : cases) {
         SCOPED_TRACE(std::to_string(row.width) + "x" + std::to_string(row.height));
-        openThroughDialog(addPicture("p" + std::to_string(row.width) + ".ppm", row.width,
-                                     row.height));
-        const geometry::FitScale previous = app->paintState().scale;
-        const ViewDrawing drawing = app->paint(frame);
-        ASSERT_TRUE(drawing.drawPicture());
-        EXPECT_EQ(drawing.mode, ViewMode::FitToWindow);
-        // The display rectangle of a paint uses the scale the paint before it left.
-        EXPECT_EQ(app->paintState().displayRectangle,
-                  geometry::fitDisplayRectangle(frame, 800, app->viewHeight(), row.width,
-                                                row.height, previous));
-        const geometry::FitScale scale =
-            geometry::fitScale(800, app->viewHeight(), row.width, row.height);
-        EXPECT_EQ(app->paintState().scale, scale);
-
-        app->paint(frame);
+        openThroughDialog(addPicture("p" + std::to_string(row.width) + ".ppm", row.width, row.height));
+        const geometry::FitScale scale = geometry::fitScale(800, app->viewHeight(), row.width, row.height);
         const geometry::Rect display = geometry::fitDisplayRectangle(
             frame, 800, app->viewHeight(), row.width, row.height, scale);
-        EXPECT_EQ(app->paintState().displayRectangle, display);
-        EXPECT_EQ(app->paintState().magnifierRectangle, display);
-
+        const ViewPaintState& state = app->paintState();
+        EXPECT_EQ(state.scale, scale);
+        EXPECT_EQ(state.displayRectangle, display);
+        EXPECT_EQ(state.magnifierRectangle, display);
         EXPECT_EQ(app->commandAvailable(kMagnifyingGlass), row.magnifierAvailable);
+
+        const ViewDrawing drawing = paintChangingNothing();
+        ASSERT_TRUE(drawing.drawPicture());
+        EXPECT_EQ(drawing.mode, ViewMode::FitToWindow);
+        expectDrawTarget(drawing.fitted, geometry::fittedDrawTarget(800, app->viewHeight(), row.width, row.height));
     }
 }
 
 TEST_F(ViewPaintTest, OriginalSizeCentresASmallPictureAndKeepsItsMargins) {
+    const geometry::WindowFrame frame = placeWindow(100, 100, 800, 600);
     openThroughDialog(addPicture("small.ppm", 50, 40));
+    // Original Size, laid out as the window does once the scroll bars have come.
     app->command(kOriginalSize);
     app->layout(800, 600);
-    const geometry::WindowFrame frame = frameAt(100, 100, 800, 600);
-    const ViewDrawing drawing = app->paint(frame);
-    ASSERT_TRUE(drawing.drawPicture());
-    EXPECT_EQ(drawing.mode, ViewMode::OriginalSize);
-    // CW 800 and CH 600 - 31 + 1: x = 400 - 25, y = 285 + 30 - 20.
-    EXPECT_EQ(drawing.origin, (geometry::Point{375, 295}));
-
     const ViewPaintState& state = app->paintState();
-    EXPECT_EQ(state.drawingOrigin, drawing.origin);
+    // CW 800 and CH 600 - 31 + 1: x = 400 - 25, y = 285 + 30 - 20.
+    EXPECT_EQ(state.drawingOrigin, (geometry::Point{375, 295}));
     // Visible area 109..874 by 154..674; the picture is centred in it.
     EXPECT_EQ(state.marginX, 765 - 50);
     EXPECT_EQ(state.marginY, 520 - 40 + 57);
@@ -68,13 +92,18 @@ TEST_F(ViewPaintTest, OriginalSizeCentresASmallPictureAndKeepsItsMargins) {
     EXPECT_EQ(state.displayRectangle, (geometry::Rect{109 + 357, 154 + 240, 874 - 358, 674 - 240}));
     EXPECT_EQ(state.magnifierRectangle, frame.window);
     EXPECT_EQ(state.scale, geometry::FitScale{});
+
+    const ViewDrawing drawing = paintChangingNothing();
+    ASSERT_TRUE(drawing.drawPicture());
+    EXPECT_EQ(drawing.mode, ViewMode::OriginalSize);
+    EXPECT_EQ(drawing.origin, state.drawingOrigin);
 }
 
 TEST_F(ViewPaintTest, OriginalSizeLargePictureIsNotCentred) {
+    placeWindow(100, 100, 800, 600);
     openThroughDialog(addPicture("large.ppm", 1200, 900));
     app->command(kOriginalSize);
     app->layout(800, 600);
-    app->paint(frameAt(100, 100, 800, 600));
     const ViewPaintState& state = app->paintState();
     EXPECT_EQ(state.marginX, 0);
     EXPECT_EQ(state.marginY, 0);
@@ -83,47 +112,68 @@ TEST_F(ViewPaintTest, OriginalSizeLargePictureIsNotCentred) {
     EXPECT_EQ(state.displayRectangle, (geometry::Rect{109, 154, 874, 674}));
 }
 
-TEST_F(ViewPaintTest, OffsetsGoBackToZeroOnceThePictureIsSmallerThanTheLastDisplay) {
-    // 1200 x 500 in a low window: scrolled both ways.
+TEST_F(ViewPaintTest, ScrollingAndTurningMoveTheOriginAtOnceAndACentredAxisLosesItsOffset) {
+    // 1200 x 500 in a low window: scrolled both ways, the origin moving with each scroll.
+    placeWindow(100, 100, 800, 300);
     openThroughDialog(addPicture("wide.ppm", 1200, 500));
     app->command(kOriginalSize);
     app->layout(800, 300);
-    const geometry::WindowFrame low = frameAt(100, 100, 800, 300);
     app->scroll(Orientation::Horizontal, ScrollRequest::ThumbReleased, 300);
     app->scroll(Orientation::Vertical, ScrollRequest::ThumbReleased, 100);
-    app->paint(low);
-    EXPECT_EQ(app->horizontalScroll(), 300);
-    EXPECT_EQ(app->verticalScroll(), 100);
+    ASSERT_EQ(app->horizontalScroll(), 300);
+    ASSERT_EQ(app->verticalScroll(), 100);
+    EXPECT_EQ(app->paintState().drawingOrigin,
+              geometry::originalSizeDrawingOrigin(800, app->viewHeight(), 1200, 500, 300, 100));
     EXPECT_EQ(app->paintState().displayRectangle.width(), 765);
+    paintChangingNothing();
 
-    // Turned to 500 x 1200: the width is now below the last display width, the height is not
-    // below the last display height.
+    // Turned to 500 x 1200: centred across the 765-pixel visible width, so the horizontal
+    // offset goes, its bar with it; the picture is higher than the view, so the vertical one
+    // stays. No paint is needed for either.
     app->command(kRotateLeft);
     ASSERT_EQ(app->picture().width(), 500);
-    const ViewDrawing turned = app->paint(low);
     EXPECT_EQ(app->horizontalScroll(), 0);
     EXPECT_EQ(app->verticalScroll(), 100);
     EXPECT_EQ(platform.scrollBars.at(Orientation::Horizontal).position, 0);
-    EXPECT_EQ(turned.origin, geometry::originalSizeDrawingOrigin(800, app->viewHeight(), 500,
-                                                                 1200, 0, 100));
+    EXPECT_EQ(app->paintState().drawingOrigin,
+              geometry::originalSizeDrawingOrigin(800, app->viewHeight(), 500, 1200, 0, 100));
+    EXPECT_EQ(paintChangingNothing().origin, app->paintState().drawingOrigin);
 
-    // In a taller window the last display is 520 high; back to 1200 x 500, the height is below.
+    // In a taller window (520 visible rows) the turn back to 1200 x 500 is centred down.
+    placeWindow(100, 100, 800, 600);
     app->layout(800, 600);
-    const geometry::WindowFrame tall = frameAt(100, 100, 800, 600);
-    app->paint(tall);
     ASSERT_EQ(app->verticalScroll(), 100);
-    ASSERT_EQ(app->paintState().displayRectangle.height(), 520);
     app->command(kRotateRight);
-    app->paint(tall);
     EXPECT_EQ(app->verticalScroll(), 0);
     EXPECT_EQ(platform.scrollBars.at(Orientation::Vertical).position, 0);
+    EXPECT_TRUE(app->paintState().centredY);
+    paintChangingNothing();
+}
+
+TEST_F(ViewPaintTest, TheScreenRectanglesFollowAMoveAndTheScaleANewLayout) {
+    openThroughDialog(addPicture("photo.ppm", 1600, 1200));
+    placeWindow(100, 50, 808, 640);
+    const geometry::Rect first = app->paintState().displayRectangle;
+    placeWindow(300, 250, 808, 640);
+    const geometry::Rect second = app->paintState().displayRectangle;
+    EXPECT_EQ(second, (geometry::Rect{first.left + 200, first.top + 200, first.right + 200, first.bottom + 200}));
+    EXPECT_EQ(app->paintState().magnifierRectangle, second);
+
+    // Smaller: the window reports its frame and then the layout of its client area.
+    platform.windowRectangle = {300, 250, 908, 690};
+    platform.clientHeight = 400;
+    app->layout(600, 400);
+    const geometry::FitScale scale = geometry::fitScale(600, app->viewHeight(), 1600, 1200);
+    EXPECT_EQ(app->paintState().scale, scale);
+    EXPECT_EQ(app->paintState().displayRectangle,
+              geometry::fitDisplayRectangle(platform.windowFrame(), 600, app->viewHeight(), 1600, 1200, scale));
 }
 
 TEST_F(ViewPaintTest, NothingIsDrawnWithoutAPicture) {
-    EXPECT_FALSE(app->paint(frameAt(0, 0, 800, 600)).drawPicture());
+    EXPECT_FALSE(app->paint().drawPicture());
     openThroughDialog(addPicture("a.ppm"));
     app->layout(0, 0);
-    EXPECT_FALSE(app->paint(frameAt(0, 0, 800, 600)).drawPicture());
+    EXPECT_FALSE(app->paint().drawPicture());
 }
 
 }  // namespace

@@ -37,6 +37,12 @@ public:
     std::function<void()> onImmediateRepaint;
     int toolbarWindowHeight = 30;
     int statusWindowHeight = 20;
+    /// What windowFrame() reports with the two heights above: the window's frame rectangle on
+    /// the screen and its client area's height. By default the fixture's 800 x 600 client area
+    /// in an 816 x 660 window at the screen's corner. Tell the application of a change with a
+    /// layout or a window move, as the window does.
+    geometry::Rect windowRectangle{0, 0, 816, 660};
+    int clientHeight = 600;
     WindowPlacement placement;
 
     // Records.
@@ -129,6 +135,9 @@ public:
         ++toolbarBuilds;
     }
     int toolbarHeight() const override { return toolbarWindowHeight; }
+    geometry::WindowFrame windowFrame() const override {
+        return {windowRectangle, clientHeight, toolbarWindowHeight, statusWindowHeight};
+    }
     void setStatusParts(const std::array<int, 3>& rightEdges) override { statusParts = rightEdges; }
     void setStatusText(int part, const std::string& text) override { statusTexts.at(part) = text; }
     void setStatusBarVisible(bool visible) override { statusBarVisible = visible; }

@@ -23,6 +23,7 @@ public:
     std::vector<int> highlighted;
     int menuOpenings = 0;
     std::vector<std::pair<int, int>> layouts;
+    int windowMoves = 0;
     std::vector<geometry::ScrollRequest> scrolls;
     std::vector<std::pair<shell::Orientation, int>> wheels;
     std::vector<Mouse> mouse;
@@ -42,7 +43,8 @@ public:
     void menuItemHighlighted(int number) override { highlighted.push_back(number); }
     std::string toolbarTooltip(int number) const override { return shell::buttonTooltip(number); }
     void layout(int width, int height) override { layouts.emplace_back(width, height); }
-    shell::ViewDrawing paint(const geometry::WindowFrame&) override { return {}; }
+    void windowMoved() override { ++windowMoves; }
+    shell::ViewDrawing paint() const override { return {}; }
     void scroll(shell::Orientation orientation, geometry::ScrollRequest request, int) override {
         scrolls.push_back(request);
         if (onScroll) onScroll(orientation);

@@ -159,28 +159,75 @@ TEST_F(ApplicationWindowTest, OpenedPictureIsDrawnFittedWithItsCaptionAndStatusT
     EXPECT_TRUE(m_window.toolbarActions()[0]->isEnabled());
 }
 
-TEST_F(ApplicationWindowTest, PaintsKeepTheApplicationsViewGeometryAndTheMagnifierRule) {
+TEST_F(ApplicationWindowTest, ViewGeometryFollowsOpenAndTheModesAndPaintsChangeNothing) {
     m_window.openPath = writePicture("split.png");
     m_application->command(shell::command::kOpen);
-    m_window.clientArea()->grab();
-    m_window.clientArea()->grab();
+    // Nothing has been painted since Open: the geometry is already the opened picture's.
     const geometry::FitScale scale =
         geometry::fitScale(m_application->viewWidth(), m_application->viewHeight(), 64, 48);
     EXPECT_EQ(m_application->paintState().scale, scale);
     EXPECT_EQ(m_application->paintState().displayRectangle,
               geometry::fitDisplayRectangle(m_window.windowFrame(), m_application->viewWidth(),
                                             m_application->viewHeight(), 64, 48, scale));
-    // The small picture is shown enlarged: no magnifying glass at the next toolbar rebuild.
-    m_application->layout(m_window.clientArea()->width(), m_window.clientArea()->height());
+    // The small picture is shown enlarged: no magnifying glass.
     EXPECT_FALSE(m_window.toolbarActions()[18]->isEnabled());
+    const shell::ViewPaintState fitted = m_application->paintState();
+    m_window.clientArea()->grab();
+    EXPECT_EQ(m_application->paintState(), fitted);
 
     m_application->command(shell::command::kOriginalSize);
     ASSERT_TRUE(waitUntil([this] { return laidOut(); }, "the window is laid out again"));
-    m_window.clientArea()->grab();
     EXPECT_TRUE(m_application->paintState().centredX);
     EXPECT_TRUE(m_application->paintState().centredY);
     EXPECT_EQ(m_application->paintState().displayRectangle.width(), 64);
     EXPECT_EQ(m_application->paintState().displayRectangle.height(), 48);
+    const shell::ViewPaintState original = m_application->paintState();
+    m_window.clientArea()->grab();
+    EXPECT_EQ(m_application->paintState(), original);
+}
+
+TEST_F(ApplicationWindowTest, APressOnADrawnPixelNamesThePixelDrawnThere) {
+    m_window.openPath = writePicture("split.png");
+    m_application->command(shell::command::kOpen);
+    ASSERT_TRUE(waitUntil([this] { return laidOut(); }, "the window is laid out again"));
+    ClientArea* area = m_window.clientArea();
+    const QImage shot = area->grab().toImage();
+    const int middle = 30 + m_application->viewHeight() / 2;
+    // The outermost red and blue pixels of the middle row, and the two either side of the
+    // line between the halves: pure colours only, so smoothing at the edges cannot blur them.
+    const QRgb red = qRgb(220, 0, 0);
+    const QRgb blue = qRgb(0, 0, 220);
+    int firstRed = -1;
+    int lastRed = -1;
+    int firstBlue = -1;
+    int lastBlue = -1;
+    for (int x = 0; x < shot.width(); ++x) {
+        const QRgb pixel = shot.pixel(x, middle) | 0xff000000;
+        if (pixel == red) {
+            if (firstRed < 0) firstRed = x;
+            lastRed = x;
+        } else if (pixel == blue) {
+            if (firstBlue < 0) firstBlue = x;
+            lastBlue = x;
+        }
+    }
+    ASSERT_GE(firstRed, 0);
+    ASSERT_GT(firstBlue, lastRed);
+
+    // Column 1 to 32 is red, 33 to 64 blue.
+    const auto columnAt = [&](int x) {
+        const QPoint at(x, middle);
+        QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseMove(area, at + QPoint(0, 8));
+        const int column = m_application->selection().image().x1;
+        QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, at + QPoint(0, 8));
+        m_application->command(shell::command::kLeaveMouseTool);
+        return column;
+    };
+    EXPECT_EQ(columnAt(firstRed), 1);
+    EXPECT_LE(columnAt(lastRed), 32);
+    EXPECT_GE(columnAt(firstBlue), 33);
+    EXPECT_EQ(columnAt(lastBlue), 64);
 }
 
 TEST_F(ApplicationWindowTest, OriginalSizeHidesTheStatusBarAndShowsScrollBars) {

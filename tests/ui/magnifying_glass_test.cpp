@@ -58,27 +58,20 @@ protected:
         m_window.openPath = path.toStdString();
         m_application->command(shell::command::kOpen);
         ASSERT_EQ(m_application->picture().width(), kWidth);
-        ASSERT_TRUE(waitUntil(
-            [this] { return m_application->paintState().magnifierRectangle.height() > 0; },
-            "the picture is painted"));
     }
     void TearDown() override { m_window.setEvents(nullptr); }
 
-    /// Each paint places the picture with the scale the paint before it left: the view geometry
-    /// the glass is placed by has settled once a paint used the scale it leaves.
-    void settleView() {
-        ASSERT_TRUE(waitUntil(
-            [this] {
-                m_window.clientArea()->update();
-                const shell::ViewPaintState& state = m_application->paintState();
-                return state.magnifierRectangle ==
-                           geometry::fitDisplayRectangle(
-                               m_window.windowFrame(), m_application->viewWidth(),
-                               m_application->viewHeight(), kWidth, kHeight, state.scale,
-                               m_application->toolbarBottom()) &&
-                       glassButton() != nullptr && glassButton()->isEnabled();
-            },
-            "the picture is painted and the glass offered"));
+    /// The view geometry the glass is placed by is the opened picture's in the window as it is,
+    /// whether or not anything has been painted, and the glass is offered.
+    void expectGlassOffered() {
+        const geometry::FitScale scale =
+            geometry::fitScale(m_application->viewWidth(), m_application->viewHeight(), kWidth, kHeight);
+        ASSERT_EQ(m_application->paintState().magnifierRectangle,
+                  geometry::fitDisplayRectangle(m_window.windowFrame(), m_application->viewWidth(),
+                                                m_application->viewHeight(), kWidth, kHeight, scale,
+                                                m_application->toolbarBottom()));
+        ASSERT_NE(glassButton(), nullptr);
+        ASSERT_TRUE(glassButton()->isEnabled());
     }
 
     /// True once the window is on screen, its layout has given the client area the room the
@@ -102,7 +95,7 @@ protected:
         return nullptr;
     }
     ToolWindow* openGlass() {
-        settleView();
+        expectGlassOffered();
         m_application->command(kGlass);
         ToolWindow* glass = m_window.toolWindow();
         EXPECT_NE(glass, nullptr);
@@ -145,8 +138,7 @@ protected:
 };
 
 TEST_F(MagnifyingGlassWindowTest, RightAfterOpenItOpensOverThePicture) {
-    // Only the paint that followed Open has happened: it placed the picture with the scale of
-    // the empty window. The glass paints the view again before it places itself.
+    // No paint is waited for: the glass places itself by the geometry Open left.
     m_application->command(kGlass);
     ToolWindow* glass = m_window.toolWindow();
     ASSERT_NE(glass, nullptr);

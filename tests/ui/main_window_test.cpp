@@ -496,6 +496,13 @@ TEST_F(MainWindowTest, WindowPlacementComesBackAsApplied) {
     EXPECT_EQ(read.bottom, 490);
 }
 
+TEST_F(MainWindowTest, AMoveOfTheWindowIsReported) {
+    showLaidOut();
+    const int before = m_events.windowMoves;
+    m_window.move(m_window.pos() + QPoint(40, 30));
+    EXPECT_TRUE(waitUntil([&] { return m_events.windowMoves > before; }, "the move is reported"));
+}
+
 TEST_F(MainWindowTest, ClosingAsksTheApplication) {
     m_events.agreeToClose = false;
     m_window.show();

@@ -36,8 +36,8 @@ protected:
         ASSERT_TRUE(grey.save(path));
         m_window.openPath = path.toStdString();
         m_application->command(shell::command::kOpen);
-        ASSERT_TRUE(waitUntil([this] { return m_application->paintState().scale.s != 1.0f; },
-                              "the fitted picture is painted"));
+        // The fitted picture's geometry, with nothing painted yet.
+        ASSERT_NE(m_application->paintState().scale.s, 1.0f);
     }
     void TearDown() override { m_window.setEvents(nullptr); }
 
