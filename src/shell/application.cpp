@@ -14,7 +14,7 @@ Application::Application(Platform& platform, ApplicationSetup setup)
 Application::~Application() = default;
 
 void Application::start() {
-    setEditMenuLabels(m_history.emptyAtStartUp(m_buffers));
+    setEditMenuLabels(m_document.history.emptyAtStartUp(m_document.buffers));
 
     // Start-up goes on after a failure; every use of an entry point checks that it was found.
     m_libraryLoader.load(
@@ -23,7 +23,7 @@ void Application::start() {
         });
 
     m_flags = InterfaceFlags();
-    m_viewMode = ViewMode::FitToWindow;
+    m_view.mode = ViewMode::FitToWindow;
     m_folderList.reset();
     resetSelectionAndFrame();
     m_platform.setScrollBar(Orientation::Horizontal, {});
@@ -45,14 +45,14 @@ void Application::start() {
 }
 
 void Application::layout(int clientWidth, int clientHeight) {
-    m_clientWidth = clientWidth;
-    m_clientHeight = clientHeight;
-    m_toolbarBottom = m_platform.toolbarHeight() + 1;
-    m_viewHeight = geometry::viewHeight(clientHeight, m_platform.statusBarHeight(),
-                                        m_flags.originalSize, m_toolbarBottom);
-    m_viewWidth = clientWidth;
+    m_view.clientWidth = clientWidth;
+    m_view.clientHeight = clientHeight;
+    m_view.toolbarBottom = m_platform.toolbarHeight() + 1;
+    m_view.viewHeight = geometry::viewHeight(clientHeight, m_platform.statusBarHeight(),
+                                        m_flags.originalSize, m_view.toolbarBottom);
+    m_view.viewWidth = clientWidth;
 
-    const int quarter = m_viewWidth / 4;
+    const int quarter = m_view.viewWidth / 4;
     m_platform.setStatusParts({quarter, 3 * quarter, 4 * quarter});
     m_platform.setStatusText(1, m_pictureText);
     m_platform.setStatusText(0, kReadyText);
@@ -196,10 +196,10 @@ void Application::refreshOverlay() {
 }
 
 std::string Application::toolbarTooltip(int number) const {
-    const int position = m_history.position();
-    if (number == command::kUndo) return undoLabel(m_history.level(position).code);
+    const int position = m_document.history.position();
+    if (number == command::kUndo) return undoLabel(m_document.history.level(position).code);
     if (number == command::kRedo)
-        return redoLabel(position < History::kLevelCount ? m_history.level(position + 1).code
+        return redoLabel(position < History::kLevelCount ? m_document.history.level(position + 1).code
                                                          : CommandCode());
     return buttonTooltip(number);
 }

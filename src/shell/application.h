@@ -15,6 +15,7 @@
 #include "geometry/view_geometry.h"
 #include "imagelib/loader/image_library.h"
 #include "shell/commands.h"
+#include "shell/document_session.h"
 #include "shell/folder_list.h"
 #include "shell/magnifying_glass.h"
 #include "shell/platform.h"
@@ -23,6 +24,7 @@
 #include "shell/selection.h"
 #include "shell/status_texts.h"
 #include "shell/view_paint.h"
+#include "shell/view_state.h"
 #include "shell/window_events.h"
 
 #include <filesystem>
@@ -132,33 +134,33 @@ public:
 
     /// The picture on display (the original while View Original Image is on); empty when no
     /// picture is open.
-    const Image& picture() const { return m_buffers.working(); }
-    ViewMode viewMode() const { return m_viewMode; }
+    const Image& picture() const { return m_document.buffers.working(); }
+    ViewMode viewMode() const { return m_view.mode; }
     /// CW and CH of the last layout: the view's width and height in client pixels.
-    int viewWidth() const { return m_viewWidth; }
-    int viewHeight() const { return m_viewHeight; }
+    int viewWidth() const { return m_view.viewWidth; }
+    int viewHeight() const { return m_view.viewHeight; }
     /// TB: the toolbar's window height + 1, where the picture area starts.
-    int toolbarBottom() const { return m_toolbarBottom; }
+    int toolbarBottom() const { return m_view.toolbarBottom; }
     /// Sx and Sy: the scroll positions at original size.
-    int horizontalScroll() const { return m_horizontalScroll; }
-    int verticalScroll() const { return m_verticalScroll; }
+    int horizontalScroll() const { return m_view.horizontalScroll; }
+    int verticalScroll() const { return m_view.verticalScroll; }
 
     const InterfaceFlags& flags() const { return m_flags; }
     /// The view geometry of the picture on display, as the next paint draws it.
-    const ViewPaintState& paintState() const { return m_paintState; }
+    const ViewPaintState& paintState() const { return m_view.geometry; }
     /// The selection rectangle, its drags and its committed rectangle.
     const Selection& selection() const { return m_selection; }
 
-    const History& history() const { return m_history; }
-    const PictureBuffers& buffers() const { return m_buffers; }
-    const std::string& currentFilePath() const { return m_filePath; }
-    const std::string& currentFileTitle() const { return m_fileTitle; }
-    int currentFileType() const { return m_fileType; }
+    const History& history() const { return m_document.history; }
+    const PictureBuffers& buffers() const { return m_document.buffers; }
+    const std::string& currentFilePath() const { return m_document.filePath; }
+    const std::string& currentFileTitle() const { return m_document.fileTitle; }
+    int currentFileType() const { return m_document.fileType; }
     /// The folder list of the last Open; null before it and after Close.
     const FolderList* folderList() const { return m_folderList ? &*m_folderList : nullptr; }
     const files::Configuration& configuration() const { return m_configuration; }
     const files::DialogValues& dialogValues() const { return m_dialogValues; }
-    const std::string& saveSuffix() const { return m_saveSuffix; }
+    const std::string& saveSuffix() const { return m_document.saveSuffix; }
     /// The library's entry points; each is null when it could not be resolved.
     const ImageLibrary& library() const { return m_libraryLoader.library(); }
 
@@ -352,14 +354,13 @@ private:
     bool saveAs();
     void saveAsCommand();
 
-    bool hasPicture() const { return !m_buffers.working().empty(); }
+    bool hasPicture() const { return m_document.hasPicture(); }
 
     Platform& m_platform;
     ApplicationSetup m_setup;
     ImageLibraryLoader m_libraryLoader;
 
-    PictureBuffers m_buffers;
-    History m_history;
+    DocumentSession m_document;
     InterfaceFlags m_flags;
     ProgressWindow m_progress{m_platform, m_flags};
     enhance::ToneToggle m_toneToggle;
@@ -370,29 +371,14 @@ private:
     /// next.
     files::ResolutionFocus m_resolutionFocus = files::ResolutionFocus::None;
 
-    ViewMode m_viewMode = ViewMode::FitToWindow;
-    int m_viewWidth = 0;
-    int m_viewHeight = 0;
-    int m_toolbarBottom = 0;
-    int m_clientWidth = 0;
-    int m_clientHeight = 0;
-    /// Sx and Sy: the scroll positions at original size.
-    int m_horizontalScroll = 0;
-    int m_verticalScroll = 0;
-    geometry::ScrollRange m_horizontalRange;
-    geometry::ScrollRange m_verticalRange;
-    ViewPaintState m_paintState;
+    ViewState m_view;
     PrintFrameState m_printFrame;
-    MagnifyingGlass m_magnifier{m_buffers, m_paintState,
+    MagnifyingGlass m_magnifier{m_document.buffers, m_view.geometry,
                                 [this] { rebuildToolbar(); }};
     Selection m_selection;
     /// The shape last asked of the platform for the view.
     CursorShape m_viewCursor = CursorShape::Arrow;
 
-    std::string m_filePath;
-    std::string m_fileTitle;
-    int m_fileType = 0;
-    std::string m_saveSuffix;
     int m_saveFilterIndex = 1;
     /// The folder of the last file opened or saved: where Open starts when no picture is open.
     std::string m_lastFolder;

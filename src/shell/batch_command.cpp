@@ -79,11 +79,11 @@ void Application::batchProcessing() {
 
 void Application::showBatchPicture(const files::BatchFileResult& file, Image&& picture) {
     if (picture.empty()) return;
-    m_buffers.replaceWorking(std::move(picture));
+    m_document.buffers.replaceWorking(std::move(picture));
     const std::filesystem::path& shown = file.output.empty() ? file.input : file.output;
-    m_filePath = shown.string();
-    m_fileTitle = shown.filename().string();
-    m_fileType = file.fileType;
+    m_document.filePath = shown.string();
+    m_document.fileTitle = shown.filename().string();
+    m_document.fileType = file.fileType;
     // The status bar names the file on display, which the repaint below brings up too.
     writePictureText(PictureTextForm::Original);
     m_platform.invalidateView();

@@ -56,11 +56,11 @@ void Application::showDialogError(const FileDialogResult& result) {
 Application::PromptResult Application::saveChangesPrompt() {
     if (!m_flags.pictureModified) return PromptResult::Proceed;
     const MessageAnswer answer =
-        m_platform.messageBox(saveChangesQuestion(m_fileTitle), "Orvantix",
+        m_platform.messageBox(saveChangesQuestion(m_document.fileTitle), "Orvantix",
                               MessageButtons::YesNoCancel, MessageIcon::None);
     if (answer == MessageAnswer::Cancel) return PromptResult::Stop;
     if (answer == MessageAnswer::Yes) {
-        m_buffers.showEdited();
+        m_document.buffers.showEdited();
         updateViewGeometry();
         if (!saveAs()) return PromptResult::Stop;
     }
@@ -74,12 +74,12 @@ void Application::reportUnreadable(const std::string& path, const std::string& r
 
 void Application::resetViewForNewPicture() {
     closeMagnifyingGlass();
-    m_viewMode = ViewMode::FitToWindow;
+    m_view.mode = ViewMode::FitToWindow;
     m_flags.originalSize = false;
     m_flags.clipboardUsed = false;
     m_toneToggle.reset();
-    m_horizontalScroll = 0;
-    m_verticalScroll = 0;
+    m_view.horizontalScroll = 0;
+    m_view.verticalScroll = 0;
     m_platform.setScrollBar(Orientation::Horizontal, {});
     m_platform.setScrollBar(Orientation::Vertical, {});
     m_platform.setStatusBarVisible(true);
@@ -90,12 +90,12 @@ void Application::resetViewForNewPicture() {
 void Application::takeLoadedPicture(PictureRead read) {
     // The file was read before anything was released, so a failure changes nothing; the
     // advances stand where reading and copying happen.
-    m_fileType = read.fileType;
+    m_document.fileType = read.fileType;
     m_progress.advance();
     m_progress.advance();
-    m_buffers.loadPicture(std::move(read.image), std::move(read.metadata));
+    m_document.buffers.loadPicture(std::move(read.image), std::move(read.metadata));
     m_progress.advance();
-    m_saveSuffix.clear();
+    m_document.saveSuffix.clear();
     resetSelectionAndFrame();
     m_progress.advance();
     m_flags.compareEnabled = false;
@@ -115,7 +115,7 @@ void Application::open() {
     request.filters = openFilters();
     request.selectedFilter = 1;
     request.initialFolder =
-        openStartFolder(hasPicture() ? m_filePath : std::string(), m_lastFolder);
+        openStartFolder(hasPicture() ? m_document.filePath : std::string(), m_lastFolder);
     const FileDialogResult chosen = m_platform.openFileDialog(request);
     if (chosen.outcome != FileDialogResult::Outcome::Chosen) {
         showDialogError(chosen);
@@ -146,21 +146,21 @@ void Application::openChosenFile(const std::string& chosenPath) {
         return;
     }
 
-    m_buffers.showEdited();
-    setEditMenuLabels(m_history.emptyForNewPicture(m_buffers));
-    m_buffers.releaseOriginal();
+    m_document.buffers.showEdited();
+    setEditMenuLabels(m_document.history.emptyForNewPicture(m_document.buffers));
+    m_document.buffers.releaseOriginal();
     resetViewForNewPicture();
 
     const std::filesystem::path path(chosenPath);
-    m_filePath = chosenPath;
-    m_fileTitle = path.filename().string();
-    m_platform.setCaption(pictureCaption(m_fileTitle));
+    m_document.filePath = chosenPath;
+    m_document.fileTitle = path.filename().string();
+    m_platform.setCaption(pictureCaption(m_document.fileTitle));
     m_progress.advance();
 
     const std::vector<std::string> entries = folderEntries(path.parent_path());
     m_progress.advance();
     m_progress.advance();
-    m_folderList.emplace(path.parent_path(), entries, m_fileTitle);
+    m_folderList.emplace(path.parent_path(), entries, m_document.fileTitle);
     m_progress.advance();
 
     takeLoadedPicture(std::move(read));
@@ -199,19 +199,19 @@ void Application::browse(BrowseStep step) {
             "Orvantix", MessageButtons::Ok, MessageIcon::Information);
         return;
     }
-    m_buffers.showEdited();
+    m_document.buffers.showEdited();
     m_progress.advance();
 
-    setEditMenuLabels(m_history.emptyForNewPicture(m_buffers));
-    m_buffers.releaseOriginal();
+    setEditMenuLabels(m_document.history.emptyForNewPicture(m_document.buffers));
+    m_document.buffers.releaseOriginal();
     m_progress.advance();
 
     m_folderList->setCurrentIndex(index);
-    m_fileTitle = list.names()[static_cast<std::size_t>(index - 1)];
-    m_filePath = list.pathAt(index).string();
+    m_document.fileTitle = list.names()[static_cast<std::size_t>(index - 1)];
+    m_document.filePath = list.pathAt(index).string();
     resetViewForNewPicture();
     m_progress.advance();
-    m_platform.setCaption(pictureCaption(m_fileTitle));
+    m_platform.setCaption(pictureCaption(m_document.fileTitle));
 
     takeLoadedPicture(std::move(*read));
 }
@@ -222,16 +222,16 @@ void Application::closePicture() {
     m_flags.pictureModified = false;
 
     closeMagnifyingGlass();
-    setEditMenuLabels(m_history.emptyForNewPicture(m_buffers));
+    setEditMenuLabels(m_document.history.emptyForNewPicture(m_document.buffers));
     const WaitCursor wait(m_platform);
-    m_viewMode = ViewMode::FitToWindow;
+    m_view.mode = ViewMode::FitToWindow;
     m_flags.originalSize = false;
     hideScrollBars();
     m_platform.setStatusBarVisible(true);
     m_platform.invalidateView();
 
     resetSelectionAndFrame();
-    m_buffers.resetToFreshlyLoaded(m_flags);
+    m_document.buffers.resetToFreshlyLoaded(m_flags);
     resetSelectionAndFrame();
 
     m_flags.redoEnabled = false;

@@ -17,14 +17,14 @@ void Application::crop() {
     runPictureCommand(command_codes::kCrop, [this, rect] {
         if (!cropWorkingPicture(rect)) return false;
         // At original size the scroll bars follow the smaller picture.
-        if (m_viewMode == ViewMode::OriginalSize) applyScrollRanges(m_clientWidth, m_clientHeight);
+        if (m_view.mode == ViewMode::OriginalSize) applyScrollRanges(m_view.clientWidth, m_view.clientHeight);
         return true;
     });
 }
 
 bool Application::cropWorkingPicture(const InclusiveRect& rect) {
     std::string error = "the image library has no crop";
-    if (library().cropImage != nullptr) error = cropPicture(library(), m_buffers.working(), rect);
+    if (library().cropImage != nullptr) error = cropPicture(library(), m_document.buffers.working(), rect);
     if (error.empty()) return true;
     m_platform.messageBox("The picture could not be cropped: " + error, "Orvantix",
                           MessageButtons::Ok, MessageIcon::Warning);

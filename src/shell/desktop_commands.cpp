@@ -5,10 +5,10 @@
 namespace orvantix::shell {
 
 void Application::copy() {
-    m_buffers.showEdited();
+    m_document.buffers.showEdited();
     updateViewGeometry();
     if (!hasPicture()) return;
-    if (!m_platform.copyToClipboard(m_buffers.working())) {
+    if (!m_platform.copyToClipboard(m_document.buffers.working())) {
         m_platform.messageBox("The picture could not be placed in the clipboard.", "Orvantix",
                               MessageButtons::Ok, MessageIcon::Warning);
         return;

@@ -13,9 +13,9 @@ void Application::showComparedPicture(PictureTextForm form) {
     const WaitCursor wait(m_platform);
     closeMagnifyingGlass();
     if (form == PictureTextForm::Original)
-        m_buffers.showOriginal();
+        m_document.buffers.showOriginal();
     else
-        m_buffers.showEdited();
+        m_document.buffers.showEdited();
     writePictureText(form);
     m_flags.toolsEnabled = true;
     m_flags.compareEnabled = true;
@@ -28,12 +28,12 @@ void Application::showComparedPicture(PictureTextForm form) {
 }
 
 void Application::revert() {
-    if (m_buffers.original().empty() || !hasPicture()) return;
+    if (m_document.buffers.original().empty() || !hasPicture()) return;
     m_progress.open(progress_steps::kRevert);
     closeMagnifyingGlass();
-    setEditMenuLabels(m_history.emptyForNewPicture(m_buffers));
+    setEditMenuLabels(m_document.history.emptyForNewPicture(m_document.buffers));
     const WaitCursor wait(m_platform);
-    m_buffers.revert(m_flags);
+    m_document.buffers.revert(m_flags);
     resetSelectionAndFrame();
     m_flags.redoEnabled = false;
     m_flags.drawing = true;
@@ -47,16 +47,16 @@ void Application::revert() {
 }
 
 void Application::undo() {
-    if (!hasPicture() || !m_history.canUndo()) return;
+    if (!hasPicture() || !m_document.history.canUndo()) return;
     m_progress.open(progress_steps::kUndo);
     m_progress.advance();
     closeMagnifyingGlass();
-    m_buffers.showEdited();
+    m_document.buffers.showEdited();
     m_progress.advance();
     const WaitCursor wait(m_platform);
-    if (const auto labels = m_history.undo(m_buffers, m_flags, m_progress))
+    if (const auto labels = m_document.history.undo(m_document.buffers, m_flags, m_progress))
         setEditMenuLabels(*labels);
-    writePictureText(m_history.position() == 1 ? PictureTextForm::Original
+    writePictureText(m_document.history.position() == 1 ? PictureTextForm::Original
                                                : PictureTextForm::Modified);
     resetSelectionAndFrame();
     m_progress.advance();
@@ -67,14 +67,14 @@ void Application::undo() {
 }
 
 void Application::redo() {
-    if (!hasPicture() || !m_history.canRedo(m_flags)) return;
+    if (!hasPicture() || !m_document.history.canRedo(m_flags)) return;
     m_progress.open(progress_steps::kRedo);
     m_progress.advance();
     closeMagnifyingGlass();
-    m_buffers.showEdited();
+    m_document.buffers.showEdited();
     m_progress.advance();
     const WaitCursor wait(m_platform);
-    if (const auto labels = m_history.redo(m_buffers, m_flags, m_progress))
+    if (const auto labels = m_document.history.redo(m_document.buffers, m_flags, m_progress))
         setEditMenuLabels(*labels);
     m_flags.drawing = true;
     m_flags.redEyePick = false;

@@ -15,9 +15,9 @@ bool Application::availableBy(Availability rule) const {
     switch (rule) {
         case Availability::Always: return true;
         case Availability::Picture: return hasPicture();
-        case Availability::Undo: return hasPicture() && m_history.canUndo();
-        case Availability::Redo: return hasPicture() && m_history.canRedo(m_flags);
-        case Availability::Revert: return hasPicture() && m_history.current().revertEnabled;
+        case Availability::Undo: return hasPicture() && m_document.history.canUndo();
+        case Availability::Redo: return hasPicture() && m_document.history.canRedo(m_flags);
+        case Availability::Revert: return hasPicture() && m_document.history.current().revertEnabled;
         case Availability::Crop:
             return hasPicture() && (m_flags.selectionCropEnabled || m_flags.frameCropEnabled);
         case Availability::Compare: return hasPicture() && m_flags.compareEnabled;
@@ -35,13 +35,13 @@ bool Application::availableBy(Availability rule) const {
 }
 
 bool Application::magnifierUseful() const {
-    if (!hasPicture() || m_viewMode != ViewMode::FitToWindow || m_viewWidth <= 0 ||
-        m_viewHeight <= 0)
+    if (!hasPicture() || m_view.mode != ViewMode::FitToWindow || m_view.viewWidth <= 0 ||
+        m_view.viewHeight <= 0)
         return false;
-    const Image& picture = m_buffers.working();
+    const Image& picture = m_document.buffers.working();
     // Fitted at a scale above 1 the view already shows more than the glass could.
-    return geometry::fitScale(m_viewWidth, m_viewHeight, picture.width(), picture.height(),
-                              m_toolbarBottom)
+    return geometry::fitScale(m_view.viewWidth, m_view.viewHeight, picture.width(), picture.height(),
+                              m_view.toolbarBottom)
                .s <= 1.0f;
 }
 
@@ -68,7 +68,7 @@ void Application::rebuildToolbar() {
 }
 
 void Application::writePictureText(PictureTextForm form) {
-    const Image& picture = m_buffers.working();
+    const Image& picture = m_document.buffers.working();
     if (form == PictureTextForm::Modified) m_flags.pictureModified = true;
     if (form == PictureTextForm::Empty) {
         m_flags.compareEnabled = false;
@@ -77,7 +77,7 @@ void Application::writePictureText(PictureTextForm form) {
         m_flags.frameCropEnabled = false;
     }
     m_pictureText =
-        pictureText(form, shortenedTitle(m_fileTitle), picture.width(), picture.height());
+        pictureText(form, shortenedTitle(m_document.fileTitle), picture.width(), picture.height());
     m_platform.setStatusText(1, m_pictureText);
     updateViewGeometry();
     m_platform.invalidateView();
@@ -110,24 +110,24 @@ void Application::hideScrollBars() {
 }
 
 void Application::applyScrollRanges(int clientWidth, int clientHeight) {
-    const Image& picture = m_buffers.working();
-    m_horizontalRange = geometry::horizontalScrollRange(picture.width(), clientWidth);
-    m_verticalRange =
-        geometry::verticalScrollRange(picture.height(), clientHeight, m_toolbarBottom);
-    m_horizontalScroll = m_horizontalRange.clamp(m_horizontalScroll);
-    m_verticalScroll = m_verticalRange.clamp(m_verticalScroll);
+    const Image& picture = m_document.buffers.working();
+    m_view.horizontalRange = geometry::horizontalScrollRange(picture.width(), clientWidth);
+    m_view.verticalRange =
+        geometry::verticalScrollRange(picture.height(), clientHeight, m_view.toolbarBottom);
+    m_view.horizontalScroll = m_view.horizontalRange.clamp(m_view.horizontalScroll);
+    m_view.verticalScroll = m_view.verticalRange.clamp(m_view.verticalScroll);
     m_platform.setScrollBar(Orientation::Horizontal,
-                            {m_horizontalRange.minimum, m_horizontalRange.maximum,
-                             m_horizontalRange.page, m_horizontalScroll});
+                            {m_view.horizontalRange.minimum, m_view.horizontalRange.maximum,
+                             m_view.horizontalRange.page, m_view.horizontalScroll});
     m_platform.setScrollBar(
         Orientation::Vertical,
-        {m_verticalRange.minimum, m_verticalRange.maximum, m_verticalRange.page, m_verticalScroll});
+        {m_view.verticalRange.minimum, m_view.verticalRange.maximum, m_view.verticalRange.page, m_view.verticalScroll});
 }
 
 void Application::scroll(Orientation orientation, ScrollRequest request, int thumbPosition) {
     const bool horizontal = orientation == Orientation::Horizontal;
-    const geometry::ScrollRange& range = horizontal ? m_horizontalRange : m_verticalRange;
-    int& position = horizontal ? m_horizontalScroll : m_verticalScroll;
+    const geometry::ScrollRange& range = horizontal ? m_view.horizontalRange : m_view.verticalRange;
+    int& position = horizontal ? m_view.horizontalScroll : m_view.verticalScroll;
     const int moved = geometry::scrolledPosition(
         horizontal ? geometry::ScrollAxis::Horizontal : geometry::ScrollAxis::Vertical, request,
         position, range, thumbPosition);
@@ -148,14 +148,14 @@ void Application::scroll(Orientation orientation, ScrollRequest request, int thu
 }
 
 void Application::wheel(Orientation orientation, int lineSteps) {
-    if (m_viewMode != ViewMode::OriginalSize || !hasPicture()) return;
+    if (m_view.mode != ViewMode::OriginalSize || !hasPicture()) return;
     const ScrollRequest request = lineSteps < 0 ? ScrollRequest::LineBack : ScrollRequest::LineForward;
     for (int step = 0; step < std::abs(lineSteps); ++step) scroll(orientation, request, 0);
 }
 
 void Application::fitToWindow() {
     if (!hasPicture()) return;
-    m_viewMode = ViewMode::FitToWindow;
+    m_view.mode = ViewMode::FitToWindow;
     m_flags.originalSize = false;
     updateViewGeometry();
     hideScrollBars();
@@ -167,12 +167,12 @@ void Application::fitToWindow() {
 
 void Application::originalSize() {
     if (!hasPicture()) return;
-    m_viewMode = ViewMode::OriginalSize;
+    m_view.mode = ViewMode::OriginalSize;
     m_flags.originalSize = true;
     m_platform.setScrollBarVisible(Orientation::Horizontal, true);
     m_platform.setScrollBarVisible(Orientation::Vertical, true);
     // The platform lays out again when the bars take room; until then the last size holds.
-    applyScrollRanges(m_clientWidth, m_clientHeight);
+    applyScrollRanges(m_view.clientWidth, m_view.clientHeight);
     updateViewGeometry();
     m_platform.setStatusBarVisible(false);
     m_platform.invalidateView();
@@ -182,7 +182,7 @@ void Application::originalSize() {
 }
 
 void Application::refreshViewMode() {
-    if (m_viewMode == ViewMode::FitToWindow) {
+    if (m_view.mode == ViewMode::FitToWindow) {
         originalSize();
         fitToWindow();
     } else {

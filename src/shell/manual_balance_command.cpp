@@ -28,18 +28,18 @@ std::string notEnoughMemoryText(const Image& picture) {
 
 void Application::manualBalance() {
     if (!hasPicture()) return;
-    m_buffers.showEdited();
+    m_document.buffers.showEdited();
     updateViewGeometry();
-    Image& working = m_buffers.working();
+    Image& working = m_document.buffers.working();
 
     std::optional<ManualBalanceDialogForm> form;
     try {
         form.emplace(working, m_dialogValues.balance, [this] {
-            m_buffers.markWorkingChanged();
+            m_document.buffers.markWorkingChanged();
             m_platform.invalidateView();
             m_platform.refreshToolWindow();
         });
-        m_history.recordPendingCommand(command_codes::kManualBalance, working, m_flags);
+        m_document.history.recordPendingCommand(command_codes::kManualBalance, working, m_flags);
     } catch (const std::bad_alloc&) {
         form.reset();
         m_platform.messageBox(notEnoughMemoryText(working), "Orvantix", MessageButtons::Ok,
@@ -49,15 +49,15 @@ void Application::manualBalance() {
 
     const DialogOutcome outcome = m_platform.runDialog(*form);
     const bool kept = outcome == DialogOutcome::Accepted;
-    if (!kept) form->cancel(m_history.takePendingPicture());
+    if (!kept) form->cancel(m_document.history.takePendingPicture());
     if (form->switchesChanged()) storeBalanceSwitches(form->switches());
     form.reset();
 
     if (!kept) {
-        m_history.cancelPendingCommand();
+        m_document.history.cancelPendingCommand();
         return;
     }
-    m_history.completePendingCommand();
+    m_document.history.completePendingCommand();
     finishPictureCommand(command_codes::kManualBalance);
     m_platform.refreshToolWindow();
 }

@@ -49,9 +49,9 @@ bool ringSumsFit(const Image& picture) {
 
 void Application::manualNoiseReduction() {
     if (!hasPicture()) return;
-    m_buffers.showEdited();
+    m_document.buffers.showEdited();
     updateViewGeometry();
-    Image& working = m_buffers.working();
+    Image& working = m_document.buffers.working();
 
     // The session writes each result into a preview of its own, on a worker thread, while the
     // view goes on painting the working picture; the result is copied across on the UI thread.
@@ -61,7 +61,7 @@ void Application::manualNoiseReduction() {
         if (!ringSumsFit(working)) throw std::bad_alloc();
         preview.emplace(working.copy());
         session.emplace(*preview);
-        m_history.recordPendingCommand(command_codes::kManualNoiseReduction, working, m_flags);
+        m_document.history.recordPendingCommand(command_codes::kManualNoiseReduction, working, m_flags);
     } catch (const std::bad_alloc&) {
         session.reset();
         preview.reset();
@@ -72,7 +72,7 @@ void Application::manualNoiseReduction() {
 
     ManualNoiseDialogForm form(*session, [&] {
         std::memcpy(working.data(), preview->data(), working.byteCount());
-        m_buffers.markWorkingChanged();
+        m_document.buffers.markWorkingChanged();
         m_platform.invalidateView();
         m_platform.refreshToolWindow();
     });
@@ -93,20 +93,20 @@ void Application::manualNoiseReduction() {
     if (!kept) {
         // Cancel has already put the picture back through the session; after a failure the
         // copy taken before the dialog opened goes back.
-        Image before = m_history.takePendingPicture();
+        Image before = m_document.history.takePendingPicture();
         if (!form.cancelled()) {
-            m_buffers.replaceWorking(std::move(before));
+            m_document.buffers.replaceWorking(std::move(before));
             m_platform.invalidateView();
             m_platform.refreshToolWindow();
         }
-        m_history.cancelPendingCommand();
+        m_document.history.cancelPendingCommand();
         if (form.failed())
             m_platform.messageBox(notEnoughMemoryText(working), "Orvantix", MessageButtons::Ok,
                                   MessageIcon::Warning);
         return;
     }
 
-    m_history.completePendingCommand();
+    m_document.history.completePendingCommand();
     finishPictureCommand(command_codes::kManualNoiseReduction);
     m_platform.refreshToolWindow();
 }

@@ -11,40 +11,40 @@ namespace orvantix::shell {
 
 void Application::runPictureCommand(CommandCode code, const std::function<bool()>& operation) {
     if (!hasPicture()) return;
-    m_buffers.showEdited();
+    m_document.buffers.showEdited();
     // The picture from before is copied first and recorded only once the command has done its
     // work: a command that fails (or runs out of memory half-way through a picture it rewrites
     // in place) puts it back and leaves no history step, no modified mark and no "File *" text.
     const InterfaceFlags flagsBefore = m_flags;
-    Image before = m_buffers.working().copy();
+    Image before = m_document.buffers.working().copy();
     const WaitCursor wait(m_platform);
     bool done = false;
     try {
         done = operation();
     } catch (...) {
-        m_buffers.replaceWorking(std::move(before));
+        m_document.buffers.replaceWorking(std::move(before));
         throw;
     }
     if (!done) {
-        m_buffers.replaceWorking(std::move(before));
+        m_document.buffers.replaceWorking(std::move(before));
         // A frame crop whose scaling failed had already cut the picture: the view follows the
         // picture that is back.
         updateViewGeometry();
         m_platform.invalidateView();
         return;
     }
-    m_buffers.markWorkingChanged();
-    m_history.recordCommand(code, std::move(before), flagsBefore);
+    m_document.buffers.markWorkingChanged();
+    m_document.history.recordCommand(code, std::move(before), flagsBefore);
     finishPictureCommand(code);
 }
 
 void Application::finishPictureCommand(CommandCode code) {
     m_platform.setMenuItemText(command::kUndo, withMnemonic(command::kUndo, undoLabelWhenRun(code)));
-    m_saveSuffix = m_configuration.saveSuffix;
+    m_document.saveSuffix = m_configuration.saveSuffix;
     resetSelectionAndFrame();
     m_flags.toolsEnabled = true;
     m_flags.compareEnabled = true;
-    m_history.commandCompleted(m_flags);
+    m_document.history.commandCompleted(m_flags);
     m_flags.drawing = false;
     m_flags.redEyePick = false;
     m_flags.pictureModified = true;
@@ -57,7 +57,7 @@ void Application::autoBalance() {
     refreshMagnifyingGlass();
     runPictureCommand(command_codes::kAutoBalance,
                       [this] {
-                          enhance::autoBalance(m_buffers.working(), m_progress);
+                          enhance::autoBalance(m_document.buffers.working(), m_progress);
                           return true;
                       });
 }
@@ -66,7 +66,7 @@ void Application::autoNoiseReduction() {
     refreshMagnifyingGlass();
     runPictureCommand(command_codes::kAutoNoiseReduction,
                       [this] {
-                          enhance::autoNoiseReduction(m_buffers.working(), m_progress);
+                          enhance::autoNoiseReduction(m_document.buffers.working(), m_progress);
                           return true;
                       });
 }
@@ -74,7 +74,7 @@ void Application::autoNoiseReduction() {
 void Application::blackAndWhite() {
     refreshMagnifyingGlass();
     runPictureCommand(command_codes::kBlackAndWhite, [this] {
-        enhance::blackAndWhite(m_buffers.working(), m_toneToggle, m_progress);
+        enhance::blackAndWhite(m_document.buffers.working(), m_toneToggle, m_progress);
         return true;
     });
 }
@@ -85,7 +85,7 @@ void Application::rotate(bool left) {
         left ? command_codes::kRotateLeft : command_codes::kRotateRight, [this, left] {
             std::string error = "the image library has no quarter turn";
             if (library().quickRotateImageInPlace != nullptr)
-                error = rotatePicture(library(), m_buffers.working(),
+                error = rotatePicture(library(), m_document.buffers.working(),
                                       left ? TurnDirection::Left : TurnDirection::Right);
             if (error.empty()) return true;
             m_platform.messageBox("The picture could not be rotated: " + error, "Orvantix",

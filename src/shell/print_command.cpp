@@ -4,14 +4,14 @@ namespace orvantix::shell {
 
 void Application::print() {
     // The edited picture is printed even while the original is on display.
-    m_buffers.showEdited();
+    m_document.buffers.showEdited();
     updateViewGeometry();
     if (!hasPicture()) {
         m_platform.messageBox("Open Image first", "Print Image Error", MessageButtons::Ok,
                               MessageIcon::Question);
         return;
     }
-    const PrintResult result = m_platform.print({&m_buffers.working(), m_fileTitle});
+    const PrintResult result = m_platform.print({&m_document.buffers.working(), m_document.fileTitle});
     switch (result.outcome) {
         case PrintResult::Outcome::Cancelled: return;
         case PrintResult::Outcome::NoPrinter:
@@ -23,7 +23,7 @@ void Application::print() {
                                   MessageButtons::Ok, MessageIcon::Question);
             return;
         case PrintResult::Outcome::PageFailed:
-            m_platform.messageBox("Cannot print bitmap", m_fileTitle, MessageButtons::Ok,
+            m_platform.messageBox("Cannot print bitmap", m_document.fileTitle, MessageButtons::Ok,
                                   MessageIcon::Question);
             break;
         case PrintResult::Outcome::Printed: break;

@@ -20,8 +20,8 @@ WindowCorners cornersOf(const geometry::Rect& frame) {
 
 void Application::printSizeCommand(int number) {
     if (!hasPicture()) return;
-    m_buffers.showEdited();
-    const bool fromOriginalSize = m_viewMode == ViewMode::OriginalSize;
+    m_document.buffers.showEdited();
+    const bool fromOriginalSize = m_view.mode == ViewMode::OriginalSize;
     fitToWindow();
     // Leaving Original Size takes the scroll bars away: the window lays the view out again (and
     // forgets any frame, as every new layout does) before the frame is placed in it.
@@ -55,7 +55,7 @@ void Application::printSizeCommand(int number) {
 void Application::rotateSelection() {
     // Only a frame on display has a print size to turn.
     if (!hasPicture() || !m_flags.frameCropEnabled) return;
-    m_buffers.showEdited();
+    m_document.buffers.showEdited();
     const WaitCursor wait(m_platform);
     m_flags.frameOrientation = !m_flags.frameOrientation;
     m_flags.redEyePick = false;
@@ -82,7 +82,7 @@ void Application::cropToPrintFrame() {
     runPictureCommand(command_codes::kFrameCrop, [&] {
         if (!cropWorkingPicture(frame)) return false;
         if (m_configuration.matchPrinterResolution == 1) {
-            const Image& picture = m_buffers.working();
+            const Image& picture = m_document.buffers.working();
             // The printing resolution is a single-precision setting.
             const geometry::PictureSize target = geometry::printResolutionSize(
                 {picture.width(), picture.height()}, printLength,
@@ -92,7 +92,7 @@ void Application::cropToPrintFrame() {
         cropped = true;
         return true;
     });
-    if (cropped) m_saveSuffix = suffix;
+    if (cropped) m_document.saveSuffix = suffix;
 }
 
 void Application::pressOnPrintFrame(geometry::Point client) {
@@ -123,7 +123,7 @@ void Application::releaseOverPrintFrame() {
 }
 
 void Application::placePrintFrame() {
-    const Image& picture = m_buffers.working();
+    const Image& picture = m_document.buffers.working();
     m_printFrame.frame.place(selectionView().fit, geometry::frameUnits(m_printFrame.size, picture.width(),
                                                              picture.height(),
                                                              m_flags.frameOrientation));

@@ -34,7 +34,7 @@ void Application::pickRedEye(geometry::Point client) {
                                                     : geometry::windowToImage(view.original, client);
     try {
         // Points off the picture count as its nearest edge pixel.
-        enhance::correctRedEye(m_buffers.working(), seed.column, seed.row, m_progress);
+        enhance::correctRedEye(m_document.buffers.working(), seed.column, seed.row, m_progress);
     } catch (const std::bad_alloc&) {
         recoverFromMemoryShortage();
         return;
@@ -42,7 +42,7 @@ void Application::pickRedEye(geometry::Point client) {
         recoverFromMemoryShortage();
         return;
     }
-    m_buffers.markWorkingChanged();
+    m_document.buffers.markWorkingChanged();
     viewModifiedImage();
 }
 

@@ -25,7 +25,7 @@ files::ResizeDialogValues valuesOf(const geometry::ResizeSettings& settings) {
 
 void Application::resize() {
     if (!hasPicture()) return;
-    m_buffers.showEdited();
+    m_document.buffers.showEdited();
     updateViewGeometry();
     const files::DataFolder dataFolder(m_setup.dataFolder);
     rereadDialogValues(dataFolder);
@@ -56,9 +56,9 @@ void Application::resize() {
 }
 
 bool Application::resizeWorkingPicture(geometry::PictureSize target) {
-    Image& working = m_buffers.working();
+    Image& working = m_document.buffers.working();
     if (target.width == working.width() && target.height == working.height()) return true;
-    layout(m_clientWidth, m_clientHeight);
+    layout(m_view.clientWidth, m_view.clientHeight);
     std::string error = "the image library has no resize";
     if (library().resizeImage != nullptr)
         error = resizePicture(library(), working, target.width, target.height,
@@ -69,7 +69,7 @@ bool Application::resizeWorkingPicture(geometry::PictureSize target) {
         return false;
     }
     // At original size the view and its scroll bars follow the new size.
-    if (m_viewMode == ViewMode::OriginalSize) {
+    if (m_view.mode == ViewMode::OriginalSize) {
         fitToWindow();
         originalSize();
     }

@@ -27,8 +27,8 @@ bool Application::saveAs() {
     FileDialogRequest request;
     for (const files::SaveFilter& filter : files::saveFilters())
         request.filters.push_back({filter.description, filter.pattern});
-    request.selectedFilter = files::preselectedFilterIndex(m_fileType, m_saveFilterIndex);
-    request.initialPath = files::suggestedSaveName(m_filePath, m_saveSuffix);
+    request.selectedFilter = files::preselectedFilterIndex(m_document.fileType, m_saveFilterIndex);
+    request.initialPath = files::suggestedSaveName(m_document.filePath, m_document.saveSuffix);
 
     // The dialog neither asks about replacing a file nor adds an extension: the name written is
     // settled here first, and the question is about that file. No shows the dialog again with
@@ -55,9 +55,9 @@ bool Application::saveAs() {
     files::FileOutcome outcome;
     {
         const WaitCursor wait(m_platform);
-        outcome = files::writePicture(library(), m_buffers.working(), saved->fileType,
+        outcome = files::writePicture(library(), m_document.buffers.working(), saved->fileType,
                                       saved->path, m_configuration.jpegQuality,
-                                      m_buffers.fileMetadata());
+                                      m_document.buffers.fileMetadata());
     }
     if (!outcome.ok()) {
         // Nothing was written over: the picture keeps its name, its changes and its history.
@@ -65,21 +65,21 @@ bool Application::saveAs() {
                               MessageButtons::Ok, MessageIcon::Warning);
         return false;
     }
-    m_filePath = saved->path;
-    m_fileTitle = saved->title;
-    m_fileType = saved->fileType;
-    m_lastFolder = std::filesystem::path(m_filePath).parent_path().string();
+    m_document.filePath = saved->path;
+    m_document.fileTitle = saved->title;
+    m_document.fileType = saved->fileType;
+    m_lastFolder = std::filesystem::path(m_document.filePath).parent_path().string();
     m_platform.setCaption(saved->caption);
     return true;
 }
 
 void Application::saveAsCommand() {
     if (!hasPicture()) return;
-    m_buffers.showEdited();
+    m_document.buffers.showEdited();
     updateViewGeometry();
     if (!saveAs()) return;
-    setEditMenuLabels(m_history.emptyAfterSaveAs(m_flags));
-    m_saveSuffix.clear();
+    setEditMenuLabels(m_document.history.emptyAfterSaveAs(m_flags));
+    m_document.saveSuffix.clear();
     m_flags.pictureModified = false;
     resetSelectionAndFrame();
     rebuildToolbar();

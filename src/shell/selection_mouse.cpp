@@ -8,21 +8,21 @@
 namespace orvantix::shell {
 
 SelectionView Application::selectionView() const {
-    const Image& picture = m_buffers.working();
+    const Image& picture = m_document.buffers.working();
     SelectionView view;
-    view.mode = m_viewMode;
-    view.fit = geometry::FitView::make(m_viewWidth, m_viewHeight, picture.width(),
-                                       picture.height(), m_paintState.scale, m_toolbarBottom);
+    view.mode = m_view.mode;
+    view.fit = geometry::FitView::make(m_view.viewWidth, m_view.viewHeight, picture.width(),
+                                       picture.height(), m_view.geometry.scale, m_view.toolbarBottom);
     view.original.pictureWidth = picture.width();
     view.original.pictureHeight = picture.height();
-    view.original.centredX = m_paintState.centredX;
-    view.original.centredY = m_paintState.centredY;
-    view.original.marginX = m_paintState.marginX;
-    view.original.marginY = m_paintState.marginY;
-    view.original.scrollX = m_horizontalScroll;
-    view.original.scrollY = m_verticalScroll;
-    view.visibleWidth = m_paintState.visibleWidth;
-    view.visibleHeight = m_paintState.visibleHeight;
+    view.original.centredX = m_view.geometry.centredX;
+    view.original.centredY = m_view.geometry.centredY;
+    view.original.marginX = m_view.geometry.marginX;
+    view.original.marginY = m_view.geometry.marginY;
+    view.original.scrollX = m_view.horizontalScroll;
+    view.original.scrollY = m_view.verticalScroll;
+    view.visibleWidth = m_view.geometry.visibleWidth;
+    view.visibleHeight = m_view.geometry.visibleHeight;
     return view;
 }
 
@@ -31,8 +31,8 @@ geometry::Rect Application::pointerArea() const {
     // every row and column it names and the clamps at the picture's edges, within the band
     // between the toolbar and the status bar.
     const SelectionView view = selectionView();
-    const std::int32_t bandTop = m_toolbarBottom - 1;
-    geometry::Rect area{0, bandTop, m_viewWidth, bandTop + m_viewHeight};
+    const std::int32_t bandTop = m_view.toolbarBottom - 1;
+    geometry::Rect area{0, bandTop, m_view.viewWidth, bandTop + m_view.viewHeight};
     if (view.fitted()) {
         const geometry::FitPlacement& edges = view.fit.placement;
         if (view.fit.scale.fillsWidth()) {
@@ -54,14 +54,14 @@ geometry::Rect Application::pointerArea() const {
         }
     }
     return {std::max(area.left, 0), std::max(area.top, bandTop),
-            std::min(area.right, m_viewWidth), std::min(area.bottom, bandTop + m_viewHeight)};
+            std::min(area.right, m_view.viewWidth), std::min(area.bottom, bandTop + m_view.viewHeight)};
 }
 
 void Application::bringEditedPictureBack() {
     // The selection works on the edited picture. When the original is on display the edited
     // one comes back whole, with its text, rather than strip by strip under the contour.
-    if (!m_buffers.originalShown()) return;
-    m_buffers.showEdited();
+    if (!m_document.buffers.originalShown()) return;
+    m_document.buffers.showEdited();
     writePictureText(m_flags.pictureModified ? PictureTextForm::Modified
                                              : PictureTextForm::Original);
 }

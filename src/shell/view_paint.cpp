@@ -3,38 +3,38 @@
 namespace orvantix::shell {
 
 void Application::updateViewGeometry() {
-    const Image& picture = m_buffers.working();
+    const Image& picture = m_document.buffers.working();
     const int width = picture.width();
     const int height = picture.height();
     const geometry::WindowFrame frame = m_platform.windowFrame();
     ViewPaintState state;
 
-    if (m_viewMode == ViewMode::FitToWindow) {
-        state.scale = geometry::fitScale(m_viewWidth, m_viewHeight, width, height, m_toolbarBottom);
-        state.displayRectangle = geometry::fitDisplayRectangle(frame, m_viewWidth, m_viewHeight, width, height,
-                                                               state.scale, m_toolbarBottom);
+    if (m_view.mode == ViewMode::FitToWindow) {
+        state.scale = geometry::fitScale(m_view.viewWidth, m_view.viewHeight, width, height, m_view.toolbarBottom);
+        state.displayRectangle = geometry::fitDisplayRectangle(frame, m_view.viewWidth, m_view.viewHeight, width, height,
+                                                               state.scale, m_view.toolbarBottom);
         state.magnifierRectangle = state.displayRectangle;
-        m_paintState = state;
+        m_view.geometry = state;
         return;
     }
 
     const geometry::OriginalSizeDisplay display = geometry::originalSizeDisplay(frame, width, height);
     // A picture narrower (or lower) than the visible area is centred in it, so an offset left
     // from a larger picture (a quarter turn keeps the offsets) would push it off centre.
-    if (display.centredX && m_horizontalScroll != 0) {
-        m_horizontalScroll = 0;
+    if (display.centredX && m_view.horizontalScroll != 0) {
+        m_view.horizontalScroll = 0;
         m_platform.setScrollBar(Orientation::Horizontal,
-                                {m_horizontalRange.minimum, m_horizontalRange.maximum,
-                                 m_horizontalRange.page, m_horizontalScroll});
+                                {m_view.horizontalRange.minimum, m_view.horizontalRange.maximum,
+                                 m_view.horizontalRange.page, m_view.horizontalScroll});
     }
-    if (display.centredY && m_verticalScroll != 0) {
-        m_verticalScroll = 0;
+    if (display.centredY && m_view.verticalScroll != 0) {
+        m_view.verticalScroll = 0;
         m_platform.setScrollBar(Orientation::Vertical,
-                                {m_verticalRange.minimum, m_verticalRange.maximum,
-                                 m_verticalRange.page, m_verticalScroll});
+                                {m_view.verticalRange.minimum, m_view.verticalRange.maximum,
+                                 m_view.verticalRange.page, m_view.verticalScroll});
     }
-    state.drawingOrigin = geometry::originalSizeDrawingOrigin(m_viewWidth, m_viewHeight, width, height,
-                                                              m_horizontalScroll, m_verticalScroll, m_toolbarBottom);
+    state.drawingOrigin = geometry::originalSizeDrawingOrigin(m_view.viewWidth, m_view.viewHeight, width, height,
+                                                              m_view.horizontalScroll, m_view.verticalScroll, m_view.toolbarBottom);
     state.displayRectangle = display.display;
     state.magnifierRectangle = frame.window;
     state.marginX = display.marginX;
@@ -43,22 +43,22 @@ void Application::updateViewGeometry() {
     state.centredY = display.centredY;
     state.visibleWidth = display.visibleWidth;
     state.visibleHeight = display.visibleHeight;
-    m_paintState = state;
+    m_view.geometry = state;
 }
 
 ViewDrawing Application::paint() const {
     ViewDrawing drawing;
-    drawing.mode = m_viewMode;
-    drawing.origin = m_paintState.drawingOrigin;
-    if (!hasPicture() || m_viewWidth <= 0 || m_viewHeight <= 0) return drawing;
+    drawing.mode = m_view.mode;
+    drawing.origin = m_view.geometry.drawingOrigin;
+    if (!hasPicture() || m_view.viewWidth <= 0 || m_view.viewHeight <= 0) return drawing;
 
-    const Image& picture = m_buffers.working();
+    const Image& picture = m_document.buffers.working();
     drawing.picture = &picture;
-    drawing.revision = m_buffers.workingRevision();
-    drawing.colourProfile = m_buffers.fileMetadata().colourProfile();
-    if (m_viewMode == ViewMode::FitToWindow)
+    drawing.revision = m_document.buffers.workingRevision();
+    drawing.colourProfile = m_document.buffers.fileMetadata().colourProfile();
+    if (m_view.mode == ViewMode::FitToWindow)
         drawing.fitted =
-            geometry::fittedDrawTarget(m_viewWidth, m_viewHeight, picture.width(), picture.height(), m_toolbarBottom);
+            geometry::fittedDrawTarget(m_view.viewWidth, m_view.viewHeight, picture.width(), picture.height(), m_view.toolbarBottom);
     return drawing;
 }
 
