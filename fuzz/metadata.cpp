@@ -42,6 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (metadataParts(metadata) == 0) return 0;
     int leftOut = 0;
     std::string dropped;
-    withMetadata(targetFile(), metadata, 8, 8, leftOut, dropped);
+    withMetadata(targetFile(), IFL_TYPE_JPEG, metadata, 8, 8, leftOut, dropped);
     return 0;
 }

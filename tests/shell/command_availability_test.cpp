@@ -97,12 +97,7 @@ TEST_F(CommandAvailabilityTest, EachStateMakesExactlyItsCommandsAvailable) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        app.reset();
-        platform = FakePlatform();
-        app = std::make_unique<Application>(
-            platform, ApplicationSetup{folder / "data", std::filesystem::path(ORVANTIX_BIN_DIR)});
-        app->start();
-        app->layout(800, 600);
+        restart();
         c.enter();
         EXPECT_EQ(available(), c.expected);
         // What the user sees agrees: every menu item and every button shows the same rule.

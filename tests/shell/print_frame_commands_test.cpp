@@ -19,12 +19,7 @@ protected:
         change(configuration);
         const files::DataFolder dataFolder(folder / "data");
         ASSERT_TRUE(files::writeConfigurationFile(dataFolder.configurationFile(), configuration).ok());
-        app.reset();
-        platform = FakePlatform();
-        app = std::make_unique<Application>(
-            platform, ApplicationSetup{folder / "data", std::filesystem::path(ORVANTIX_BIN_DIR)});
-        app->start();
-        app->layout(800, 600);
+        restart();
     }
 
     void openPicture(int width, int height) {

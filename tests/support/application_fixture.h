@@ -86,11 +86,18 @@ protected:
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder / "data");
         std::filesystem::create_directories(folder / "pictures");
+        restart();
+        ASSERT_TRUE(app->library().complete()) << "libOrvantix not found in " ORVANTIX_BIN_DIR;
+    }
+
+    /// A fresh application and platform over the same folders, started and laid out at 800 x 600.
+    void restart() {
+        app.reset();
+        platform = FakePlatform();
         app = std::make_unique<Application>(
             platform, ApplicationSetup{folder / "data", std::filesystem::path(ORVANTIX_BIN_DIR)});
         app->start();
         app->layout(800, 600);
-        ASSERT_TRUE(app->library().complete()) << "libOrvantix not found in " ORVANTIX_BIN_DIR;
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
 
