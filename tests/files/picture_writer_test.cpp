@@ -18,18 +18,31 @@ namespace {
 // The largest single block asked of operator new while `g_watchingAllocations` is set.
 std::atomic<bool> g_watchingAllocations{false};
 std::atomic<std::size_t> g_largestAllocation{0};
+// The largest block asked of malloc while `g_watchingMalloc` is set: pictures keep their pixels
+// in one, so a copy of a picture shows here, whoever makes it.
+std::atomic<bool> g_watchingMalloc{false};
+std::atomic<std::size_t> g_largestMalloc{0};
+
+void noteSize(std::atomic<std::size_t>& largestSoFar, std::size_t size) {
+    std::size_t largest = largestSoFar.load(std::memory_order_relaxed);
+    while (size > largest && !largestSoFar.compare_exchange_weak(largest, size)) {
+    }
+}
 
 }  // namespace
 
 // Counts for the whole test program; the default deletes release malloc's blocks.
 void* operator new(std::size_t size) {
-    if (g_watchingAllocations.load(std::memory_order_relaxed)) {
-        std::size_t largest = g_largestAllocation.load(std::memory_order_relaxed);
-        while (size > largest && !g_largestAllocation.compare_exchange_weak(largest, size)) {
-        }
-    }
+    if (g_watchingAllocations.load(std::memory_order_relaxed)) noteSize(g_largestAllocation, size);
     if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
     throw std::bad_alloc();
+}
+
+// glibc's allocator behind a malloc of our own, which every library of the program calls.
+extern "C" void* __libc_malloc(std::size_t size);
+extern "C" void* malloc(std::size_t size) noexcept {
+    if (g_watchingMalloc.load(std::memory_order_relaxed)) noteSize(g_largestMalloc, size);
+    return __libc_malloc(size);
 }
 
 namespace orvantix::files {
@@ -47,7 +60,7 @@ TEST_F(PictureWriterTest, EveryTypeIsWrittenAndReadsBack) {
     const Image picture = test::gradient(33, 17);
     const Image before = picture.copy();
     // Types that keep every pixel: the picture must come back byte for byte (PNG proves the
-    // upside-down copy the writer expects).
+    // rows reach its writer bottom to top, as it expects).
     const std::set<int> lossless = {IFL_TYPE_BMP, IFL_TYPE_PNG, IFL_TYPE_PPM, IFL_TYPE_TGA,
                                     IFL_TYPE_TIFF, IFL_TYPE_PSD, IFL_TYPE_PCX};
     for (const SaveFilter& filter : saveFilters()) {
@@ -82,6 +95,22 @@ TEST_F(PictureWriterTest, TypesWithoutPreparationMakeNoCopyOfThePicture) {
         EXPECT_TRUE(outcome.ok()) << outcome.error;
         EXPECT_LT(g_largestAllocation.load(), picture.byteCount());
     }
+}
+
+// The PNG writer takes the rows bottom to top and is handed the picture's own rows in that
+// order: no copy of the picture, which would cost 54 MB at 18 megapixels.
+TEST_F(PictureWriterTest, APngSaveMakesNoCopyOfThePicture) {
+    const Image picture = test::gradient(640, 480);
+    const fs::path target = m_folder.path() / "in-place.png";
+    g_largestMalloc = 0;
+    g_watchingMalloc = true;
+    const FileOutcome outcome = writePicture(m_library, picture, IFL_TYPE_PNG, target, 95);
+    g_watchingMalloc = false;
+    ASSERT_TRUE(outcome.ok()) << outcome.error;
+    EXPECT_LT(g_largestMalloc.load(), picture.byteCount());
+    const PictureRead read = readPicture(m_library, target);
+    ASSERT_TRUE(read.ok()) << read.error;
+    EXPECT_TRUE(read.image == picture);
 }
 
 TEST_F(PictureWriterTest, GreyTypesWriteTheLibrarysGreyLevels) {
