@@ -1,7 +1,7 @@
-#include "document/picture_reader.h"
 #include "files/picture_writer.h"
-#include "files/save_as.h"
+#include "document/picture_reader.h"
 #include "files/save_filters.h"
+#include "files/save_naming.h"
 #include "support/files_test_support.h"
 
 #include <gtest/gtest.h>
@@ -131,13 +131,15 @@ TEST_F(PictureWriterTest, GreyTypesWriteTheLibrarysGreyLevels) {
     }
 }
 
+// As Save As writes the dialog's choice: the name settled first, then that type at that name.
 TEST_F(PictureWriterTest, SaveAsWritesTheChosenTypeUnderItsExtension) {
     const std::string typed = (m_folder.path() / "out.bmp").string();
-    const SaveAsResult saved = saveAs(m_library, test::gradient(10, 6), typed, 8, 95);
-    ASSERT_TRUE(saved.outcome.ok()) << saved.outcome.error;
-    EXPECT_EQ(saved.name.path, (m_folder.path() / "out.png").string());
-    EXPECT_EQ(saved.name.caption, " Orvantix:   out.png ");
-    EXPECT_EQ(readPicture(m_library, saved.name.path).fileType, IFL_TYPE_PNG);
+    const SavedName name = savedNameFor(typed, 8);
+    const FileOutcome outcome = writePicture(m_library, test::gradient(10, 6), name.fileType, name.path, 95);
+    ASSERT_TRUE(outcome.ok()) << outcome.error;
+    EXPECT_EQ(name.path, (m_folder.path() / "out.png").string());
+    EXPECT_EQ(name.caption, " Orvantix:   out.png ");
+    EXPECT_EQ(readPicture(m_library, name.path).fileType, IFL_TYPE_PNG);
     EXPECT_EQ(test::folderEntries(m_folder.path()), std::vector<std::string>{"out.png"});
 }
 
