@@ -14,7 +14,7 @@ packages=(
   # the editor
   qt6-base-dev libqt6opengl6-dev qt6-image-formats-plugins libgl-dev xvfb xauth xclip
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev
   imagemagick graphicsmagick netpbm libtiff-tools libjpeg-turbo-progs libvips-tools
   python3-opencv python3-numpy hyperfine mate-backgrounds emf2svg poppler-utils
   libimage-exiftool-perl liblcms2-utils icc-profiles-free

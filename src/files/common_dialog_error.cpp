@@ -1,8 +1,11 @@
 #include "files/common_dialog_error.h"
 
+#include <string>
+
 namespace orvantix::files {
 namespace {
 
+// The code's own text; null for a code that has none.
 const char* messageForCode(int code) {
     switch (code) {
     case 1:
@@ -46,17 +49,25 @@ const char* messageForCode(int code) {
     case 0x3003:
         return "The buffer for a filename is too small. (This buffer is pointed to by the "
                "lpstrFile member of the structure for a common dialog box.)";
-    default:
-        return "Unknown error number";
+    default: return nullptr;
     }
+}
+
+// The code's text and the platform's reason, whichever there are.
+std::string messageFor(int code, std::string_view reason) {
+    const char* codeText = messageForCode(code);
+    if (codeText == nullptr) return reason.empty() ? "Unknown error number" : std::string(reason);
+    std::string message = codeText;
+    if (!reason.empty()) message.append("\n\n").append(reason);
+    return message;
 }
 
 }  // namespace
 
-std::optional<MessageBoxRequest> commonDialogError(int code) {
+std::optional<MessageBoxRequest> commonDialogError(int code, std::string_view reason) {
     if (code == 0) return std::nullopt;
-    return MessageBoxRequest{messageForCode(code), kCommonDialogErrorCaption,
-                             MessageBoxButtons::Ok, MessageBoxIcon::Exclamation, false};
+    return MessageBoxRequest{messageFor(code, reason), kCommonDialogErrorCaption, MessageBoxButtons::Ok,
+                             MessageBoxIcon::Exclamation, false};
 }
 
 }  // namespace orvantix::files

@@ -25,9 +25,8 @@ constexpr std::string_view kTiff[] = {"tif", "tiff"};
 constexpr std::string_view kWbmp[] = {"wbmp"};
 constexpr std::string_view kWmf[] = {"wmf"};
 
-// The entry texts are the program's own, odd ones included: the Save entry of WBMP has always
-// said "Windows Metafiles". The patterns of the entries the user reads stay as they always were
-// except that JPEG's Open entry also matches .jpeg files.
+// The entry texts are the program's own. The patterns of the entries the user reads stay as
+// they always were except that JPEG's Open entry also matches .jpeg files.
 constexpr std::array<PictureType, 15> kPictureTypes = {{
     {IFL_TYPE_BMP, kBmp, {"Bitmap Image (*.BMP)", "*.BMP; "},
      FilterEntry{"BMP Files (*.BMP)", "*.BMP;"}},
@@ -55,7 +54,7 @@ constexpr std::array<PictureType, 15> kPictureTypes = {{
     {IFL_TYPE_TIFF, kTiff, {"Tagged Image File (*.TIF)", "*.TIFF;*.TIF;"},
      FilterEntry{"TIFF Files (*.TIF)", "*.TIF;*.TIFF;"}},
     {IFL_TYPE_WBMP, kWbmp, {"Wireless Bitmap (*.WBMP)", "*.WBMP;"},
-     FilterEntry{"Windows Metafiles (*.WBMP)", "*.WBMP;"}},
+     FilterEntry{"Wireless Bitmaps (*.WBMP)", "*.WBMP;"}},
     {IFL_TYPE_WMF, kWmf, {"Windows Metafile (*.WMF)", "*.WMF; "},
      FilterEntry{"Windows Metafiles (*.WMF)", "*.WMF;"}},
 }};

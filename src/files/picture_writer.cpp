@@ -4,6 +4,7 @@
 #include "files/save_filters.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <vector>
@@ -54,10 +55,10 @@ public:
                    check(l.writePnm(m_dest, grey.data(), m_w, m_h, 8, m_w, kPnmMaxValue, 0));
         }
         case IFL_TYPE_PNG: {
-            Image flipped = m_image.copy();
-            return check(l.verticalFlipImage(flipped.data(), m_rowBytes, m_h)) &&
-                   check(l.writePng(m_dest, flipped.data(), m_w, m_h, m_rowBytes, 8, nullptr, 0,
-                                    kPngColourTypeRgb, 0, 0, 0));
+            // The writer takes the rows bottom to top: stepping back from our last row hands it
+            // them in that order without a flipped copy of the whole picture.
+            const std::uint8_t* lastRow = pixels + static_cast<std::ptrdiff_t>(m_h - 1) * m_rowBytes;
+            return check(l.writePng(m_dest, lastRow, m_w, m_h, -m_rowBytes, 8, nullptr, 0, kPngColourTypeRgb, 0, 0, 0));
         }
         case IFL_TYPE_PPM:
             return check(l.writePnm(m_dest, pixels, m_w, m_h, 24, m_rowBytes, kPnmMaxValue, 0));

@@ -11,7 +11,8 @@ namespace orvantix::files {
 
 /// Writes `image` to `target` in the file type `fileType` (a type code with a writer, see
 /// hasWriter), with the preparation that type needs: colour quantisation for GIF, grey levels
-/// for PGM and WBMP, black and white at threshold 127 for PBM, an upside-down copy for PNG;
+/// for PGM and WBMP, black and white at threshold 127 for PBM, the rows handed bottom to top
+/// (in place, without a copy) for PNG;
 /// `jpegQuality` (1 to 100) is used for JPEG only. The picture itself is never changed.
 ///
 /// The picture goes to a new file beside the target; only when every library call and the

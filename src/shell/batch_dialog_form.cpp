@@ -20,7 +20,7 @@ void BatchDialogForm::selectFiles() {
     request.multipleFiles = true;
     const FileDialogResult chosen = m_platform.openFileDialog(request);
     if (chosen.outcome == FileDialogResult::Outcome::Failed) {
-        show(files::commonDialogError(chosen.errorCode));
+        show(files::commonDialogError(chosen.errorCode, chosen.errorText));
         return;
     }
     if (chosen.outcome != FileDialogResult::Outcome::Chosen) return;

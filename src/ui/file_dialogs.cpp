@@ -92,7 +92,7 @@ shell::FileDialogResult runFileDialog(QWidget* owner, FileDialogKind kind,
         // Writing or opening as some other type than the one chosen would be worse than saying so.
         result.outcome = shell::FileDialogResult::Outcome::Failed;
         result.errorCode = kDialogFailure;
-        result.errorText = "the dialog reported a file type that is not one of its own";
+        result.errorText = "The dialog reported a file type that is not one of its own.";
         return result;
     }
     result.outcome = shell::FileDialogResult::Outcome::Chosen;

@@ -138,6 +138,50 @@ TEST_F(CliCommandsTest, BatchUsesTheStoredValuesAndReportsEachFile) {
     EXPECT_EQ(run({"batch"}).status, 2);
 }
 
+// A batch that refuses to run writes nothing: no copies, and no data files either, neither
+// missing ones made with the defaults nor a rewrite of the values file that stopped it.
+TEST_F(CliCommandsTest, ABatchThatDoesNotRunLeavesTheFolderAsItWas) {
+    ASSERT_TRUE(writePicture(m_library, test::gradient(80, 40), IFL_TYPE_JPEG, inFolder("a.jpg"), 95).ok());
+    DialogValues noSaveOption;
+    noSaveOption.batch.createSubfolder = 0;
+    struct Case {
+        std::vector<std::string> arguments;
+        bool valuesWithoutSaveOption;
+        int status;
+        const char* named;
+    };
+    const Case cases[] = {
+        {{"batch"}, false, 2, "Usage"},
+        {{"batch", "a.jpg", "--overwrite"}, false, 2, "unknown option '--overwrite'"},
+        {{"batch", "missing.jpg", "gone.png"}, false, 1, "gone.png: no such file"},
+        {{"batch", "a.jpg"}, true, 2, "You should select at least one file save options."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        fs::remove(inFolder("Rmv.Vlx"));
+        fs::remove(inFolder("Conf.Vlx"));
+        if (c.valuesWithoutSaveOption) {
+            ASSERT_TRUE(writeDialogValuesFile(inFolder("Rmv.Vlx"), noSaveOption).ok());
+        }
+        const std::vector<std::string> before = test::folderEntries(m_folder.path());
+        const std::string valuesBefore = c.valuesWithoutSaveOption ? test::readFile(inFolder("Rmv.Vlx")) : "";
+
+        const CommandRun result = run(c.arguments);
+
+        EXPECT_EQ(result.status, c.status) << result.output;
+        EXPECT_NE(result.output.find(c.named), std::string::npos) << result.output;
+        EXPECT_EQ(test::folderEntries(m_folder.path()), before);
+        if (c.valuesWithoutSaveOption) {
+            EXPECT_EQ(test::readFile(inFolder("Rmv.Vlx")), valuesBefore);
+        }
+    }
+    // A name that is there runs the batch, which makes the data files it reads.
+    fs::remove(inFolder("Rmv.Vlx"));
+    EXPECT_EQ(run({"batch", "a.jpg", "missing.jpg"}).status, 1);
+    EXPECT_TRUE(fs::exists(inFolder("Small Copy/a.jpg")));
+    EXPECT_TRUE(fs::exists(inFolder("Conf.Vlx")));
+}
+
 TEST_F(CliCommandsTest, BatchLeavesAnOriginalThatItsCopyWouldReplace) {
     ASSERT_TRUE(writePicture(m_library, test::gradient(800, 400), IFL_TYPE_JPEG, inFolder("a.jpg"), 95).ok());
     const std::string original = test::readFile(inFolder("a.jpg"));

@@ -3,10 +3,9 @@
 #include "document/picture_reader.h"
 #include "files/batch_engine.h"
 #include "files/picture_writer.h"
-#include "files/save_as.h"
 #include "files/save_filters.h"
-#include "support/files_test_support.h"
 #include "geometry/picture_transform.h"
+#include "support/files_test_support.h"
 #include "support/metadata_fixture.h"
 
 #include <gtest/gtest.h>
@@ -54,10 +53,9 @@ TEST(MetadataCarry, SaveAsAfterAResizeKeepsTheCamerasMetadataWithTheNewSize) {
         ASSERT_NE(filter, nullptr);
         SCOPED_TRACE(filter->extension);
         const fs::path target = folder.path() / ("saved" + filter->extension);
-        const SaveAsResult saved =
-            saveAs(library(), read.image, target.string(), filter->index, 90, read.metadata);
-        ASSERT_TRUE(saved.outcome.ok()) << saved.outcome.error;
-        EXPECT_EQ(saved.outcome.metadataLeftOut, "");
+        const FileOutcome saved = writePicture(library(), read.image, type, target, 90, read.metadata);
+        ASSERT_TRUE(saved.ok()) << saved.error;
+        EXPECT_EQ(saved.metadataLeftOut, "");
         expectCarried(target, 240, 320);
 
         // Bit for bit the pixels of the same save without metadata.

@@ -1,7 +1,7 @@
-#include "document/picture_reader.h"
 #include "files/picture_writer.h"
-#include "files/save_as.h"
+#include "document/picture_reader.h"
 #include "files/save_filters.h"
+#include "files/save_naming.h"
 #include "support/files_test_support.h"
 
 #include <gtest/gtest.h>
@@ -18,18 +18,31 @@ namespace {
 // The largest single block asked of operator new while `g_watchingAllocations` is set.
 std::atomic<bool> g_watchingAllocations{false};
 std::atomic<std::size_t> g_largestAllocation{0};
+// The largest block asked of malloc while `g_watchingMalloc` is set: pictures keep their pixels
+// in one, so a copy of a picture shows here, whoever makes it.
+std::atomic<bool> g_watchingMalloc{false};
+std::atomic<std::size_t> g_largestMalloc{0};
+
+void noteSize(std::atomic<std::size_t>& largestSoFar, std::size_t size) {
+    std::size_t largest = largestSoFar.load(std::memory_order_relaxed);
+    while (size > largest && !largestSoFar.compare_exchange_weak(largest, size)) {
+    }
+}
 
 }  // namespace
 
 // Counts for the whole test program; the default deletes release malloc's blocks.
 void* operator new(std::size_t size) {
-    if (g_watchingAllocations.load(std::memory_order_relaxed)) {
-        std::size_t largest = g_largestAllocation.load(std::memory_order_relaxed);
-        while (size > largest && !g_largestAllocation.compare_exchange_weak(largest, size)) {
-        }
-    }
+    if (g_watchingAllocations.load(std::memory_order_relaxed)) noteSize(g_largestAllocation, size);
     if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
     throw std::bad_alloc();
+}
+
+// glibc's allocator behind a malloc of our own, which every library of the program calls.
+extern "C" void* __libc_malloc(std::size_t size);
+extern "C" void* malloc(std::size_t size) noexcept {
+    if (g_watchingMalloc.load(std::memory_order_relaxed)) noteSize(g_largestMalloc, size);
+    return __libc_malloc(size);
 }
 
 namespace orvantix::files {
@@ -47,7 +60,7 @@ TEST_F(PictureWriterTest, EveryTypeIsWrittenAndReadsBack) {
     const Image picture = test::gradient(33, 17);
     const Image before = picture.copy();
     // Types that keep every pixel: the picture must come back byte for byte (PNG proves the
-    // upside-down copy the writer expects).
+    // rows reach its writer bottom to top, as it expects).
     const std::set<int> lossless = {IFL_TYPE_BMP, IFL_TYPE_PNG, IFL_TYPE_PPM, IFL_TYPE_TGA,
                                     IFL_TYPE_TIFF, IFL_TYPE_PSD, IFL_TYPE_PCX};
     for (const SaveFilter& filter : saveFilters()) {
@@ -84,6 +97,22 @@ TEST_F(PictureWriterTest, TypesWithoutPreparationMakeNoCopyOfThePicture) {
     }
 }
 
+// The PNG writer takes the rows bottom to top and is handed the picture's own rows in that
+// order: no copy of the picture, which would cost 54 MB at 18 megapixels.
+TEST_F(PictureWriterTest, APngSaveMakesNoCopyOfThePicture) {
+    const Image picture = test::gradient(640, 480);
+    const fs::path target = m_folder.path() / "in-place.png";
+    g_largestMalloc = 0;
+    g_watchingMalloc = true;
+    const FileOutcome outcome = writePicture(m_library, picture, IFL_TYPE_PNG, target, 95);
+    g_watchingMalloc = false;
+    ASSERT_TRUE(outcome.ok()) << outcome.error;
+    EXPECT_LT(g_largestMalloc.load(), picture.byteCount());
+    const PictureRead read = readPicture(m_library, target);
+    ASSERT_TRUE(read.ok()) << read.error;
+    EXPECT_TRUE(read.image == picture);
+}
+
 TEST_F(PictureWriterTest, GreyTypesWriteTheLibrarysGreyLevels) {
     const Image picture = test::gradient(16, 9);
     std::vector<std::uint8_t> grey(16 * 9);
@@ -102,13 +131,15 @@ TEST_F(PictureWriterTest, GreyTypesWriteTheLibrarysGreyLevels) {
     }
 }
 
+// As Save As writes the dialog's choice: the name settled first, then that type at that name.
 TEST_F(PictureWriterTest, SaveAsWritesTheChosenTypeUnderItsExtension) {
     const std::string typed = (m_folder.path() / "out.bmp").string();
-    const SaveAsResult saved = saveAs(m_library, test::gradient(10, 6), typed, 8, 95);
-    ASSERT_TRUE(saved.outcome.ok()) << saved.outcome.error;
-    EXPECT_EQ(saved.name.path, (m_folder.path() / "out.png").string());
-    EXPECT_EQ(saved.name.caption, " Orvantix:   out.png ");
-    EXPECT_EQ(readPicture(m_library, saved.name.path).fileType, IFL_TYPE_PNG);
+    const SavedName name = savedNameFor(typed, 8);
+    const FileOutcome outcome = writePicture(m_library, test::gradient(10, 6), name.fileType, name.path, 95);
+    ASSERT_TRUE(outcome.ok()) << outcome.error;
+    EXPECT_EQ(name.path, (m_folder.path() / "out.png").string());
+    EXPECT_EQ(name.caption, " Orvantix:   out.png ");
+    EXPECT_EQ(readPicture(m_library, name.path).fileType, IFL_TYPE_PNG);
     EXPECT_EQ(test::folderEntries(m_folder.path()), std::vector<std::string>{"out.png"});
 }
 

@@ -85,7 +85,7 @@ TEST(SaveFiltersTest, TableHasTheFourteenEntriesInOrder) {
         {"Photoshop Files (*.PSD)", "*.PSD;", 10, ".psd", "*.PSD"},
         {"Targa Files (*.TGA)", "*.TGA;", 14, ".tga", "*.TGA"},
         {"TIFF Files (*.TIF)", "*.TIF;*.TIFF;", 6, ".tif", "*.TIF"},
-        {"Windows Metafiles (*.WBMP)", "*.WBMP;", 13, ".wbmp", "*.WBMP"},
+        {"Wireless Bitmaps (*.WBMP)", "*.WBMP;", 13, ".wbmp", "*.WBMP"},
         {"Windows Metafiles (*.WMF)", "*.WMF;", 7, ".wmf", "*.WMF"},
     };
     ASSERT_EQ(saveFilters().size(), 14u);

@@ -118,5 +118,30 @@ TEST(CommonDialogErrorTest, CancelShowsNothingAndErrorsShowTheirText) {
     EXPECT_EQ(commonDialogError(-3)->text, "Unknown error number");
 }
 
+// The platform's reason for a failure is never dropped: it follows the code's text, and stands
+// alone where the code has no text ("Unknown error number" said nothing about what happened).
+TEST(CommonDialogErrorTest, ThePlatformsReasonIsPartOfTheMessage) {
+    const std::string reason = "The dialog reported a file type that is not one of its own.";
+    const struct {
+        int code;
+        std::string reason;
+        std::string text;
+    } cases[] = {
+        {0xFFFF, reason, reason},
+        {12, reason, reason},
+        {0xFFFF, "", "Unknown error number"},
+        {12290, reason, "A filename is invalid.\n\n" + reason},
+        {12290, "", "A filename is invalid."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + " / " + c.reason);
+        const auto box = commonDialogError(c.code, c.reason);
+        ASSERT_TRUE(box.has_value());
+        EXPECT_EQ(box->text, c.text);
+        EXPECT_EQ(box->caption, kCommonDialogErrorCaption);
+    }
+    EXPECT_FALSE(commonDialogError(0, reason).has_value());  // a cancelled dialog says nothing
+}
+
 }  // namespace
 }  // namespace orvantix::files

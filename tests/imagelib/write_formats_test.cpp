@@ -138,6 +138,13 @@ int writePng(IflDest* dest, const Picture& p, Picture& expected) {
                         2, 0, 0, 0);
 }
 
+// The same rows without the copy: the last row first, stepping back a row at a time.
+int writePngSteppingBack(IflDest* dest, const Picture& p, Picture& expected) {
+    expected = p;
+    const int rowBytes = p.width * 3;
+    return IFL_WritePNG(dest, p.pixel(0, p.height - 1), p.width, p.height, -rowBytes, 8, nullptr, 0, 2, 0, 0, 0);
+}
+
 int writeGif(IflDest* dest, const Picture& p, Picture& expected) {
     std::vector<uint8_t> indices(std::size_t(p.width) * p.height);
     std::vector<uint8_t> palette(256 * 3);
@@ -214,6 +221,7 @@ const WriterCase kWriters[] = {
     {"GIF", writeGif, "gif", "giftopnm %s | ppmtoppm", 0, 0.0},
     {"JPEG", writeJpeg, "jpg", "djpeg -ppm %s", 255, 2.0},
     {"PNG", writePng, "png", "pngtopnm %s | ppmtoppm", 0, 0.0},
+    {"PNG stepping back", writePngSteppingBack, "png", "pngtopnm %s | ppmtoppm", 0, 0.0},
     {"PCX", writePcx, "pcx", "pcxtoppm %s", 0, 0.0},
     {"TIFF", writeTiff, "tif", "tifftopnm %s 2>/dev/null | ppmtoppm", 0, 0.0},
     // No other packaged decoder reads PSD; ImageMagick's reader is not the code that wrote it.
@@ -378,6 +386,32 @@ TEST(WriteFormats, TiffIsUncompressedRgbForCompressionOne) {
     EXPECT_NE(info.find("Bits/Sample: 8"), std::string::npos) << info;
 }
 
+// Save As steps back through the picture's own rows instead of writing a flipped copy: the
+// file must not change by a byte, plain or interlaced.
+TEST(WriteFormats, PngRowsSteppingBackWriteTheFileOfAFlippedCopy) {
+    const TemporaryFolder folder;
+    const Picture pattern = testPattern();
+    Picture flipped = pattern;
+    ASSERT_EQ(IFL_VerticalFlipImage(flipped.rgb.data(), pattern.width * 3, pattern.height), 0);
+    const int rowBytes = pattern.width * 3;
+    for (int interlaced : {0, 1}) {
+        SCOPED_TRACE(interlaced);
+        const auto written = [&](const char* name, const uint8_t* pixels, int stride) {
+            const std::string path = folder.file(name);
+            IflDest* dest = IFL_OpenFileDest(path.c_str(), 1000, nullptr);
+            EXPECT_NE(dest, nullptr);
+            EXPECT_EQ(
+                IFL_WritePNG(dest, pixels, pattern.width, pattern.height, stride, 8, nullptr, 0, 2, interlaced, 0, 0),
+                0);
+            EXPECT_EQ(IFL_CloseDest(dest), 0);
+            return runCommand("cat '" + path + "'");
+        };
+        const std::string fromCopy = written("copy.png", flipped.rgb.data(), rowBytes);
+        ASSERT_FALSE(fromCopy.empty());
+        EXPECT_TRUE(written("stepped.png", pattern.pixel(0, pattern.height - 1), -rowBytes) == fromCopy);
+    }
+}
+
 TEST(WriteFormats, AFullDiskIsNamedAndNothingIsPrinted) {
     // /dev/full accepts the open and fails every write with ENOSPC. The small picture fails
     // when the close flushes the buffer; the noisy one, larger than the buffer in every type,
@@ -454,6 +488,7 @@ TEST(WriteFormats, BadArgumentsAreRefusedWithAReason) {
         {"zero width", [&] { return IFL_WritePNG(dest, p.rgb.data(), 0, p.height, p.width * 3, 8, nullptr, 0, 2, 0, 0, 0); }, IFL_ERROR_TOO_LARGE},
         {"negative height", [&] { return IFL_WritePCX(dest, p.rgb.data(), p.width, -2, 24, p.width * 3, nullptr, 0, 0); }, IFL_ERROR_TOO_LARGE},
         {"8-bit BMP", [&] { return IFL_WriteBMP(dest, p.rgb.data(), p.width, p.height, 8, p.width * 3, nullptr, 0, 0, 0); }, IFL_ERROR_ARGUMENT},
+        {"short rows stepping back", [&] { return IFL_WritePNG(dest, p.pixel(0, p.height - 1), p.width, p.height, -(p.width * 3 - 1), 8, nullptr, 0, 2, 0, 0, 0); }, IFL_ERROR_ARGUMENT},
         {"16-bit PNG", [&] { return IFL_WritePNG(dest, p.rgb.data(), p.width, p.height, p.width * 3, 16, nullptr, 0, 2, 0, 0, 0); }, IFL_ERROR_ARGUMENT},
         {"PNM of 4 bits", [&] { return IFL_WritePNM(dest, p.rgb.data(), p.width, p.height, 4, p.width * 3, 255, 0); }, IFL_ERROR_ARGUMENT},
         {"PNM of maxval 65535", [&] { return IFL_WritePNM(dest, p.rgb.data(), p.width, p.height, 24, p.width * 3, 65535, 0); }, IFL_ERROR_ARGUMENT},

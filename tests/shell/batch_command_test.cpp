@@ -161,12 +161,13 @@ TEST_F(BatchCommandTest, AnUnsavedPictureIsOfferedForSavingBeforeTheRun) {
 }
 
 // Cancel runs nothing, keeps the picture and stores the changed choices; a failed file dialog
-// is reported by its code and leaves the dialog without files.
+// is reported by its code and the platform's reason and leaves the dialog without files.
 TEST_F(BatchCommandTest, CancelStoresTheChoicesAndRunsNothing) {
     openThroughDialog(addPicture("open.ppm"));
     FileDialogResult failed;
     failed.outcome = FileDialogResult::Outcome::Failed;
     failed.errorCode = 12290;
+    failed.errorText = "The name has a character the folder does not take.";
     platform.openResults.push_back(failed);
     bool refused = false;
     platform.dialogScript = [&](DialogForm& form) {
@@ -180,7 +181,7 @@ TEST_F(BatchCommandTest, CancelStoresTheChoicesAndRunsNothing) {
 
     EXPECT_TRUE(refused);
     ASSERT_EQ(platform.messages.size(), 2u);
-    EXPECT_EQ(platform.messages[0].text, "A filename is invalid.");
+    EXPECT_EQ(platform.messages[0].text, "A filename is invalid.\n\n" + failed.errorText);
     EXPECT_EQ(platform.messages[0].caption, "Cannot Open This Dialog");
     EXPECT_EQ(platform.messages[1].text, files::kNoFilesSelectedText);
     ASSERT_EQ(platform.openRequests.size(), 2u);  // the picture's Open, then the batch's

@@ -100,6 +100,15 @@ TEST_F(ApplicationTest, ACancelledSaveChangesNothing) {
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].caption, "Cannot Open This Dialog");
     EXPECT_TRUE(app->flags().pictureModified);
+
+    // A failure without a code of its own is told by the platform's reason.
+    failed.errorCode = 0xFFFF;
+    failed.errorText = "The dialog reported a file type that is not one of its own.";
+    platform.saveResults.push_back(failed);
+    app->command(kSaveAs);
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_EQ(platform.messages[1].text, failed.errorText);
+    EXPECT_TRUE(app->flags().pictureModified);
 }
 
 TEST_F(ApplicationTest, YesToTheSaveQuestionSavesBeforeMovingOn) {

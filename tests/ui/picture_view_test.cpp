@@ -268,7 +268,7 @@ TEST(FileDialogFilterTest, DescriptionsKeepTheirTextAndMatchBothLetterCases) {
 
 TEST(FileDialogFilterTest, TheChosenEntryIsFoundByItsFilterOrByTheTextTheListShows) {
     const std::vector<shell::FileFilter> filters = {
-        {"Windows Metafiles (*.WBMP)", "*.WBMP;"},
+        {"Wireless Bitmaps (*.WBMP)", "*.WBMP;"},
         {"Windows Metafiles (*.WMF)", "*.WMF;"},
         {"TIFF Files (*.TIF)", "*.TIF;*.TIFF;"},
     };
@@ -278,7 +278,7 @@ TEST(FileDialogFilterTest, TheChosenEntryIsFoundByItsFilterOrByTheTextTheListSho
     } cases[] = {
         {"Windows Metafiles (*.WMF) (*.WMF *.wmf)", 2},  // the full filter
         {"Windows Metafiles (*.WMF)", 2},                // the list's text with globs hidden
-        {"Windows Metafiles (*.WBMP)", 1},
+        {"Wireless Bitmaps (*.WBMP)", 1},
         {"TIFF Files (*.TIF) (*.TIF *.tif *.TIFF *.tiff)", 3},
         {"TIFF  Files (*.TIF) ", 3},  // the list shows the description simplified
         {"Windows Metafiles", 0},

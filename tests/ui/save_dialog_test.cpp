@@ -1,3 +1,4 @@
+#include "files/common_dialog_error.h"
 #include "files/picture_types.h"
 #include "files/save_filters.h"
 #include "shell/application.h"
@@ -170,6 +171,29 @@ TEST(SaveDialogTest, EveryTypeRowChosenInTheRealDialogComesBackWithTheNameAsType
     EXPECT_TRUE(driver.failures.isEmpty()) << driver.failures.join('\n').toStdString();
     EXPECT_TRUE(driver.questions.isEmpty()) << driver.questions.join('\n').toStdString();
     EXPECT_EQ(fileBytes(folder.filePath(QStringLiteral("e5.tif"))), "old");
+}
+
+// A dialog that comes back with a type it was not given fails, and says why: the reason reaches
+// the message the user reads instead of a bare "Unknown error number".
+TEST(SaveDialogTest, ADialogThatReportsATypeOfItsOwnFailsWithTheReason) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    shell::FileDialogRequest request;
+    request.filters = saveDialogFilters();
+    request.initialFolder = folder.path().toStdString();
+    DialogDriver driver;
+    driver.expect({0, QStringLiteral("photo"),
+                   [](QFileDialog& dialog) { dialog.setNameFilters({QStringLiteral("Other Files (*.XYZ)")}); }});
+
+    const shell::FileDialogResult result = runFileDialog(nullptr, FileDialogKind::Save, request);
+
+    EXPECT_TRUE(driver.failures.isEmpty()) << driver.failures.join('\n').toStdString();
+    ASSERT_EQ(result.outcome, shell::FileDialogResult::Outcome::Failed);
+    EXPECT_NE(result.errorCode, 0);
+    ASSERT_FALSE(result.errorText.empty());
+    const auto box = files::commonDialogError(result.errorCode, result.errorText);
+    ASSERT_TRUE(box.has_value());
+    EXPECT_NE(box->text.find(result.errorText), std::string::npos) << box->text;
 }
 
 TEST(SaveDialogTest, TheRealOpenDialogStartsInTheFolderAskedForAndListsJpegFiles) {

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "enhance/common/nearest_level.h"
-#include "enhance/common/parallel_rows.h"
+#include "parallel/row_bands.h"
 
 namespace orvantix::enhance {
 
@@ -31,7 +31,7 @@ FloatImage convertPicture(const Image& picture, Convert convert) {
     FloatImage result(picture.width(), picture.height());
     const std::uint8_t* bytes = picture.data();
     float* values = result.data();
-    parallelRows(picture.height(), [&](std::int32_t first, std::int32_t end) {
+    parallel::forEachRowBand(picture.height(), [&](std::int32_t first, std::int32_t end) {
         const std::size_t begin = static_cast<std::size_t>(first) * picture.rowBytes();
         const std::size_t stop = static_cast<std::size_t>(end) * picture.rowBytes();
         for (std::size_t i = begin; i < stop; ++i) values[i] = convert(bytes[i]);
@@ -43,7 +43,7 @@ template <typename Transform>
 void transformValues(FloatImage& image, Transform transform) {
     float* values = image.data();
     const std::size_t rowValues = static_cast<std::size_t>(image.width()) * 3;
-    parallelRows(image.height(), [&](std::int32_t first, std::int32_t end) {
+    parallel::forEachRowBand(image.height(), [&](std::int32_t first, std::int32_t end) {
         for (std::size_t i = static_cast<std::size_t>(first) * rowValues; i < static_cast<std::size_t>(end) * rowValues;
              ++i)
             values[i] = transform(values[i]);
@@ -56,7 +56,7 @@ void writeBytes(const FloatImage& image, Image& picture, ToByte toByte) {
         throw std::invalid_argument("picture and float image differ in size");
     const float* values = image.data();
     std::uint8_t* bytes = picture.data();
-    parallelRows(picture.height(), [&](std::int32_t first, std::int32_t end) {
+    parallel::forEachRowBand(picture.height(), [&](std::int32_t first, std::int32_t end) {
         for (std::size_t i = static_cast<std::size_t>(first) * picture.rowBytes();
              i < static_cast<std::size_t>(end) * picture.rowBytes(); ++i)
             bytes[i] = toByte(values[i]);
@@ -95,7 +95,7 @@ std::pair<float, float> valueRange(const FloatImage& image) {
     const std::size_t rowValues = static_cast<std::size_t>(image.width()) * 3;
     const float* values = image.data();
     // Minimum and maximum do not depend on the visiting order, so bands may find theirs apart.
-    parallelRows(image.height(), [&](std::int32_t first, std::int32_t end) {
+    parallel::forEachRowBand(image.height(), [&](std::int32_t first, std::int32_t end) {
         float bandMin = values[0];
         float bandMax = values[0];
         for (std::size_t i = static_cast<std::size_t>(first) * rowValues; i < static_cast<std::size_t>(end) * rowValues;

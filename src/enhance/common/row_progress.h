@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/progress.h"
-#include "enhance/common/parallel_rows.h"
+#include "parallel/row_bands.h"
 
 #include <algorithm>
 #include <atomic>
@@ -13,7 +13,7 @@
 namespace orvantix::enhance {
 
 /// Calls `rowWork(y)` once for every row y in [0, height), spread over all cores with
-/// parallelRows (threads take short runs of rows as they come free), so the rows must be
+/// parallel::forEachRowBand (threads take short runs of rows as they come free), so the rows must be
 /// independent of each other. `progress` is advanced exactly
 /// once per finished row, always from the calling thread (sinks need not be thread-safe): while
 /// the calling thread works on its own band it reports the rows every band has finished, and the
@@ -38,7 +38,7 @@ void forEachRowWithState(std::int32_t height, ProgressSink& progress, const Make
         for (; reported < done; ++reported) progress.advance();
     };
     std::mutex finishing;
-    parallelRows(height, [&](std::int32_t, std::int32_t) {
+    parallel::forEachRowBand(height, [&](std::int32_t, std::int32_t) {
         const bool onCaller = std::this_thread::get_id() == caller;
         auto state = makeState();
         for (;;) {

@@ -1,7 +1,7 @@
 #include "enhance/histogram/histogram.h"
 
-#include "enhance/common/parallel_rows.h"
 #include "enhance/histogram/brightness.h"
+#include "parallel/row_bands.h"
 
 #include <algorithm>
 #include <atomic>
@@ -53,7 +53,7 @@ std::array<ValueCounts, Distributions> countInBands(const Image& image, CountRun
     std::array<ValueCounts, Distributions> total{};
     std::mutex totalLock;
     std::atomic<std::int32_t> nextRow{0};
-    parallelRows(image.height(), [&](std::int32_t, std::int32_t) {
+    parallel::forEachRowBand(image.height(), [&](std::int32_t, std::int32_t) {
         // 32-bit counters cannot overflow: a picture holds fewer than 2^31 bytes.
         InterleavedCounts<Distributions> counts{};
         for (;;) {
@@ -119,7 +119,7 @@ DistributionCounts countDistributions(const Image& image) {
     DistributionCounts total{};
     std::mutex totalLock;
     std::atomic<std::int32_t> nextRow{0};
-    parallelRows(image.height(), [&](std::int32_t, std::int32_t) {
+    parallel::forEachRowBand(image.height(), [&](std::int32_t, std::int32_t) {
         DistributionTally tally;
         for (;;) {
             const std::int32_t first = nextRow.fetch_add(kRowsPerRun, std::memory_order_relaxed);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "enhance/common/float_image.h"
-#include "enhance/common/parallel_rows.h"
 #include "enhance/common/row_wavefront.h"
 #include "enhance/noise/auto_noise_pair.h"
 #include "enhance/noise/auto_noise_progress.h"
@@ -12,6 +11,7 @@
 #include "enhance/noise/range_filter_kernel.h"
 #include "enhance/noise/stretch_levels.h"
 #include "enhance/noise/stretch_to_bytes.h"
+#include "parallel/row_bands.h"
 
 namespace orvantix::enhance {
 
@@ -89,7 +89,7 @@ void stretchToPicture(const FloatImage& image, Image& picture, float smallest, f
     const double span = static_cast<double>(largest) - low;
     const noise::StretchLevels levels(low, span);
     const std::size_t rowValues = static_cast<std::size_t>(image.width()) * 3;
-    parallelRows(picture.height(), [&](std::int32_t first, std::int32_t end) {
+    parallel::forEachRowBand(picture.height(), [&](std::int32_t first, std::int32_t end) {
         for (std::int32_t y = first; y < end; ++y)
             noise::stretchOnlyToBytes(image.row(y), picture.row(y), rowValues, low, span, levels);
     });

@@ -9,11 +9,11 @@
 #include <string>
 #include <thread>
 
-#include "enhance/common/parallel_rows.h"
 #include "enhance/noise/manual_noise_filter.h"
 #include "enhance/noise/manual_noise_parameters.h"
 #include "enhance/noise/noise_constants.h"
 #include "enhance/noise/stretch_to_bytes.h"
+#include "parallel/row_bands.h"
 
 namespace orvantix::enhance {
 
@@ -29,7 +29,7 @@ void forRowsWithProgress(std::int32_t firstRow, std::int32_t endRow, std::int32_
     const std::thread::id caller = std::this_thread::get_id();
     std::atomic<std::int32_t> finished{0};
     std::int32_t reported = 0;
-    parallelRows(
+    parallel::forEachRowBand(
         endRow - firstRow,
         [&](std::int32_t first, std::int32_t end) {
             const bool onCaller = std::this_thread::get_id() == caller;
@@ -155,7 +155,7 @@ void ManualNoiseSession::compute(int position, ProgressSink& progress) {
     // Only the frame's stretched values live on (the next computation starts the frame from
     // them); the interior is filtered afresh from the ring sums each time and goes back to its
     // unfiltered values at Cancel, so its stretched values are needed as bytes only.
-    parallelRows(height, [&](std::int32_t first, std::int32_t end) {
+    parallel::forEachRowBand(height, [&](std::int32_t first, std::int32_t end) {
         for (std::int32_t y = first; y < end; ++y) {
             float* values = m_image.row(y);
             std::uint8_t* bytes = m_picture.row(y);

@@ -16,6 +16,7 @@
 #include "write/wbmp_writer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -69,8 +70,7 @@ bool checkBitsPerPixel(int bitsPerPixel, int expected, const char* type) {
     return true;
 }
 
-bool checkRgb(const IflDest* dest, const uint8_t* pixels, int32_t width, int32_t height,
-              int rowBytes) {
+bool checkRgb(const IflDest* dest, const uint8_t* pixels, int32_t width, int32_t height, int64_t rowBytes) {
     return checkDestination(dest) && checkImageArguments(pixels, width, height, rowBytes, 3, "pixel");
 }
 
@@ -185,8 +185,9 @@ IFL_API int IFL_WritePNG(IflDest* dest, const uint8_t* pixels, int32_t width, in
                          int colourType, int interlaced, int reserved1, int reserved2) {
     return writerCall(dest, IFL_TYPE_PNG, [&] {
         clearError();
+        // Rows stepping backwards (a negative rowBytes) are as long as forward ones.
         if (!checkZero(reserved1, "reserved1") || !checkZero(reserved2, "reserved2") ||
-            !checkRgb(dest, pixels, width, height, rowBytes))
+            !checkRgb(dest, pixels, width, height, std::abs(int64_t{rowBytes})))
             return false;
         if (bitDepth != 8 || colourType != 2 || palette != nullptr || paletteColours != 0)
             return fail(IFL_ERROR_ARGUMENT,

@@ -73,12 +73,6 @@ const FormatReader* findFormatReader(std::span<const uint8_t> content) {
     return nullptr;
 }
 
-bool readAnyFormat(std::span<const uint8_t> content, RgbImage& image) {
-    const FormatReader* reader = findFormatReader(content);
-    if (reader == nullptr) return failUnrecognised(content.empty());
-    return reader->read(content, image);
-}
-
 bool findSourceReader(IflSource& source, const FormatReader*& reader) {
     reader = nullptr;
     Bytes head;

@@ -39,9 +39,6 @@ std::span<const FormatReader> formatReaders();
 /// The first reader whose sniff accepts `content`, or null.
 const FormatReader* findFormatReader(std::span<const uint8_t> content);
 
-/// Sniffs and reads. Records IFL_ERROR_FORMAT when no reader recognises the content.
-bool readAnyFormat(std::span<const uint8_t> content, RgbImage& image);
-
 /// The reader for the content after the source's position, as findFormatReader would find
 /// it on the whole content, but decided on the source's head alone whenever every test up to
 /// the match looks no further; only then is the whole file read. Returns false with the read

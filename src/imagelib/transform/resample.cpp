@@ -1,7 +1,7 @@
 #include "transform/resample.h"
 
 #include "core/error.h"
-#include "transform/parallel_rows.h"
+#include "parallel/row_bands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +16,8 @@ constexpr int kWeightBits = 14;
 constexpr int32_t kWeightOne = 1 << kWeightBits;
 constexpr int32_t kRounding = 1 << (kWeightBits - 1);
 constexpr double kPi = 3.14159265358979323846;
+// Output rows per thread below which starting one costs more than it saves.
+constexpr int32_t kMinimumRowsPerBand = 16;
 
 double sinc(double x) {
     if (x == 0.0)
@@ -171,14 +173,14 @@ bool resample(const ImageView& source, const MutableImageView& destination, Resa
         }
         const ImageView middleSource{middle.pixels, middle.width, middle.height, middle.rowBytes, 3};
         const auto rowsPass = [&](const ImageView& from, const MutableImageView& to) {
-            forEachRowBand(to.height, [&](int32_t first, int32_t last) {
-                resampleRows(from, to, horizontal, first, last);
-            }, maxThreads);
+            parallel::forEachRowBand(
+                to.height, [&](int32_t first, int32_t last) { resampleRows(from, to, horizontal, first, last); },
+                kMinimumRowsPerBand, maxThreads);
         };
         const auto columnsPass = [&](const ImageView& from, const MutableImageView& to) {
-            forEachRowBand(to.height, [&](int32_t first, int32_t last) {
-                resampleColumns(from, to, vertical, first, last);
-            }, maxThreads);
+            parallel::forEachRowBand(
+                to.height, [&](int32_t first, int32_t last) { resampleColumns(from, to, vertical, first, last); },
+                kMinimumRowsPerBand, maxThreads);
         };
         if (!both) {
             if (source.width != destination.width)

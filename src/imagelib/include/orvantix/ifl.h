@@ -151,8 +151,11 @@ IFL_API int IFL_WriteJPG(IflDest *dest, const uint8_t *pixels, int32_t width, in
 IFL_API int IFL_WriteGIF(IflDest *dest, const uint8_t *indices, int32_t width, int32_t height,
                          int rowBytes, int interlaced, int transparentIndex, int bitsPerPixel,
                          const uint8_t *palette, int reserved);
-/* The rows arrive bottom to top, as a device-independent bitmap holds them: the first row in
- * memory is the bottom row of the picture. bitDepth 8; colourType 2 (RGB). */
+/* The rows arrive bottom to top, as a device-independent bitmap holds them: the row at pixels
+ * is the bottom row of the picture, the row rowBytes further on the one above it. rowBytes may
+ * be negative (at least width x 3 either way): a caller whose rows run top to bottom passes
+ * its last row and minus its row length, and needs no flipped copy. bitDepth 8; colourType 2
+ * (RGB). */
 IFL_API int IFL_WritePNG(IflDest *dest, const uint8_t *pixels, int32_t width, int32_t height,
                          int rowBytes, int bitDepth, const uint8_t *palette, int paletteColours,
                          int colourType, int interlaced, int reserved1, int reserved2);
