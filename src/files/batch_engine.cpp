@@ -150,7 +150,7 @@ BatchReport runBatch(const ImageLibrary& library,
     BatchReport report;
     if (selection.empty()) {
         report.message = MessageBoxRequest{kEmptyBatchSelectionText, kEmptyBatchSelectionCaption,
-                                           MessageBoxButtons::Ok, MessageBoxIcon::None, true};
+                                           MessageButtons::Ok, MessageIcon::None, true};
         return report;
     }
     WrittenFiles written;

@@ -57,7 +57,7 @@ bool comesBefore(const std::filesystem::path& a, const std::filesystem::path& b)
 }
 
 MessageBoxRequest dialogMessage(const char* text) {
-    return {text, kBatchDialogCaption, MessageBoxButtons::Ok, MessageBoxIcon::None, true};
+    return {text, kBatchDialogCaption, MessageButtons::Ok, MessageIcon::None, true};
 }
 
 std::vector<std::string> sortedConvertEntries() {
@@ -220,8 +220,8 @@ std::optional<MessageBoxRequest> BatchForm::notSaved(const FileOutcome& outcome)
     if (outcome.ok()) return std::nullopt;
     return MessageBoxRequest{"The Batch Processing settings could not be saved in " +
                                  m_file.string() + ":\n" + outcome.error,
-                             kBatchDialogCaption, MessageBoxButtons::Ok,
-                             MessageBoxIcon::Exclamation, true};
+                             kBatchDialogCaption, MessageButtons::Ok,
+                             MessageIcon::Warning, true};
 }
 
 std::optional<MessageBoxRequest> BatchForm::setToDefault() {

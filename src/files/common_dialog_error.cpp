@@ -66,8 +66,8 @@ std::string messageFor(int code, std::string_view reason) {
 
 std::optional<MessageBoxRequest> commonDialogError(int code, std::string_view reason) {
     if (code == 0) return std::nullopt;
-    return MessageBoxRequest{messageFor(code, reason), kCommonDialogErrorCaption, MessageBoxButtons::Ok,
-                             MessageBoxIcon::Exclamation, false};
+    return MessageBoxRequest{messageFor(code, reason), kCommonDialogErrorCaption, MessageButtons::Ok,
+                             MessageIcon::Warning, false};
 }
 
 }  // namespace orvantix::files

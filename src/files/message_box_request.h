@@ -4,19 +4,19 @@
 
 namespace orvantix::files {
 
-/// The buttons of a message box this folder asks for.
-enum class MessageBoxButtons { Ok };
+/// The buttons of a message box, here and in the application's platform alike.
+enum class MessageButtons { Ok, YesNo, YesNoCancel };
 
-/// The icon of a message box this folder asks for.
-enum class MessageBoxIcon { None, Exclamation };
+/// The icon of a message box.
+enum class MessageIcon { None, Information, Warning, Error, Question };
 
 /// A message box to be shown by the caller's platform layer. Code here never shows one itself,
 /// so it runs and is tested without a display.
 struct MessageBoxRequest {
     std::string text;
     std::string caption;
-    MessageBoxButtons buttons = MessageBoxButtons::Ok;
-    MessageBoxIcon icon = MessageBoxIcon::None;
+    MessageButtons buttons = MessageButtons::Ok;
+    MessageIcon icon = MessageIcon::None;
     /// False: the box has no owner window; true: the caller's window or dialog owns it.
     bool owned = true;
 

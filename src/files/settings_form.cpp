@@ -290,7 +290,7 @@ std::optional<MessageBoxRequest> SettingsForm::writeFile() {
 MessageBoxRequest settingsNotSavedMessage(const std::filesystem::path& file,
                                           const FileOutcome& outcome) {
     return {"The settings could not be saved in " + file.string() + ":\n" + outcome.error,
-            "Settings", MessageBoxButtons::Ok, MessageBoxIcon::Exclamation, true};
+            "Settings", MessageButtons::Ok, MessageIcon::Warning, true};
 }
 
 }  // namespace orvantix::files

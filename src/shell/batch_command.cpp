@@ -68,8 +68,8 @@ void Application::batchProcessing() {
                                  m_configuration.jpegQuality, m_progress, callbacks);
     }
     if (report.message) {
-        m_platform.messageBox(report.message->text, report.message->caption, MessageButtons::Ok,
-                              MessageIcon::None);
+        m_platform.messageBox(report.message->text, report.message->caption, report.message->buttons,
+                              report.message->icon);
         return;
     }
     if (!report.allWritten())

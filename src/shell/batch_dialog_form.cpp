@@ -7,9 +7,7 @@ namespace orvantix::shell {
 
 void BatchDialogForm::show(const std::optional<files::MessageBoxRequest>& message) {
     if (!message) return;
-    m_platform.messageBox(message->text, message->caption, MessageButtons::Ok,
-                          message->icon == files::MessageBoxIcon::Exclamation ? MessageIcon::Warning
-                                                                              : MessageIcon::None);
+    m_platform.messageBox(message->text, message->caption, message->buttons, message->icon);
 }
 
 void BatchDialogForm::selectFiles() {

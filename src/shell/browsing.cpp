@@ -50,7 +50,7 @@ std::string unreadableMessage(const std::string& path, std::string reason) {
 void Application::showDialogError(const FileDialogResult& result) {
     if (result.outcome != FileDialogResult::Outcome::Failed) return;
     if (const auto box = files::commonDialogError(result.errorCode, result.errorText))
-        m_platform.messageBox(box->text, box->caption, MessageButtons::Ok, MessageIcon::Warning);
+        m_platform.messageBox(box->text, box->caption, box->buttons, box->icon);
 }
 
 Application::PromptResult Application::saveChangesPrompt() {

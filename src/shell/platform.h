@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/image.h"
+#include "files/message_box_request.h"
 #include "geometry/view_geometry.h"
 
 #include <array>
@@ -11,11 +12,9 @@
 
 namespace orvantix::shell {
 
-/// Buttons of a message box.
-enum class MessageButtons { Ok, YesNo, YesNoCancel };
-
-/// Icon of a message box.
-enum class MessageIcon { None, Information, Warning, Error, Question };
+/// Buttons and icon of a message box: the same as the forms of `files` ask for.
+using files::MessageButtons;
+using files::MessageIcon;
 
 /// The button the user pressed. Closing the box with the window's close button answers
 /// Cancel for YesNoCancel, No for YesNo and Ok for Ok.

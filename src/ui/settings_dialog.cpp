@@ -58,8 +58,7 @@ private:
 };
 
 void showMessage(QWidget* owner, const files::MessageBoxRequest& request) {
-    QMessageBox box(request.icon == files::MessageBoxIcon::Exclamation ? QMessageBox::Warning
-                                                                       : QMessageBox::NoIcon,
+    QMessageBox box(request.icon == files::MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon,
                     QString::fromStdString(request.caption), QString::fromStdString(request.text),
                     QMessageBox::Ok, owner);
     box.exec();

@@ -445,7 +445,7 @@ TEST_F(SettingsFormTest, UnwritableFileIsReportedAndKept) {
                 ok ? form.accept() : form.setToDefault();
             ASSERT_TRUE(message.has_value());
             EXPECT_EQ(message->caption, "Settings");
-            EXPECT_EQ(message->icon, MessageBoxIcon::Exclamation);
+            EXPECT_EQ(message->icon, MessageIcon::Warning);
             EXPECT_NE(message->text.find(target.string()), std::string::npos) << message->text;
             EXPECT_TRUE(std::any_of(c.reasons.begin(), c.reasons.end(), [&](const std::string& r) {
                 return message->text.find(r) != std::string::npos;

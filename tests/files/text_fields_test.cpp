@@ -106,8 +106,8 @@ TEST(CommonDialogErrorTest, CancelShowsNothingAndErrorsShowTheirText) {
     ASSERT_TRUE(invalidName.has_value());
     EXPECT_EQ(invalidName->text, "A filename is invalid.");
     EXPECT_EQ(invalidName->caption, "Cannot Open This Dialog");
-    EXPECT_EQ(invalidName->icon, MessageBoxIcon::Exclamation);
-    EXPECT_EQ(invalidName->buttons, MessageBoxButtons::Ok);
+    EXPECT_EQ(invalidName->icon, MessageIcon::Warning);
+    EXPECT_EQ(invalidName->buttons, MessageButtons::Ok);
     EXPECT_FALSE(invalidName->owned);
 
     EXPECT_EQ(commonDialogError(0x3003)->text,
