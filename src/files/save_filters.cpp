@@ -51,18 +51,6 @@ const SaveFilter* saveFilterByConvertPattern(const std::string& pattern) {
 
 bool hasWriter(int fileType) { return saveFilterByFileType(fileType) != nullptr; }
 
-std::string saveFilterText() {
-    std::string text;
-    for (const SaveFilter& filter : allSaveFilters()) {
-        text += filter.description;
-        text += '\0';
-        text += filter.pattern;
-        text += '\0';
-    }
-    text += '\0';
-    return text;
-}
-
 int preselectedFilterIndex(int currentFileType, int lastIndex) {
     const SaveFilter* filter = saveFilterByFileType(currentFileType);
     return filter != nullptr ? filter->index : lastIndex;

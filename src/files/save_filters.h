@@ -32,10 +32,6 @@ const SaveFilter* saveFilterByConvertPattern(const std::string& pattern);
 /// True for the types that have a writer: 1 to 8, 10, 13, 14, 20, 21 and 22.
 bool hasWriter(int fileType);
 
-/// The filter text of the Save dialog: description and pattern of each entry, each ended by a
-/// NUL, and one more NUL at the end.
-std::string saveFilterText();
-
 /// The filter index to pre-select: the entry of the current type, or `lastIndex` (the one the
 /// last Open or Save dialog left) when the type has no entry.
 int preselectedFilterIndex(int currentFileType, int lastIndex);

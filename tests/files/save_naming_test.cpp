@@ -105,10 +105,6 @@ TEST(SaveFiltersTest, TableHasTheFourteenEntriesInOrder) {
     }
     EXPECT_EQ(saveFilterByIndex(0), nullptr);
     EXPECT_EQ(saveFilterByIndex(15), nullptr);
-    const std::string text = saveFilterText();
-    EXPECT_EQ(text.substr(0, 25), std::string("BMP Files (*.BMP)\0*.BMP;\0", 25));
-    EXPECT_EQ(text.substr(text.size() - 34),
-              std::string("Windows Metafiles (*.WMF)\0*.WMF;\0\0", 34));
 }
 
 TEST(SaveFiltersTest, WritersExistForExactlyTheFourteenTypes) {
