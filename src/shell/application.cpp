@@ -92,6 +92,8 @@ bool Application::dispatch(int number) {
     // A command runs even where its item would be greyed: each checks what it needs itself.
     const CommandRow* row = findCommand(number);
     if (row == nullptr) return false;
+    // Any command leaves the red-eye pick first.
+    leaveRedEyePick();
     (this->*row->handler)();
     return true;
 }
@@ -170,11 +172,7 @@ bool Application::mouseToolActive() const {
 void Application::leaveMouseTool() {
     if (!hasPicture()) return;
     if (m_flags.redEyePick) {
-        // Nothing was corrected yet: the step the command recorded goes back, with the picture
-        // and its modified mark as they were.
-        m_flags.redEyePick = false;
-        showViewCursor(CursorShape::Arrow);
-        undo();
+        leaveRedEyePick();
         return;
     }
     if (!mouseToolActive()) return;

@@ -309,10 +309,14 @@ private:
     void showPrintFrameStatus();
 
     // Red Eye Correction.
-    /// Records the picture and arms the pick: the next left release over the view corrects.
+    /// Arms the pick (the cross cursor and a hint in the status bar); nothing is recorded yet.
     void redEyeCorrection();
-    /// The armed pick's release point: corrects the pupil there and shows the result.
+    /// The armed pick's release point: a click (not a drag) corrects the pupil there as one
+    /// history step and ends the pick; a click that finds no red says so, records nothing and
+    /// leaves the pick armed.
     void pickRedEye(geometry::Point client);
+    /// Ends the pick without correcting (Escape, another command).
+    void leaveRedEyePick();
 
     /// The red-eye pick is armed, or a selection (or its drag) or a print frame is shown.
     bool mouseToolActive() const;

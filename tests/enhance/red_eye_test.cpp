@@ -96,7 +96,8 @@ TEST(RedEyeCorrection, ClickMustBeWithinSixPixelsOfTheGrownRegion) {
     for (const Case& row : {Case{3, false}, Case{9, false}, Case{10, true}, Case{12, true}}) {
         SCOPED_TRACE(row.column);
         Image picture = ramp();
-        correctRedEye(picture, row.column, 5, silent);
+        // It says whether it changed the picture.
+        EXPECT_EQ(correctRedEye(picture, row.column, 5, silent), row.corrected);
         EXPECT_EQ(picture != ramp(), row.corrected);
     }
 }

@@ -85,7 +85,7 @@ TEST_F(CommandAvailabilityTest, EachStateMakesExactlyItsCommandsAvailable) {
              openThroughDialog(small);
              app->command(kRedEyeCorrection);
          },
-         withPicture({kLast, kUndo, kRevert, kViewOriginalImage, kViewModifiedImage, kLeaveMouseTool})},
+         withPicture({kLast, kLeaveMouseTool})},
         {"closed again",
          [&] {
              openThroughDialog(small);
@@ -112,7 +112,7 @@ TEST_F(CommandAvailabilityTest, EachStateMakesExactlyItsCommandsAvailable) {
     }
 }
 
-// Escape takes back what the red-eye pick recorded, and takes the selection or frame away.
+// Escape leaves the red-eye pick, which recorded nothing, and takes the selection or frame away.
 TEST_F(CommandAvailabilityTest, EscapeLeavesThePickAndTheSelection) {
     openThroughDialog(addPicture("a.ppm", 64, 48));
     const Image before = app->picture().copy();

@@ -60,20 +60,32 @@ protected:
     geometry::FitView view;
 };
 
-TEST_F(RedEyeCommandTest, TheCommandRecordsThePictureAndArmsThePick) {
-    app->command(kRedEyeCorrection);
-    EXPECT_TRUE(app->flags().redEyePick);
-    EXPECT_EQ(platform.viewCursor, CursorShape::Cross);
-    EXPECT_EQ(app->history().current().code, command_codes::kRedEyeCorrection);
-    EXPECT_EQ(platform.menuTexts[kUndo], "Undo (Red Eye Correction)");
-    EXPECT_TRUE(app->picture() == original);
-    app->mouseMoved({10, 200});
-    EXPECT_EQ(platform.viewCursor, CursorShape::Cross);
+// Choosing the command only arms the pick: nothing is recorded or marked changed, the status
+// bar says what to do, and Escape or another command leaves it.
+TEST_F(RedEyeCommandTest, TheCommandArmsThePickAndRecordsNothing) {
+    const int position = app->history().position();
+    for (const int leaving : {kLeaveMouseTool, kFitToWindow}) {
+        SCOPED_TRACE(leaving);
+        app->command(kRedEyeCorrection);
+        EXPECT_TRUE(app->flags().redEyePick);
+        EXPECT_EQ(platform.viewCursor, CursorShape::Cross);
+        EXPECT_EQ(platform.statusTexts[2], "Click the centre of a red pupil (Escape leaves)");
+        EXPECT_EQ(app->history().position(), position);
+        EXPECT_FALSE(app->flags().pictureModified);
+        EXPECT_FALSE(app->commandAvailable(kUndo));
+        EXPECT_TRUE(app->picture() == original);
+        app->mouseMoved({10, 200});
+        EXPECT_EQ(platform.viewCursor, CursorShape::Cross);
 
-    // Undo before any click gives the same picture back.
-    app->command(kUndo);
-    EXPECT_TRUE(app->picture() == original);
-    EXPECT_FALSE(app->flags().redEyePick);
+        app->command(leaving);
+        EXPECT_FALSE(app->flags().redEyePick);
+        EXPECT_EQ(platform.viewCursor, CursorShape::Arrow);
+        EXPECT_EQ(platform.statusTexts[2], " ");
+        // A click afterwards corrects nothing.
+        click(clientOf(30, 20));
+        EXPECT_TRUE(app->picture() == original);
+        EXPECT_EQ(app->history().position(), position);
+    }
 }
 
 TEST_F(RedEyeCommandTest, TheReleaseCorrectsThePupilAndUndoRedoRestoreExactPixels) {
@@ -85,11 +97,18 @@ TEST_F(RedEyeCommandTest, TheReleaseCorrectsThePupilAndUndoRedoRestoreExactPixel
 
     app->command(kRedEyeCorrection);
     const int position = app->history().position();
+    // A drag across the pupil is not a click on it.
+    app->mousePressed(MouseButton::Left, {pupil.x - 20, pupil.y});
+    app->mouseReleased(MouseButton::Left, pupil);
+    EXPECT_TRUE(app->picture() == original);
+    EXPECT_TRUE(app->flags().redEyePick);
     click(pupil);
     EXPECT_TRUE(app->picture() == expected);
     EXPECT_FALSE(app->flags().redEyePick);
     EXPECT_NE(platform.viewCursor, CursorShape::Cross);
-    EXPECT_EQ(app->history().position(), position);
+    EXPECT_EQ(app->history().position(), position + 1);
+    EXPECT_EQ(app->history().current().code, command_codes::kRedEyeCorrection);
+    EXPECT_EQ(platform.menuTexts[kUndo], "Undo (Red Eye Correction)");
     EXPECT_TRUE(app->flags().pictureModified);
 
     // A second click corrects nothing more: the pick is spent.
@@ -102,13 +121,19 @@ TEST_F(RedEyeCommandTest, TheReleaseCorrectsThePupilAndUndoRedoRestoreExactPixel
     EXPECT_TRUE(app->picture() == expected);
 }
 
-TEST_F(RedEyeCommandTest, AClickBesideAnyRedLeavesThePictureAndTheStep) {
+// A click that finds no red says so, records nothing and leaves the pick armed for another try.
+TEST_F(RedEyeCommandTest, AClickBesideAnyRedSaysSoAndRecordsNothing) {
+    const int position = app->history().position();
     app->command(kRedEyeCorrection);
     click(clientOf(5, 5));
     EXPECT_TRUE(app->picture() == original);
-    EXPECT_EQ(app->history().current().code, command_codes::kRedEyeCorrection);
-    app->command(kUndo);
-    EXPECT_TRUE(app->picture() == original);
+    EXPECT_EQ(app->history().position(), position);
+    EXPECT_FALSE(app->flags().pictureModified);
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_NE(platform.messages[0].text.find("No red pupil was found"), std::string::npos);
+    EXPECT_TRUE(app->flags().redEyePick);
+    click(clientOf(30, 20));
+    EXPECT_EQ(app->history().position(), position + 1);
 }
 
 TEST_F(RedEyeCommandTest, AClickOffThePictureCountsAsTheNearestEdgePixel) {

@@ -256,7 +256,7 @@ bool recolour(const RegionGrowth& growth, const Rectangle& area, Image& picture)
     return true;
 }
 
-void growAndRecolour(Image& picture, std::int32_t xs, std::int32_t ys, ProgressSink& progress) {
+bool growAndRecolour(Image& picture, std::int32_t xs, std::int32_t ys, ProgressSink& progress) {
     RegionGrowth growth(picture);
     xs = std::clamp(xs, 1, growth.width());
     ys = std::clamp(ys, 1, growth.height());
@@ -265,7 +265,7 @@ void growAndRecolour(Image& picture, std::int32_t xs, std::int32_t ys, ProgressS
     const std::uint8_t* seed = growth.pixel(xs, ys);
     const bool seedPasses = passesSeedTest(seed[0], seed[1], seed[2]);
     progress.advance();
-    if (!seedPasses) return;
+    if (!seedPasses) return false;
 
     growth.startAt(xs, ys);
     growth.grow([&](std::size_t at) {
@@ -307,7 +307,7 @@ void growAndRecolour(Image& picture, std::int32_t xs, std::int32_t ys, ProgressS
                     const double dy = ys - j;
                     nearest = std::min(nearest, std::sqrt(dx * dx + dy * dy));
                 }
-        if (nearest > kFarthestClick) return;
+        if (nearest > kFarthestClick) return false;
     }
     progress.advance();
     progress.advance();
@@ -321,16 +321,18 @@ void growAndRecolour(Image& picture, std::int32_t xs, std::int32_t ys, ProgressS
     const Window widened = growth.window();
     const Rectangle area{std::max(1, widened.x1 - 3), std::min(growth.width(), widened.x2 + 3),
                          std::max(1, widened.y1 - 3), std::min(growth.height(), widened.y2 + 3)};
-    recolour(growth, area, picture);
+    const bool recoloured = recolour(growth, area, picture);
     progress.advance();
+    return recoloured;
 }
 
 }  // namespace
 
-void correctRedEye(Image& picture, std::int32_t seedColumn, std::int32_t seedRow, ProgressSink& progress) {
+bool correctRedEye(Image& picture, std::int32_t seedColumn, std::int32_t seedRow, ProgressSink& progress) {
     progress.open(10.0f);
-    growAndRecolour(picture, seedColumn, seedRow, progress);
+    const bool found = growAndRecolour(picture, seedColumn, seedRow, progress);
     progress.close();
+    return found;
 }
 
 }  // namespace orvantix::enhance

@@ -22,6 +22,7 @@ namespace orvantix::enhance {
 /// closed. Each growth step only looks at the pixels next to the previous step's additions, so a
 /// click on a large red area costs time in proportion to its size; the bytes are those of the
 /// window-scanning definition.
-void correctRedEye(Image& picture, std::int32_t seedColumn, std::int32_t seedRow, ProgressSink& progress);
+/// Returns whether a red area was found there and recoloured; false leaves the picture as it was.
+bool correctRedEye(Image& picture, std::int32_t seedColumn, std::int32_t seedRow, ProgressSink& progress);
 
 }  // namespace orvantix::enhance
