@@ -22,7 +22,7 @@ Image redAllOver(std::int32_t width, std::int32_t height) {
     return picture;
 }
 
-template <void (*Correct)(Image&, std::int32_t, std::int32_t, ProgressSink&)>
+template <auto Correct>
 void clickInTheMiddle(benchmark::State& state) {
     const Image original =
         redAllOver(static_cast<std::int32_t>(state.range(0)), static_cast<std::int32_t>(state.range(1)));
