@@ -114,9 +114,9 @@ void Application::menuItemHighlighted(int number) {
 // then asks the modes that take the mouse before the selection, and falls to the selection:
 //  - a print frame shown takes the press, the moves (where it ends every selection drag) and the
 //    release: its branch goes first in each handler and returns;
-//  - a pending red-eye pick shows the cross cursor on moves (its branch returns) and takes the
-//    release point before the selection's release processing (its branch falls through); a
-//    press beside the selection then starts nothing (selectionPressed checks the flag).
+//  - a pending red-eye pick shows the cross cursor on moves and takes the release (both its
+//    branches return, so the status bar keeps the pick's hint); a press then starts no
+//    selection (selectionPressed checks the flag).
 // What every left press does, whatever takes it, stays in front: the down point, and the
 // pointer kept on the picture until the release.
 bool Application::mouseReachesPicture() {
@@ -156,7 +156,10 @@ void Application::mouseReleased(MouseButton button, geometry::Point client) {
         releaseOverPrintFrame();
         return;
     }
-    if (m_flags.redEyePick) pickRedEye(client);
+    if (m_flags.redEyePick) {
+        pickRedEye(client);
+        return;
+    }
     selectionReleased(client);
 }
 

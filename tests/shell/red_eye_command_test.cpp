@@ -132,6 +132,7 @@ TEST_F(RedEyeCommandTest, AClickBesideAnyRedSaysSoAndRecordsNothing) {
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_NE(platform.messages[0].text.find("No red pupil was found"), std::string::npos);
     EXPECT_TRUE(app->flags().redEyePick);
+    EXPECT_EQ(platform.statusTexts[2], "Click the centre of a red pupil (Escape leaves)");
     click(clientOf(30, 20));
     EXPECT_EQ(app->history().position(), position + 1);
 }
