@@ -39,10 +39,8 @@ bool Application::magnifierUseful() const {
         m_view.viewHeight <= 0)
         return false;
     const Image& picture = m_document.buffers.working();
-    // Fitted at a scale above 1 the view already shows more than the glass could.
-    return geometry::fitScale(m_view.viewWidth, m_view.viewHeight, picture.width(), picture.height(),
-                              m_view.toolbarBottom)
-               .s <= 1.0f;
+    // A picture the view already shows enlarged has nothing for the glass to add.
+    return !geometry::magnifierUnavailable(picture.width(), picture.height(), m_view.geometry.magnifierRectangle);
 }
 
 void Application::menuAboutToOpen() {
