@@ -130,15 +130,11 @@ int main(int argc, char* argv[]) {
     waitForPaint(counter.paints, 0);
     idle(200);
 
-    // The pupil's centre on the screen, as the fitted view places it.
-    const geometry::FitView view = geometry::FitView::make(
-        application.viewWidth(), application.viewHeight(), width, height,
-        application.paintState().scale, application.toolbarBottom());
-    const QPoint pupil(geometry::imageToWindow(view, geometry::Edge::Left,
-                                               geometry::EdgeMapping::Placement, width / 2 + 1) + 1,
-                       geometry::imageToWindow(view, geometry::Edge::Top,
-                                               geometry::EdgeMapping::Placement, height / 2 + 1) + 1);
-    const geometry::ImagePoint seed = geometry::windowToImage(view, {pupil.x(), pupil.y()});
+    // The pupil's centre on the screen, as the fitted view shows it.
+    const geometry::PictureMapping& view = application.paintState().mapping;
+    const geometry::Point centre = view.toWindow(width / 2 + 1, height / 2 + 1);
+    const QPoint pupil(centre.x, centre.y);
+    const geometry::PicturePoint seed = view.toPicture(centre);
     std::printf("%d x %d, click at (%d, %d): pixel (%d, %d)\n", width, height, pupil.x(), pupil.y(),
                 seed.column, seed.row);
 

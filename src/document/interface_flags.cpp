@@ -15,8 +15,6 @@ StateRecord StateRecord::capture(const InterfaceFlags& flags) {
     record.originalSize = flags.originalSize;
     record.redEyePick = flags.redEyePick;
     record.toolsEnabled = flags.toolsEnabled;
-    record.marginX = flags.marginX;
-    record.marginY = flags.marginY;
     return record;
 }
 
@@ -32,8 +30,6 @@ void StateRecord::restoreInto(InterfaceFlags& flags) const {
     flags.originalSize = originalSize;
     flags.redEyePick = redEyePick;
     flags.toolsEnabled = toolsEnabled;
-    flags.marginX = marginX;
-    flags.marginY = marginY;
 }
 
 }  // namespace orvantix

@@ -40,12 +40,6 @@ struct InterfaceFlags {
     bool frameOrientation = false;
     /// The view shows the picture at original size.
     bool originalSize = false;
-    /// Original-size margin Mx: visible width minus picture width when the picture is narrower
-    /// than the view, else 0 (pixels).
-    std::int32_t marginX = 0;
-    /// Original-size margin My: visible height minus picture height plus 57 when the picture is
-    /// shorter than the view, else 0 (pixels).
-    std::int32_t marginY = 0;
 };
 
 /// The part of the interface state that the undo history records with each picture and puts
@@ -62,8 +56,6 @@ struct StateRecord {
     bool originalSize = false;
     bool redEyePick = false;
     bool toolsEnabled = false;
-    std::int32_t marginX = 0;
-    std::int32_t marginY = 0;
 
     /// The recorded values as they stand in `flags`.
     static StateRecord capture(const InterfaceFlags& flags);

@@ -15,6 +15,7 @@ struct InclusiveRect {
     std::int32_t y1 = 0;
     std::int32_t x2 = 0;
     std::int32_t y2 = 0;
+    friend bool operator==(const InclusiveRect&, const InclusiveRect&) = default;
 };
 
 /// The rectangle record the library's crop takes: zero-based, right and bottom exclusive.

@@ -48,9 +48,9 @@ PictureSize printResolutionSize(const PictureSize& cropped, std::int32_t printLe
             static_cast<std::int32_t>(static_cast<double>(cropped.height) * factor)};
 }
 
-void PrintFrame::place(const FitView& view, const FrameUnits& units) {
+void PrintFrame::place(const PictureMapping& view, const FrameUnits& units) {
     m_units = units;
-    m_image = largestCentredFrame(units, view.pictureWidth, view.pictureHeight);
+    m_image = largestCentredFrame(units, view.pictureWidth(), view.pictureHeight());
     m_drag = FrameDrag::None;
     m_anchor = {};
     placeWindow(view);
@@ -108,7 +108,7 @@ void PrintFrame::release() {
     m_anchor = {};
 }
 
-void PrintFrame::dragTo(const FitView& view, Point point) {
+void PrintFrame::dragTo(const PictureMapping& view, Point point) {
     switch (m_drag) {
         case FrameDrag::None: return;
         case FrameDrag::LeftEdge: dragEdge(view, true, Side::Near, point.x); return;
@@ -116,30 +116,28 @@ void PrintFrame::dragTo(const FitView& view, Point point) {
         case FrameDrag::TopEdge: dragEdge(view, false, Side::Near, point.y); return;
         case FrameDrag::BottomEdge: dragEdge(view, false, Side::Far, point.y); return;
         case FrameDrag::Move:
-            moveAxis(point.x, m_anchor.x, m_image.x1, m_image.x2, view.pictureWidth, view.scale.s);
+            moveAxis(point.x, m_anchor.x, m_image.x1, m_image.x2, view.pictureWidth(), view.scaleX());
             placeWindow(view);
-            moveAxis(point.y, m_anchor.y, m_image.y1, m_image.y2, view.pictureHeight, view.scale.s);
+            moveAxis(point.y, m_anchor.y, m_image.y1, m_image.y2, view.pictureHeight(), view.scaleY());
             placeWindow(view);
             return;
     }
 }
 
-void PrintFrame::placeWindow(const FitView& view) {
-    m_window.left = imageToWindow(view, Edge::Left, EdgeMapping::Placement, m_image.x1);
-    m_window.right = imageToWindow(view, Edge::Right, EdgeMapping::Placement, m_image.x2);
-    m_window.top = imageToWindow(view, Edge::Top, EdgeMapping::Placement, m_image.y1);
-    m_window.bottom = imageToWindow(view, Edge::Bottom, EdgeMapping::Placement, m_image.y2);
+void PrintFrame::placeWindow(const PictureMapping& view) {
+    const WindowSpan span = view.toWindow(m_image);
+    m_window = {span.left, span.top, span.right, span.bottom};
 }
 
-bool PrintFrame::inside(const FitView& view) const {
-    return m_image.x1 > 0 && m_image.y1 > 0 && m_image.x2 <= view.pictureWidth &&
-           m_image.y2 <= view.pictureHeight;
+bool PrintFrame::inside(const PictureMapping& view) const {
+    return m_image.x1 > 0 && m_image.y1 > 0 && m_image.x2 <= view.pictureWidth() &&
+           m_image.y2 <= view.pictureHeight();
 }
 
-void PrintFrame::dragEdge(const FitView& view, bool across, Side side, std::int32_t pointer) {
+void PrintFrame::dragEdge(const PictureMapping& view, bool across, Side side, std::int32_t pointer) {
     // One unit on the screen along the dragged axis.
     const double unit = static_cast<double>(across ? m_units.across : m_units.down) *
-                        static_cast<double>(view.scale.s);
+                        (across ? view.scaleX() : view.scaleY());
     const auto nearEdge = [&] { return static_cast<double>(across ? m_window.left : m_window.top); };
     const auto farEdge = [&] { return static_cast<double>(across ? m_window.right : m_window.bottom); };
     const double at = pointer;
@@ -173,9 +171,9 @@ void PrintFrame::dragEdge(const FitView& view, bool across, Side side, std::int3
     }
 }
 
-void PrintFrame::growStep(const FitView& view) {
-    growAxis(m_image.x1, m_image.x2, m_units.across, view.pictureWidth);
-    growAxis(m_image.y1, m_image.y2, m_units.down, view.pictureHeight);
+void PrintFrame::growStep(const PictureMapping& view) {
+    growAxis(m_image.x1, m_image.x2, m_units.across, view.pictureWidth());
+    growAxis(m_image.y1, m_image.y2, m_units.down, view.pictureHeight());
 }
 
 void PrintFrame::shrinkStep(std::int32_t steps) {
@@ -186,7 +184,7 @@ void PrintFrame::shrinkStep(std::int32_t steps) {
 }
 
 void PrintFrame::moveAxis(std::int32_t pointer, std::int32_t& anchor, std::int32_t& first,
-                          std::int32_t& second, std::int32_t extent, float scale) {
+                          std::int32_t& second, std::int32_t extent, double scale) {
     const double s = scale;
     const double distance = static_cast<double>(pointer) - static_cast<double>(anchor);
     if (distance >= s) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "geometry/coordinates.h"
+#include "geometry/picture_mapping.h"
 #include "geometry/picture_transform.h"
 #include "geometry/resize_target.h"
 
@@ -55,15 +55,15 @@ enum class FrameSpot {
 enum class FrameDrag { None, LeftEdge, RightEdge, TopEdge, BottomEdge, Move };
 
 /// The print frame on the fitted picture: its image rectangle (1-based, inclusive), its window
-/// rectangle (client pixels of the dotted lines, always the placement mapping of the image
-/// rectangle) and the drag in progress. Edges move in whole units about the centre, so the
+/// rectangle (client pixels of the dotted lines: the first and last window pixels showing the
+/// framed picture pixels, through the view's mapping) and the drag in progress. Edges move in whole units about the centre, so the
 /// proportions never change; a frame that would leave the picture is pulled back inside.
 /// A forgotten frame has every coordinate 0.
 class PrintFrame {
 public:
     /// Places the frame at its largest size, centred, in `view` (the picture's size is the
     /// view's). Any drag ends.
-    void place(const FitView& view, const FrameUnits& units);
+    void place(const PictureMapping& view, const FrameUnits& units);
     /// Every coordinate 0, no drag, no anchor.
     void forget();
 
@@ -86,19 +86,19 @@ public:
     /// it was.
     void press(Point point, std::int32_t tolerance);
     /// Applies the drag in progress to the pointer at `point` in `view`.
-    void dragTo(const FitView& view, Point point);
+    void dragTo(const PictureMapping& view, Point point);
     /// The button went up: no drag, anchor (0, 0).
     void release();
 
 private:
     enum class Side { Near, Far };
-    void placeWindow(const FitView& view);
-    bool inside(const FitView& view) const;
-    void dragEdge(const FitView& view, bool across, Side side, std::int32_t pointer);
-    void growStep(const FitView& view);
+    void placeWindow(const PictureMapping& view);
+    bool inside(const PictureMapping& view) const;
+    void dragEdge(const PictureMapping& view, bool across, Side side, std::int32_t pointer);
+    void growStep(const PictureMapping& view);
     void shrinkStep(std::int32_t steps);
     void moveAxis(std::int32_t pointer, std::int32_t& anchor, std::int32_t& first,
-                  std::int32_t& second, std::int32_t extent, float scale);
+                  std::int32_t& second, std::int32_t extent, double scale);
 
     InclusiveRect m_image;
     Rect m_window;

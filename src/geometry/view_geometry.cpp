@@ -71,6 +71,14 @@ DrawTarget fittedDrawTarget(std::int32_t clientRight, std::int32_t viewHeight,
     return {originX - pictureWidth * scale, originY - pictureHeight * scale, originX, originY};
 }
 
+Rect fittedPictureRect(std::int32_t clientRight, std::int32_t viewHeight,
+                       std::int32_t pictureWidth, std::int32_t pictureHeight,
+                       std::int32_t toolbarBand) {
+    const DrawTarget target =
+        fittedDrawTarget(clientRight, viewHeight, pictureWidth, pictureHeight, toolbarBand);
+    return {nearest(target.left), nearest(target.top), nearest(target.right), nearest(target.bottom)};
+}
+
 Point originalSizeDrawingOrigin(std::int32_t clientRight, std::int32_t viewHeight,
                                 std::int32_t pictureWidth, std::int32_t pictureHeight,
                                 std::int32_t scrollX, std::int32_t scrollY,

@@ -78,6 +78,11 @@ struct DrawTarget {
 DrawTarget fittedDrawTarget(std::int32_t clientRight, std::int32_t viewHeight,
                             std::int32_t pictureWidth, std::int32_t pictureHeight,
                             std::int32_t toolbarBand = kToolbarBand);
+/// The whole window pixels the fitted picture is drawn on: the draw target's edges rounded to
+/// the nearest pixel (right and bottom exclusive).
+Rect fittedPictureRect(std::int32_t clientRight, std::int32_t viewHeight,
+                       std::int32_t pictureWidth, std::int32_t pictureHeight,
+                       std::int32_t toolbarBand = kToolbarBand);
 
 /// Client coordinates of the picture's top-left pixel at original size:
 /// x = max(trunc(CW / 2) - trunc(W / 2), 0) - Sx, y = max(trunc(CH / 2) + TB - 1 - trunc(H / 2),

@@ -127,7 +127,7 @@ bool Application::mouseReachesPicture() {
 
 void Application::mousePressed(MouseButton button, geometry::Point client) {
     if (button != MouseButton::Left || !mouseReachesPicture()) return;
-    m_selection.setDownPoint(client);
+    m_pressPoint = client;
     m_platform.confinePointer(pointerArea());
     if (m_flags.frameCropEnabled) {
         pressOnPrintFrame(client);

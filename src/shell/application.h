@@ -380,6 +380,8 @@ private:
     MagnifyingGlass m_magnifier{m_document.buffers, m_view.geometry,
                                 [this] { rebuildToolbar(); }};
     Selection m_selection;
+    /// Where the left button last went down.
+    geometry::Point m_pressPoint;
     /// The shape last asked of the platform for the view.
     CursorShape m_viewCursor = CursorShape::Arrow;
 

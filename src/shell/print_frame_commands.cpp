@@ -9,8 +9,9 @@ namespace orvantix::shell {
 
 namespace {
 
-/// The frame's outline has the selection's tolerance, dots and repainted strips.
-constexpr std::int32_t kFrameHitTolerance = Selection::kTolerance;
+/// How far from the frame's outline a press still takes an edge: its dots and a few pixels
+/// either side. The outline has the selection's dots and repainted strips.
+constexpr std::int32_t kFrameHitTolerance = Selection::kHandleReach;
 
 WindowCorners cornersOf(const geometry::Rect& frame) {
     return {frame.left, frame.top, frame.right, frame.bottom};
@@ -105,7 +106,7 @@ void Application::pressOnPrintFrame(geometry::Point client) {
 void Application::moveOverPrintFrame(geometry::Point client) {
     if (m_flags.frameDrag) {
         setPrintFrameCursor(client);
-        m_printFrame.frame.dragTo(selectionView().fit, client);
+        m_printFrame.frame.dragTo(m_view.geometry.mapping, client);
         refreshPrintFrame();
     } else if (m_printFrame.frame.isNear(client, kFrameHitTolerance)) {
         setPrintFrameCursor(client);
@@ -124,7 +125,7 @@ void Application::releaseOverPrintFrame() {
 
 void Application::placePrintFrame() {
     const Image& picture = m_document.buffers.working();
-    m_printFrame.frame.place(selectionView().fit, geometry::frameUnits(m_printFrame.size, picture.width(),
+    m_printFrame.frame.place(m_view.geometry.mapping, geometry::frameUnits(m_printFrame.size, picture.width(),
                                                              picture.height(),
                                                              m_flags.frameOrientation));
     drawPrintFrame();

@@ -1,7 +1,6 @@
 #include "shell/application.h"
 
 #include "enhance/red_eye/red_eye_correction.h"
-#include "geometry/coordinates.h"
 
 #include <cstdlib>
 #include <new>
@@ -43,12 +42,10 @@ void Application::leaveRedEyePick() {
 }
 
 void Application::pickRedEye(geometry::Point client) {
-    const geometry::Point down = m_selection.downPoint();
-    if (std::abs(client.x - down.x) >= kLargestClickMove || std::abs(client.y - down.y) >= kLargestClickMove)
+    if (std::abs(client.x - m_pressPoint.x) >= kLargestClickMove ||
+        std::abs(client.y - m_pressPoint.y) >= kLargestClickMove)
         return;
-    const SelectionView view = selectionView();
-    const geometry::ImagePoint seed = view.fitted() ? geometry::windowToImage(view.fit, client)
-                                                    : geometry::windowToImage(view.original, client);
+    const geometry::PicturePoint seed = m_view.geometry.mapping.toPicture(client);
     bool found = false;
     try {
         // Points off the picture count as its nearest edge pixel. A click that finds no red

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "geometry/coordinates.h"
+#include "geometry/picture_mapping.h"
 #include "geometry/picture_transform.h"
 #include "geometry/view_geometry.h"
 #include "shell/platform.h"
@@ -12,30 +12,19 @@
 
 namespace orvantix::shell {
 
-/// The view as the selection reads it at one event: the mode and the quantities of that mode,
-/// from the application's view geometry (the one the paint draws by).
+/// The view as the selection reads it at one event: the mode, where the picture is drawn and
+/// how window pixels name its pixels (the mapping the paint draws by), and the window pixels
+/// between the toolbar and the status bar where it can be seen.
 struct SelectionView {
     geometry::ViewMode mode = geometry::ViewMode::FitToWindow;
-    /// Fit To Window: W, H, TB, the fit scale and the fitted edges L, R, T, B.
-    geometry::FitView fit;
-    /// Original Size: W, H, margins, centring and scroll offsets.
-    geometry::OriginalSizeView original;
-    /// Original Size: the visible area's width and height (the display rectangle before it is
-    /// shrunk to a smaller picture).
-    std::int32_t visibleWidth = 0;
-    std::int32_t visibleHeight = 0;
+    geometry::PictureMapping mapping;
+    /// The view band (right and bottom exclusive).
+    geometry::Rect band;
 
     bool fitted() const { return mode == geometry::ViewMode::FitToWindow; }
-    std::int32_t pictureWidth() const { return fitted() ? fit.pictureWidth : original.pictureWidth; }
-    std::int32_t pictureHeight() const {
-        return fitted() ? fit.pictureHeight : original.pictureHeight;
-    }
-    /// The fit scale s; 1 at Original Size.
-    float scale() const { return fitted() ? fit.scale.s : 1.0f; }
 };
 
-/// Two corners in client pixels. While a drag runs the first corner is where it began; the
-/// release puts the top-left corner first.
+/// The window pixels of a contour: its first and last column and row, inclusive.
 struct WindowCorners {
     std::int32_t x1 = 0;
     std::int32_t y1 = 0;
@@ -44,34 +33,26 @@ struct WindowCorners {
     friend bool operator==(const WindowCorners&, const WindowCorners&) = default;
 };
 
-/// Too small to outline in the current view mode: at Original Size a corner at 0 or off the
-/// picture (beyond one pixel of it); in Fit To Window a side of 0 or 1 pixel, or both sides
-/// within one pixel of one picture pixel's size.
-bool selectionDegenerate(const SelectionView& view, const WindowCorners& corners);
-
-/// The Fit To Window part of that test, with t = trunc(s): a side of 0 or 1 pixel, or a width
-/// of t or t + 1 with a height of t or t + 1. The Crop button follows it in both modes (s is 1
-/// at Original Size).
-bool selectionDegenerateWhenFitted(float scale, const WindowCorners& corners);
-
 /// "Selection (x1,y1:x2,y2)", or a single blank while any coordinate is 0.
 std::string selectionStatusText(const InclusiveRect& rect);
 
-/// The selection rectangle's geometry and drags, without the interface flags (which the
-/// application keeps) and without drawing: what a press, a move and a release do to the window
-/// rectangle (client pixels, where the contour and handles are drawn) and the image rectangle
-/// (1-based inclusive pixels, which Crop cuts), in both view modes.
+/// The selection rectangle and its drags: the picture pixels it holds (1-based, inclusive,
+/// left-top first: what Crop cuts) and the window pixels that show them (where the contour and
+/// handles are drawn). Every press and move is converted by the view's mapping, and the window
+/// rectangle is always the mapping of the picture rectangle, so what is outlined is what is
+/// cut, in both view modes.
 class Selection {
 public:
-    /// How far from a handle square's top-left corner a press still takes the handle.
-    static constexpr std::int32_t kTolerance = 5;
+    /// How far from a handle's centre a press still takes the handle: the drawn square (three
+    /// pixels each side) and two more.
+    static constexpr std::int32_t kHandleReach = 5;
     /// Handles are numbered 1 to 8: top-left, top-middle, top-right, middle-left, middle-right,
-    /// bottom-left, bottom-middle, bottom-right (once the rectangle is normalised).
+    /// bottom-left, bottom-middle, bottom-right.
     static constexpr int kHandleCount = 8;
 
     const WindowCorners& window() const { return m_window; }
     const InclusiveRect& image() const { return m_image; }
-    /// The image rectangle as the last drag or Select left it: what Crop reads.
+    /// The picture rectangle as the last drag or Select left it: what Crop reads.
     const InclusiveRect& committed() const { return m_committed; }
     /// The window rectangle as the contour was last drawn.
     const WindowCorners& drawnContour() const { return m_drawnContour; }
@@ -82,8 +63,10 @@ public:
     int draggedHandle() const { return m_draggedHandle; }
     bool moving() const { return m_moving; }
     bool dragging() const { return m_draggedHandle != 0 || m_moving; }
-    geometry::Point downPoint() const { return m_down; }
-    geometry::Point moveAnchor() const { return m_anchor; }
+
+    /// Too small to outline or crop: a single picture pixel, or a contour without a window
+    /// pixel between its sides.
+    bool degenerate() const;
 
     /// Forgets the selection: both rectangles, the drawn contour, the handle squares (no handle
     /// is drawn any more) and the handle drags. A move drag stays until the button is released;
@@ -91,39 +74,33 @@ public:
     void reset();
     /// Zeroes both rectangles, the drawn contour and the handle squares only.
     void cleanUp();
-    void setDownPoint(geometry::Point point) { m_down = point; }
+    /// A new rectangle starts at the pixel under `point`; it holds pixels from the first move.
+    void startAt(const SelectionView& view, geometry::Point point);
     void recordDrawnContour() { m_drawnContour = m_window; }
-    void setImage(const InclusiveRect& rect) { m_image = rect; }
-    void setWindow(const WindowCorners& corners) { m_window = corners; }
 
     /// The handle squares from the window rectangle as it is now.
     void computeHandleSquares();
-    /// Whether `point` is on the selection: inside the rectangle spanned by the top-left corners
-    /// of handles 1 and 8, or near the left of some handle square and the top of some.
+    /// Whether `point` is on the selection: within a handle's reach or on the rectangle.
     bool hit(geometry::Point point) const;
-    /// The drag a press at `point` starts: the first handle near it, else a move when it lies
-    /// inside the rectangle spanned by handles 1 and 8 (the anchor at the press).
+    /// The drag a press at `point` starts: the first handle within reach, else a move when it
+    /// lies on the rectangle (anchored at the press).
     void chooseDrag(geometry::Point point);
     /// The cursor over `point`: diagonal arrows at the corners, straight arrows at the middle
     /// handles, the four-way arrow strictly inside; none elsewhere (the cursor stays).
     std::optional<CursorShape> cursorAt(geometry::Point point) const;
 
-    /// Stretches a new rectangle from the down point to `current`. Returns the outside flag:
-    /// a point had to be clamped to the picture.
+    /// Stretches the new rectangle from its first pixel to the one under `current`. Returns
+    /// whether `current` lay beside the picture (and was taken to its edge).
     bool stretch(const SelectionView& view, geometry::Point current);
     /// Applies the active handle drag or move for the pointer at `current`.
     void dragTo(const SelectionView& view, geometry::Point current);
-    /// The initial rectangle of the Select command: the middle of the picture.
+    /// The initial rectangle of the Select command. Fit To Window: the middle third of the
+    /// picture, widened to whole 4:3 (or 3:4) steps. Original Size: the middle half of the part
+    /// of the picture in view.
     void placeInitial(const SelectionView& view);
-    /// Puts the top-left corner first (window, image and drawn contour together) and the top
-    /// row at 1 or below it.
-    void normalise();
-    /// Takes the image rectangle as the committed rectangle.
+    /// Takes the picture rectangle as the committed rectangle.
     void commit() { m_committed = m_image; }
-    bool hasCommitted() const {
-        return m_committed.x1 != 0 || m_committed.y1 != 0 || m_committed.x2 != 0 ||
-               m_committed.y2 != 0;
-    }
+    bool hasCommitted() const { return !(m_committed == InclusiveRect{}); }
     /// Forgets the committed rectangle (a scroll at original size moves the picture under it).
     void clearCommitted() { m_committed = {}; }
     /// Select keeps the handles on every paint; the release of a drag draws them once, and they
@@ -144,20 +121,20 @@ public:
     }
 
 private:
-    void dragHandleAtOriginalSize(const SelectionView& view, geometry::Point current);
-    void dragHandleFitted(const SelectionView& view, geometry::Point current);
-    void moveAtOriginalSize(const SelectionView& view, geometry::Point current);
-    void moveFitted(const SelectionView& view, geometry::Point current);
-    /// The window rectangle from the image rectangle with the placement mapping (Fit To Window).
-    void placeFitted(const geometry::FitView& view);
+    void dragHandle(const SelectionView& view, geometry::Point current);
+    void move(const SelectionView& view, geometry::Point current);
+    /// The window rectangle from the picture rectangle.
+    void place(const SelectionView& view);
 
     WindowCorners m_window;
     InclusiveRect m_image;
     InclusiveRect m_committed;
     WindowCorners m_drawnContour;
     std::array<geometry::Rect, kHandleCount> m_handles{};
+    /// The pixel a stretch started at.
+    geometry::PicturePoint m_start;
+    /// Where the pointer was when the move last shifted the rectangle.
     geometry::Point m_anchor;
-    geometry::Point m_down;
     int m_draggedHandle = 0;
     bool m_moving = false;
     bool m_handlesShown = false;

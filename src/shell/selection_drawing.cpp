@@ -28,6 +28,10 @@ void appendSide(Overlay& overlay, geometry::Point from, geometry::Point to, int&
 }  // namespace
 
 void appendContour(Overlay& overlay, const WindowCorners& c) {
+    // A light line under the dark dots: the outline shows on dark and light pictures alike.
+    const geometry::Point corners[] = {{c.x1, c.y1}, {c.x2, c.y1}, {c.x2, c.y2}, {c.x1, c.y2}};
+    for (int k = 0; k < 4; ++k)
+        overlay.lines.push_back({corners[k], corners[(k + 1) % 4], kSelectionLight, OverlayLine::Style::Solid});
     int phase = 0;
     appendSide(overlay, {c.x1, c.y1}, {c.x2, c.y1}, phase);
     appendSide(overlay, {c.x2, c.y1}, {c.x2, c.y2}, phase);

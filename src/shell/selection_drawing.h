@@ -10,12 +10,12 @@ namespace orvantix::shell {
 
 /// The contour's dots and the handles' dark stripes.
 inline constexpr Rgb kSelectionDark{1, 1, 1};
-/// The handles' light stripes.
+/// The handles' light stripes and the light pixels between the contour's dots.
 inline constexpr Rgb kSelectionLight{250, 250, 250};
 
-/// Adds the dotted contour of `corners`: the closed path from the first corner along the top,
-/// down the right side, back along the bottom and up the left side, every other pixel dark, the
-/// dots running on from one side to the next.
+/// Adds the two-tone contour of `corners`: a light solid outline, then over it the closed
+/// dotted path from the first corner along the top, down the right side, back along the bottom
+/// and up the left side, every other pixel dark, the dots running on from one side to the next.
 void appendContour(Overlay& overlay, const WindowCorners& corners);
 
 /// Adds one handle square (left, top, right, bottom) as solid lines, over whatever was added

@@ -8,53 +8,17 @@
 namespace orvantix::shell {
 
 SelectionView Application::selectionView() const {
-    const Image& picture = m_document.buffers.working();
-    SelectionView view;
-    view.mode = m_view.mode;
-    view.fit = geometry::FitView::make(m_view.viewWidth, m_view.viewHeight, picture.width(),
-                                       picture.height(), m_view.geometry.scale, m_view.toolbarBottom);
-    view.original.pictureWidth = picture.width();
-    view.original.pictureHeight = picture.height();
-    view.original.centredX = m_view.geometry.centredX;
-    view.original.centredY = m_view.geometry.centredY;
-    view.original.marginX = m_view.geometry.marginX;
-    view.original.marginY = m_view.geometry.marginY;
-    view.original.scrollX = m_view.horizontalScroll;
-    view.original.scrollY = m_view.verticalScroll;
-    view.visibleWidth = m_view.geometry.visibleWidth;
-    view.visibleHeight = m_view.geometry.visibleHeight;
-    return view;
+    const std::int32_t bandTop = m_view.toolbarBottom - 1;
+    return {m_view.mode, m_view.geometry.mapping, {0, bandTop, m_view.viewWidth, bandTop + m_view.viewHeight}};
 }
 
 geometry::Rect Application::pointerArea() const {
-    // The picture as the window-to-image conversion places it, so that the pointer reaches
-    // every row and column it names and the clamps at the picture's edges, within the band
-    // between the toolbar and the status bar.
+    // The picture as it is drawn, within the band between the toolbar and the status bar: every
+    // pixel the pointer can reach there names a pixel of the picture.
     const SelectionView view = selectionView();
-    const std::int32_t bandTop = m_view.toolbarBottom - 1;
-    geometry::Rect area{0, bandTop, m_view.viewWidth, bandTop + m_view.viewHeight};
-    if (view.fitted()) {
-        const geometry::FitPlacement& edges = view.fit.placement;
-        if (view.fit.scale.fillsWidth()) {
-            area.top = edges.top;
-            area.bottom = edges.bottom + 1;
-        } else {
-            area.left = edges.left;
-            area.right = edges.right + 1;
-        }
-    } else {
-        const geometry::OriginalSizeView& original = view.original;
-        if (original.centredX) {
-            area.left = original.halfMarginX();
-            area.right = original.halfMarginX() + original.pictureWidth + 1;
-        }
-        if (original.centredY) {
-            area.top = original.halfMarginY();
-            area.bottom = original.halfMarginY() + original.pictureHeight + 1;
-        }
-    }
-    return {std::max(area.left, 0), std::max(area.top, bandTop),
-            std::min(area.right, m_view.viewWidth), std::min(area.bottom, bandTop + m_view.viewHeight)};
+    const geometry::Rect& drawn = view.mapping.drawn();
+    return {std::max(drawn.left, view.band.left), std::max(drawn.top, view.band.top),
+            std::min(drawn.right, view.band.right), std::min(drawn.bottom, view.band.bottom)};
 }
 
 void Application::bringEditedPictureBack() {
@@ -85,6 +49,7 @@ void Application::selectionPressed(geometry::Point client) {
     if (m_flags.redEyePick) return;
     m_platform.invalidateView();
     m_selection.cleanUp();
+    m_selection.startAt(selectionView(), client);
     m_flags.drawing = true;
     m_flags.selectionCropEnabled = false;
     m_selection.hideHandles();
@@ -114,22 +79,19 @@ void Application::selectionMoved(geometry::Point client) {
 void Application::selectionReleased(geometry::Point client) {
     if (m_flags.drawing || m_selection.dragging()) {
         const bool stretching = m_flags.drawing;
-        const SelectionView view = selectionView();
-        m_selection.normalise();
-        if (!selectionDegenerate(view, m_selection.window())) {
+        if (!m_selection.degenerate()) {
             m_selection.computeHandleSquares();
             m_selection.drawHandlesOnce();
             refreshSelectionPoints();
         }
         m_selection.commit();
-        if (stretching && !selectionDegenerateWhenFitted(view.scale(), m_selection.window())) {
+        if (stretching && !m_selection.degenerate()) {
             m_flags.selectionCropEnabled = true;
             rebuildToolbar();
         }
         m_flags.selectionExists = true;
         m_selection.endDrags();
         m_flags.drawing = false;
-        // The contour is drawn again from its normalised first corner.
         refreshSelectedRectangle();
     }
     const std::optional<CursorShape> shape = m_selection.cursorAt(client);
@@ -156,8 +118,7 @@ void Application::refreshSelectionPoints() {
 
 void Application::appendSelectionOverlay(Overlay& overlay) {
     const bool contourWanted = m_flags.toolsEnabled || m_flags.drawing || m_selection.dragging();
-    if (hasPicture() && contourWanted &&
-        !selectionDegenerate(selectionView(), m_selection.window())) {
+    if (hasPicture() && contourWanted && !m_selection.degenerate()) {
         appendContour(overlay, m_selection.window());
         m_selection.recordDrawnContour();
     }
@@ -178,7 +139,6 @@ void Application::select() {
     m_flags.frameCropEnabled = false;
     m_selection.showHandles();
     m_selection.placeInitial(selectionView());
-    m_selection.normalise();
     m_selection.computeHandleSquares();
     m_flags.drawing = false;
     m_flags.selectionCropEnabled = true;

@@ -14,6 +14,10 @@ void Application::updateViewGeometry() {
         state.displayRectangle = geometry::fitDisplayRectangle(frame, m_view.viewWidth, m_view.viewHeight, width, height,
                                                                state.scale, m_view.toolbarBottom);
         state.magnifierRectangle = state.displayRectangle;
+        if (width > 0 && height > 0)
+            state.mapping = {width, height,
+                             geometry::fittedPictureRect(m_view.viewWidth, m_view.viewHeight, width, height,
+                                                         m_view.toolbarBottom)};
         m_view.geometry = state;
         return;
     }
@@ -33,32 +37,25 @@ void Application::updateViewGeometry() {
                                 {m_view.verticalRange.minimum, m_view.verticalRange.maximum,
                                  m_view.verticalRange.page, m_view.verticalScroll});
     }
-    state.drawingOrigin = geometry::originalSizeDrawingOrigin(m_view.viewWidth, m_view.viewHeight, width, height,
-                                                              m_view.horizontalScroll, m_view.verticalScroll, m_view.toolbarBottom);
+    const geometry::Point origin =
+        geometry::originalSizeDrawingOrigin(m_view.viewWidth, m_view.viewHeight, width, height,
+                                            m_view.horizontalScroll, m_view.verticalScroll, m_view.toolbarBottom);
     state.displayRectangle = display.display;
     state.magnifierRectangle = frame.window;
-    state.marginX = display.marginX;
-    state.marginY = display.marginY;
-    state.centredX = display.centredX;
-    state.centredY = display.centredY;
-    state.visibleWidth = display.visibleWidth;
-    state.visibleHeight = display.visibleHeight;
+    state.mapping = {width, height, {origin.x, origin.y, origin.x + width, origin.y + height}};
     m_view.geometry = state;
 }
 
 ViewDrawing Application::paint() const {
     ViewDrawing drawing;
     drawing.mode = m_view.mode;
-    drawing.origin = m_view.geometry.drawingOrigin;
+    drawing.drawn = m_view.geometry.mapping.drawn();
     if (!hasPicture() || m_view.viewWidth <= 0 || m_view.viewHeight <= 0) return drawing;
 
     const Image& picture = m_document.buffers.working();
     drawing.picture = &picture;
     drawing.revision = m_document.buffers.workingRevision();
     drawing.colourProfile = m_document.buffers.fileMetadata().colourProfile();
-    if (m_view.mode == ViewMode::FitToWindow)
-        drawing.fitted =
-            geometry::fittedDrawTarget(m_view.viewWidth, m_view.viewHeight, picture.width(), picture.height(), m_view.toolbarBottom);
     return drawing;
 }
 

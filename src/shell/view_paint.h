@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/image.h"
+#include "geometry/picture_mapping.h"
 #include "geometry/view_geometry.h"
 
 #include <cstdint>
@@ -21,36 +22,26 @@ struct ViewDrawing {
 
     bool drawPicture() const { return picture != nullptr; }
     geometry::ViewMode mode = geometry::ViewMode::FitToWindow;
-    /// Fit mode: where the picture is stretched to.
-    geometry::DrawTarget fitted;
-    /// Original size: the client pixel of the picture's top-left pixel (the drawing origin).
-    geometry::Point origin;
+    /// The window pixels the picture covers (right and bottom exclusive): stretched over them
+    /// in fit mode, one pixel each at original size. The same rectangle the mouse converts by.
+    geometry::Rect drawn;
 };
 
 /// The view geometry: where the picture is shown, computed from the picture's size, the view
 /// mode, the layout, the scroll positions and the window frame whenever one of them changes.
-/// The paint draws by it, and the selection, the print frame and the magnifying glass convert
-/// through it, so a point on the screen names the pixel drawn there.
+/// The paint draws by its mapping, and the selection, the print frame and the red-eye pick
+/// convert through the same mapping, so a point on the screen names the pixel drawn there.
 struct ViewPaintState {
     /// The screen rectangle the picture is shown in.
     geometry::Rect displayRectangle;
     /// Fit mode: a copy of the display rectangle; original size: the whole window rectangle.
     /// The magnifier rule compares the picture with it.
     geometry::Rect magnifierRectangle;
-    /// Original size: the client pixel of the picture's top-left pixel.
-    geometry::Point drawingOrigin;
-    /// Original size: Mx and My, the margins beside a picture smaller than the visible area
-    /// (My with the toolbar band folded in), and whether it is centred on each axis.
-    std::int32_t marginX = 0;
-    std::int32_t marginY = 0;
-    bool centredX = false;
-    bool centredY = false;
-    /// Original size: the visible area's width and height, before the display rectangle is
-    /// shrunk to a smaller picture.
-    std::int32_t visibleWidth = 0;
-    std::int32_t visibleHeight = 0;
     /// sx, sy and s of the fitted picture; 1 at original size.
     geometry::FitScale scale;
+    /// Where the picture is drawn in the window, and the conversion between window and picture
+    /// pixels.
+    geometry::PictureMapping mapping;
 
     friend bool operator==(const ViewPaintState&, const ViewPaintState&) = default;
 };

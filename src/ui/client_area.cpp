@@ -23,12 +23,8 @@ namespace {
 /// One notch of an ordinary mouse wheel, in eighths of a degree.
 constexpr int kNotch = QWheelEvent::DefaultDeltasPerStep;
 
-QRect roundedRect(const geometry::DrawTarget& target) {
-    const int left = static_cast<int>(std::lround(target.left));
-    const int top = static_cast<int>(std::lround(target.top));
-    const int right = static_cast<int>(std::lround(target.right));
-    const int bottom = static_cast<int>(std::lround(target.bottom));
-    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+QRect qtRect(const geometry::Rect& rect) {
+    return QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
 }
 
 std::optional<shell::MouseButton> mouseButton(Qt::MouseButton button) {
@@ -127,7 +123,7 @@ void ClientArea::paintEvent(QPaintEvent* event) {
         const Image& picture = *drawing.picture;
         m_displayCopy.setColourProfile(drawing.colourProfile);
         if (drawing.mode == geometry::ViewMode::FitToWindow) {
-            const QRect target = roundedRect(drawing.fitted);
+            const QRect target = qtRect(drawing.drawn);
             if (target.width() > 0 && target.height() > 0) {
                 const qreal ratio = devicePixelRatioF();
                 const QSize deviceSize(static_cast<int>(std::lround(target.width() * ratio)),
@@ -137,8 +133,8 @@ void ClientArea::paintEvent(QPaintEvent* event) {
             }
         } else if (drawing.mode == geometry::ViewMode::OriginalSize) {
             // Only the exposed part is converted and drawn, however large the picture.
-            const QPoint origin(drawing.origin.x, drawing.origin.y);
-            const QRect placed(origin, QSize(picture.width(), picture.height()));
+            const QRect placed = qtRect(drawing.drawn);
+            const QPoint origin = placed.topLeft();
             const QRect exposed = placed.intersected(event->rect()).intersected(band);
             if (!exposed.isEmpty()) {
                 m_displayCopy.drawAtOriginalSize(painter, exposed.topLeft(), picture,

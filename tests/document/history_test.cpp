@@ -219,11 +219,11 @@ TEST_F(HistorySession, UndoAndRedoAdvanceTheProgressTwiceBetweenTheCallersSteps)
 TEST_F(HistorySession, UndoPutsBackTheInterfaceStateOfItsCommand) {
     flags.selectionExists = true;
     flags.selectionCropEnabled = true;
-    flags.marginX = 40;
+    flags.frameOrientation = true;
     runBrighten(1);
     flags.selectionExists = false;
     flags.selectionCropEnabled = false;
-    flags.marginX = 0;
+    flags.frameOrientation = false;
     flags.redEyePick = true;
     runBrighten(2);
     ASSERT_TRUE(undo());
@@ -233,7 +233,7 @@ TEST_F(HistorySession, UndoPutsBackTheInterfaceStateOfItsCommand) {
     // ... and with the first one's.
     EXPECT_TRUE(flags.selectionExists);
     EXPECT_TRUE(flags.selectionCropEnabled);
-    EXPECT_EQ(flags.marginX, 40);
+    EXPECT_TRUE(flags.frameOrientation);
     // Undo's own settings win over the recorded ones.
     EXPECT_TRUE(flags.drawing);
     EXPECT_FALSE(flags.redEyePick);

@@ -20,8 +20,8 @@ void expectRect(const InclusiveRect& rect, std::int32_t x1, std::int32_t y1, std
 }
 
 /// A picture fitted into an 800 x 500 view (client right 799).
-FitView viewOf(std::int32_t width, std::int32_t height) {
-    return FitView::make(799, 500, width, height, fitScale(799, 500, width, height));
+PictureMapping viewOf(std::int32_t width, std::int32_t height) {
+    return {width, height, fittedPictureRect(799, 500, width, height)};
 }
 
 TEST(PrintFramePlacement, LargestCentredFrameOfEachSize) {
@@ -58,22 +58,25 @@ TEST(PrintFramePlacement, PictureSmallerThanOneUnitGivesNoArea) {
     EXPECT_TRUE(frame.image().x2 < frame.image().x1 || !frame.hasArea());
 }
 
-TEST(PrintFramePlacement, WindowFrameFollowsThePlacementMapping) {
-    const FitView view = viewOf(1200, 600);  // fills the width, s = 2/3
+TEST(PrintFramePlacement, TheOutlineLiesOnTheFramedPixelsAsDrawn) {
+    const PictureMapping view = viewOf(1200, 600);  // fills the width, s = 2/3
     PrintFrame frame;
     frame.place(view, frameUnits(k4x6, 1200, 600, false));
     expectRect(frame.image(), 151, 1, 1050, 600);
-    EXPECT_EQ(frame.window().left, 100);
-    EXPECT_EQ(frame.window().right, 698);
-    EXPECT_EQ(frame.window().top, view.placement.top);
-    EXPECT_EQ(frame.window().bottom, view.placement.bottom);
+    const WindowSpan framed = view.toWindow(frame.image());
+    EXPECT_EQ(frame.window(), (Rect{framed.left, framed.top, framed.right, framed.bottom}));
+    EXPECT_EQ(view.toPicture({frame.window().left, 0}).column, 151);
+    EXPECT_EQ(view.toPicture({frame.window().right, 0}).column, 1050);
+    // Top to bottom it covers the picture's first and last drawn rows, no more.
+    EXPECT_EQ(frame.window().top, view.drawn().top);
+    EXPECT_EQ(frame.window().bottom, view.drawn().bottom - 1);
     frame.forget();
     EXPECT_FALSE(frame.hasArea());
     EXPECT_EQ(frame.window(), Rect{});
 }
 
 TEST(PrintFrameHit, ToleranceOfFivePixelsAroundEachEdge) {
-    const FitView view = viewOf(1200, 600);
+    const PictureMapping view = viewOf(1200, 600);
     PrintFrame frame;
     frame.place(view, frameUnits(k4x6, 1200, 600, false));
     const Rect w = frame.window();  // 100, T, 698, B
@@ -110,7 +113,7 @@ TEST(PrintFrameHit, ToleranceOfFivePixelsAroundEachEdge) {
 /// A 1600 x 800 picture fills the width at s = 0.5 exactly: one 6-pixel unit across is 3
 /// window pixels, one 4-pixel unit down 2. Its 4x6 frame (201, 1)-(1400, 800) lies at window x
 /// 100 to 698; dragging the left edge to x 200 takes 33 steps of two units, to 804 x 536.
-PrintFrame shrunkFrame(const FitView& view) {
+PrintFrame shrunkFrame(const PictureMapping& view) {
     PrintFrame frame;
     frame.place(view, frameUnits(k4x6, 1600, 800, false));
     frame.press({100, 300}, kTolerance);
@@ -120,7 +123,7 @@ PrintFrame shrunkFrame(const FitView& view) {
 }
 
 TEST(PrintFrameDrag, EdgesShrinkAndGrowInWholeUnitsAboutTheCentre) {
-    const FitView view = viewOf(1600, 800);
+    const PictureMapping view = viewOf(1600, 800);
     PrintFrame frame = shrunkFrame(view);
     expectRect(frame.image(), 399, 133, 1202, 668);
     EXPECT_EQ(frame.window().left, 199);
@@ -138,7 +141,7 @@ TEST(PrintFrameDrag, EdgesShrinkAndGrowInWholeUnitsAboutTheCentre) {
 }
 
 TEST(PrintFrameDrag, OutwardFromTheLeftBorderGrowsRightUntilTheFrameWouldLeave) {
-    const FitView view = viewOf(1600, 800);
+    const PictureMapping view = viewOf(1600, 800);
     PrintFrame frame = shrunkFrame(view);
     frame.press({400, 300}, kTolerance);
     frame.dragTo(view, {0, 300});
@@ -155,7 +158,7 @@ TEST(PrintFrameDrag, OutwardFromTheLeftBorderGrowsRightUntilTheFrameWouldLeave) 
 }
 
 TEST(PrintFrameDrag, MovesStopFlushWithTheBorders) {
-    const FitView view = viewOf(1600, 800);
+    const PictureMapping view = viewOf(1600, 800);
     PrintFrame frame = shrunkFrame(view);
     frame.press({400, 300}, kTolerance);
     ASSERT_EQ(frame.drag(), FrameDrag::Move);
@@ -166,12 +169,13 @@ TEST(PrintFrameDrag, MovesStopFlushWithTheBorders) {
     frame.dragTo(view, {-2000, -2000});
     expectRect(frame.image(), 1, 1, 804, 536);
 
-    // 3 window pixels at s = 0.5 are 6 image pixels; the anchor follows the pointer.
+    // 3 window pixels at s = 799 / 1600 are 6 image pixels, which take up 2 of them: the
+    // anchor keeps the third for the next move.
     PrintFrame small = shrunkFrame(view);
     small.press({400, 300}, kTolerance);
     small.dragTo(view, {403, 300});
     expectRect(small.image(), 405, 133, 1208, 668);
-    EXPECT_EQ(small.anchor(), (Point{403, 300}));
+    EXPECT_EQ(small.anchor(), (Point{402, 300}));
     small.release();
     EXPECT_EQ(small.anchor(), Point{});
     EXPECT_EQ(small.drag(), FrameDrag::None);
@@ -185,7 +189,7 @@ TEST(PrintFrameDrag, SmallestFrameKeepsTheParityOfItsUnits) {
     // 1000 x 1000 with 3x5: 200 units (even); 1005 x 1000: 201 units (odd).
     for (const Case c : {Case{1000, 1000, 2}, Case{1005, 1000, 1}}) {
         SCOPED_TRACE(std::to_string(c.width));
-        const FitView view = viewOf(c.width, c.height);
+        const PictureMapping view = viewOf(c.width, c.height);
         PrintFrame frame;
         frame.place(view, frameUnits(k3x5, c.width, c.height, false));
         const Rect start = frame.window();

@@ -118,10 +118,10 @@ TEST_F(MagnifyingGlassTest, RightAfterAnotherPictureIsOpenedItGoesByThatPictureW
     const geometry::Rect& frame = platform.toolWindowFrame;
     const double centreX = (frame.left + frame.right) / 2.0;
     const double centreY = (frame.top + frame.bottom) / 2.0;
-    EXPECT_GT(centreX, drawing.fitted.left);
-    EXPECT_LT(centreX, drawing.fitted.right);
-    EXPECT_GT(centreY, drawing.fitted.top);
-    EXPECT_LT(centreY, drawing.fitted.bottom);
+    EXPECT_GT(centreX, drawing.drawn.left);
+    EXPECT_LT(centreX, drawing.drawn.right);
+    EXPECT_GT(centreY, drawing.drawn.top);
+    EXPECT_LT(centreY, drawing.drawn.bottom);
 }
 
 TEST_F(MagnifyingGlassTest, ShowsThePointUnderItsCentreAtFullSizeAndAtTheViewsScale) {

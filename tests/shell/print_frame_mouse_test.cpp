@@ -23,7 +23,7 @@ protected:
         ApplicationTest::SetUp();
         openThroughDialog(addPicture("p.ppm", 1200, 800));
         app->command(kPrint4x6);
-        view = geometry::FitView::make(800, 550, 1200, 800, geometry::fitScale(800, 550, 1200, 800));
+        view = {1200, 800, geometry::fittedPictureRect(800, 550, 1200, 800)};
         model.place(view, geometry::frameUnits({6, 4}, 1200, 800, false));
     }
 
@@ -54,7 +54,7 @@ protected:
         return true;
     }
 
-    geometry::FitView view;
+    geometry::PictureMapping view;
     geometry::PrintFrame model;
 };
 

@@ -2,7 +2,7 @@
 // platform.
 #include "support/application_fixture.h"
 #include "enhance/red_eye/red_eye_correction.h"
-#include "geometry/coordinates.h"
+#include "geometry/picture_mapping.h"
 
 #include <cmath>
 
@@ -32,23 +32,26 @@ protected:
         writePpm(picturePath("face.ppm"), faceWithRedPupil(60, 40));
         openThroughDialog(picturePath("face.ppm").string());
         original = app->picture().copy();
-        // The application's fit view: 800 x 600 client, 550-pixel view.
-        view = geometry::FitView::make(800, 550, 60, 40, geometry::fitScale(800, 550, 60, 40));
+        // Where the application draws the fitted picture.
+        drawn = app->paint().drawn;
     }
 
     /// The picture as a click at `client` should leave it.
-    Image correctedAt(geometry::ImagePoint seed) const {
+    Image correctedAt(geometry::PicturePoint seed) const {
         Image expected = original.copy();
         NullProgress progress;
         enhance::correctRedEye(expected, seed.column, seed.row, progress);
         return expected;
     }
 
-    /// The client point of the middle of pixel (column, row).
+    /// The client point of the middle of pixel (column, row) as it is drawn.
     geometry::Point clientOf(int column, int row) const {
-        const float s = view.scale.s;
-        return {static_cast<std::int32_t>((column - 0.5) * s),
-                view.placement.top + static_cast<std::int32_t>((row - 0.5) * s)};
+        return {drawn.left + static_cast<std::int32_t>((column - 0.5) * drawn.width() / 60),
+                drawn.top + static_cast<std::int32_t>((row - 0.5) * drawn.height() / 40)};
+    }
+
+    geometry::PicturePoint pixelUnder(geometry::Point client) const {
+        return app->paintState().mapping.toPicture(client);
     }
 
     void click(geometry::Point client) {
@@ -57,7 +60,7 @@ protected:
     }
 
     Image original;
-    geometry::FitView view;
+    geometry::Rect drawn;
 };
 
 // Choosing the command only arms the pick: nothing is recorded or marked changed, the status
@@ -90,9 +93,9 @@ TEST_F(RedEyeCommandTest, TheCommandArmsThePickAndRecordsNothing) {
 
 TEST_F(RedEyeCommandTest, TheReleaseCorrectsThePupilAndUndoRedoRestoreExactPixels) {
     const geometry::Point pupil = clientOf(30, 20);
-    ASSERT_EQ(geometry::windowToImage(view, pupil).column, 30);
-    ASSERT_EQ(geometry::windowToImage(view, pupil).row, 20);
-    const Image expected = correctedAt(geometry::windowToImage(view, pupil));
+    ASSERT_EQ(pixelUnder(pupil).column, 30);
+    ASSERT_EQ(pixelUnder(pupil).row, 20);
+    const Image expected = correctedAt(pixelUnder(pupil));
     ASSERT_FALSE(expected == original) << "the fixture has no pupil to correct";
 
     app->command(kRedEyeCorrection);
@@ -150,9 +153,9 @@ TEST_F(RedEyeCommandTest, AClickOffThePictureCountsAsTheNearestEdgePixel) {
     writePpm(picturePath("edge.ppm"), edge);
     openThroughDialog(picturePath("edge.ppm").string());
     original = app->picture().copy();
-    const geometry::Point below{clientOf(30, 40).x, view.placement.bottom + 40};
-    ASSERT_EQ(geometry::windowToImage(view, below).row, 40);
-    const Image expected = correctedAt(geometry::windowToImage(view, below));
+    const geometry::Point below{clientOf(30, 40).x, drawn.bottom + 40};
+    ASSERT_EQ(pixelUnder(below).row, 40);
+    const Image expected = correctedAt(pixelUnder(below));
     ASSERT_FALSE(expected == original);
     app->command(kRedEyeCorrection);
     click(below);
@@ -162,11 +165,11 @@ TEST_F(RedEyeCommandTest, AClickOffThePictureCountsAsTheNearestEdgePixel) {
 TEST_F(RedEyeCommandTest, AtOriginalSizeTheClickIsTakenOnTheCentredPicture) {
     app->command(kOriginalSize);
     app->layout(800, 600);
-    const ViewPaintState& state = app->paintState();
-    ASSERT_TRUE(state.centredX && state.centredY);
-    const geometry::OriginalSizeView shown{60, 40, true, true, state.marginX, state.marginY, 0, 0};
-    const geometry::Point pupil{30 + shown.halfMarginX(), 20 + shown.halfMarginY()};
-    const geometry::ImagePoint seed = geometry::windowToImage(shown, pupil);
+    // One window pixel per picture pixel, from where the picture is drawn.
+    const geometry::Rect placed = app->paint().drawn;
+    ASSERT_EQ(placed.width(), 60);
+    const geometry::Point pupil{placed.left + 29, placed.top + 19};
+    const geometry::PicturePoint seed = pixelUnder(pupil);
     ASSERT_EQ(seed.column, 30);
     ASSERT_EQ(seed.row, 20);
     const Image expected = correctedAt(seed);

@@ -22,14 +22,16 @@ protected:
     }
 };
 
-// 200 x 100 at original size is centred with mx = 290 and my = 258: window (x, y) is column
-// x - 290, row y - 258.
+// 200 x 100 at original size is centred: window pixel (left + c - 1, top + r - 1) of where it
+// is drawn shows column c, row r.
 TEST_F(SelectionCropTest, CropCutsThePictureToTheCommittedRectangle) {
     openPicture(200, 100);
     app->command(kOriginalSize);
     app->layout(800, 600);
-    drag({300, 278}, {399, 327});
+    const geometry::Rect drawn = app->paint().drawn;
+    drag({drawn.left + 9, drawn.top + 19}, {drawn.left + 108, drawn.top + 68});
     const InclusiveRect rect = app->selection().committed();
+    ASSERT_EQ(drawn.width(), 200);
     ASSERT_EQ(rect.x1, 10);
     ASSERT_EQ(rect.y1, 20);
     ASSERT_EQ(rect.x2, 109);

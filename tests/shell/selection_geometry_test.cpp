@@ -5,43 +5,38 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <map>
 #include <utility>
 
 namespace orvantix::shell {
 namespace {
 
-TEST(SelectionGeometry, DegenerateRectanglesByViewMode) {
-    SelectionView fitted;
-    fitted.fit.scale = {2.5f, 3.0f, 2.5f};  // t = trunc(s) = 2
-    SelectionView original;
-    original.mode = geometry::ViewMode::OriginalSize;
-    original.original = {200, 100, true, true, 580, 516, 0, 0};  // mx = 290, my = 258
+TEST(SelectionGeometry, AClickOrARectangleWithoutRoomInsideIsTooSmallToOutline) {
+    // A 100 x 80 picture drawn at 2.5 times its size and at a quarter of it.
+    const SelectionView enlarged{geometry::ViewMode::FitToWindow, {100, 80, {0, 30, 250, 230}}, {0, 30, 800, 580}};
+    const SelectionView reduced{geometry::ViewMode::FitToWindow, {100, 80, {0, 30, 25, 50}}, {0, 30, 800, 580}};
     struct Case {
         const char* name;
         const SelectionView& view;
-        WindowCorners corners;
+        geometry::Point from, to;
         bool degenerate;
     };
     const Case cases[] = {
-        {"fit: a click", fitted, {100, 100, 100, 100}, true},
-        {"fit: one pixel wide", fitted, {100, 100, 101, 150}, true},
-        {"fit: one picture pixel both ways", fitted, {100, 100, 103, 102}, true},
-        {"fit: one picture pixel wide only", fitted, {100, 100, 103, 110}, false},
-        {"fit: drawn backwards", fitted, {150, 150, 100, 100}, false},
-        {"original: inside the picture", original, {300, 280, 400, 330}, false},
-        {"original: a corner at zero", original, {0, 280, 400, 330}, true},
-        {"original: one pixel beyond the picture", original, {289, 257, 491, 359}, false},
-        {"original: two pixels beyond", original, {288, 280, 400, 330}, true},
-        {"original: below the picture", original, {300, 280, 400, 360}, true},
+        {"a click", enlarged, {100, 100}, {100, 100}, true},
+        {"a move within one picture pixel", enlarged, {100, 100}, {101, 101}, true},
+        {"one picture pixel wide, many high", enlarged, {100, 100}, {101, 150}, false},
+        {"two picture pixels both ways", enlarged, {100, 100}, {103, 103}, false},
+        {"drawn backwards", enlarged, {150, 150}, {100, 100}, false},
+        {"reduced: two window pixels each way", reduced, {10, 40}, {11, 41}, true},
+        {"reduced: three window pixels each way", reduced, {10, 40}, {12, 42}, false},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(selectionDegenerate(row.view, row.corners), row.degenerate);
+        Selection selection;
+        selection.startAt(row.view, row.from);
+        selection.stretch(row.view, row.to);
+        EXPECT_EQ(selection.degenerate(), row.degenerate);
     }
-    // Crop follows the fitted test in both modes; at original size s is 1.
-    EXPECT_TRUE(selectionDegenerateWhenFitted(1.0f, {300, 280, 302, 282}));
-    EXPECT_FALSE(selectionDegenerateWhenFitted(1.0f, {300, 280, 303, 282}));
 }
 
 TEST(SelectionGeometry, StatusTextNamesTheRectangleOrIsBlank) {
@@ -51,31 +46,32 @@ TEST(SelectionGeometry, StatusTextNamesTheRectangleOrIsBlank) {
     EXPECT_EQ(selectionStatusText({12, 40, 300, 0}), " ");
 }
 
-/// The pixels an overlay's lines set, as the view draws them.
-std::set<std::pair<int, int>> dots(const Overlay& overlay) {
-    std::set<std::pair<int, int>> set;
+/// The colour of each pixel an overlay's lines set, in order, as the view draws them: a solid
+/// line sets every pixel from its start to its end, a dotted one every other pixel.
+std::map<std::pair<int, int>, Rgb> rendered(const Overlay& overlay) {
+    std::map<std::pair<int, int>, Rgb> pixels;
     for (const OverlayLine& line : overlay.lines) {
-        EXPECT_EQ(line.colour, kSelectionDark);
-        EXPECT_EQ(line.style, OverlayLine::Style::Dotted);
         const int dx = (line.to.x > line.from.x) - (line.to.x < line.from.x);
         const int dy = (line.to.y > line.from.y) - (line.to.y < line.from.y);
-        for (geometry::Point p = line.from;; p = {p.x + 2 * dx, p.y + 2 * dy}) {
-            set.insert({p.x, p.y});
+        const int step = line.style == OverlayLine::Style::Dotted ? 2 : 1;
+        for (geometry::Point p = line.from;; p = {p.x + step * dx, p.y + step * dy}) {
+            pixels[{p.x, p.y}] = line.colour;
             if (p == line.to) break;
         }
     }
-    return set;
+    return pixels;
 }
 
-TEST(SelectionGeometry, ContourDotsEveryOtherPixelAllTheWayRound) {
+TEST(SelectionGeometry, ContourAlternatesDarkAndLightAllTheWayRound) {
     for (const WindowCorners corners : {WindowCorners{10, 20, 15, 23}, WindowCorners{15, 23, 10, 20},
                                         WindowCorners{10, 20, 16, 24}}) {
         SCOPED_TRACE(corners.x2);
         Overlay overlay;
         appendContour(overlay, corners);
-        const std::set<std::pair<int, int>> drawn = dots(overlay);
-        // Walk the closed path from the first corner: every other pixel is a dot.
-        std::set<std::pair<int, int>> expected;
+        const std::map<std::pair<int, int>, Rgb> drawn = rendered(overlay);
+        // Walk the closed path from the first corner: every other pixel is a dark dot, the
+        // pixels between them light, so the outline shows on black and on white.
+        std::map<std::pair<int, int>, Rgb> expected;
         const geometry::Point path[] = {{corners.x1, corners.y1}, {corners.x2, corners.y1},
                                         {corners.x2, corners.y2}, {corners.x1, corners.y2},
                                         {corners.x1, corners.y1}};
@@ -86,10 +82,10 @@ TEST(SelectionGeometry, ContourDotsEveryOtherPixelAllTheWayRound) {
             const int dx = (to.x > from.x) - (to.x < from.x);
             const int dy = (to.y > from.y) - (to.y < from.y);
             for (geometry::Point p = from; !(p == to); p = {p.x + dx, p.y + dy}, ++index)
-                if (index % 2 == 0) expected.insert({p.x, p.y});
+                expected[{p.x, p.y}] = index % 2 == 0 ? kSelectionDark : kSelectionLight;
         }
         EXPECT_EQ(drawn, expected);
-        EXPECT_TRUE(drawn.count({corners.x1, corners.y1}));
+        EXPECT_EQ(drawn.at({corners.x1, corners.y1}), kSelectionDark);
     }
 }
 

@@ -13,9 +13,10 @@ namespace {
 using namespace command;
 using geometry::Point;
 
-// The fake's window: the 800 x 600 client area of the fixture in an 816 x 660 window at the
-// screen's corner; its toolbar is 30 and its status bar 20 pixels high. In fit mode CW = 800,
-// CH = 550. At original size the visible area is 781 x 560.
+// The fake's window: the 800 x 600 client area of the fixture; its toolbar is 30 and its status
+// bar 20 pixels high, so the view band is rows 30 to 579 in fit mode. Every expectation is taken
+// from where the paint draws the picture: at original size window pixel (left + c - 1, top +
+// r - 1) of the drawn rectangle shows picture pixel (c, r).
 
 class SelectionMouseTest : public ApplicationTest {
 protected:
@@ -37,6 +38,15 @@ protected:
         app->mouseMoved(to);
         app->mouseReleased(MouseButton::Left, to);
     }
+    /// Where the paint draws the picture (right and bottom exclusive).
+    geometry::Rect drawn() { return app->paint().drawn; }
+    /// The first window pixel showing picture pixel (column, row).
+    Point windowOf(int column, int row) const { return app->paintState().mapping.toWindow(column, row); }
+    /// The window pixels of a contour round the picture pixels of `rect`.
+    WindowCorners outlineOf(const InclusiveRect& rect) const {
+        const geometry::WindowSpan span = app->paintState().mapping.toWindow(rect);
+        return {span.left, span.top, span.right, span.bottom};
+    }
     const Selection& selection() const { return app->selection(); }
     InclusiveRect committed() const { return selection().committed(); }
     bool cropInMenu() { return menuEnabled(kCrop); }
@@ -50,27 +60,28 @@ void expectRect(const InclusiveRect& rect, int x1, int y1, int x2, int y2) {
     EXPECT_EQ(rect.y2, y2);
 }
 
-// 1602 x 400 at CW 800: s = 801 / 1602 = 0.5 exactly, the picture fills the width; T = 205 and
-// B = 404.
 TEST_F(SelectionMouseTest, FittedDragStretchesTheRectangleAndStopsAtThePicturesEdge) {
-    openPicture(1602, 400);
-    ASSERT_EQ(app->paintState().scale.s, 0.5f);
-    app->mousePressed(MouseButton::Left, {100, 245});
-    // The pointer stays on the picture: the whole width, rows T = 205 to B = 404.
-    EXPECT_EQ(platform.pointerConfinement, (geometry::Rect{0, 205, 800, 405}));
-    app->mouseMoved({300, 300});
-    // (100, T + 40) is column 201, row 79.
+    // 1598 x 400 fills the width, each window pixel across naming every other column.
+    openPicture(1598, 400);
+    const geometry::Rect picture = drawn();
+    ASSERT_EQ(picture.left, 0);
+    ASSERT_EQ(picture.right, 800);
+    app->mousePressed(MouseButton::Left, windowOf(201, 79));
+    // The pointer stays on the picture as drawn.
+    EXPECT_EQ(platform.pointerConfinement, picture);
+    app->mouseMoved(windowOf(601, 189));
     expectRect(selection().image(), 201, 79, 601, 189);
     EXPECT_EQ(platform.statusTexts[2], "Selection (201,79:601,189)");
     EXPECT_FALSE(platform.overlay.lines.empty());
-    // Below the picture the row stops at its bottom edge; the columns are not clamped.
-    app->mouseMoved({300, 600});
-    expectRect(selection().image(), 201, 79, 601, 397);
-    EXPECT_EQ(selection().window(), (WindowCorners{100, 244, 300, 403}));
+    // Below the picture the row stops at its last one.
+    app->mouseMoved({windowOf(601, 1).x, 600});
+    expectRect(selection().image(), 201, 79, 601, 400);
+    EXPECT_EQ(selection().window(), outlineOf({201, 79, 601, 400}));
+    EXPECT_EQ(selection().window().y2, picture.bottom - 1);
     app->mouseReleased(MouseButton::Left, {300, 600});
     EXPECT_FALSE(platform.pointerConfinement.has_value());
-    expectRect(committed(), 201, 79, 601, 397);
-    EXPECT_EQ(platform.statusTexts[2], "Selection (201,79:601,397)");
+    expectRect(committed(), 201, 79, 601, 400);
+    EXPECT_EQ(platform.statusTexts[2], "Selection (201,79:601,400)");
     EXPECT_TRUE(app->flags().selectionExists);
     EXPECT_TRUE(cropInMenu());
     EXPECT_TRUE(cropButton());
@@ -86,7 +97,7 @@ TEST_F(SelectionMouseTest, RightAfterOpenOrATurnThePressLandsWhereThePictureIsDr
         std::function<void()> run;
     };
     const std::vector<Step> steps = {
-        {"open a wide picture", [&] { openPicture(1602, 400); }},
+        {"open a wide picture", [&] { openPicture(1598, 400); }},
         {"open a tall picture", [&] { openPicture(400, 1602); }},
         {"turn it", [&] { app->command(kRotateRight); }},
         {"undo the turn", [&] { app->command(kUndo); }},
@@ -109,22 +120,21 @@ TEST_F(SelectionMouseTest, RightAfterOpenOrATurnThePressLandsWhereThePictureIsDr
         app->mouseMoved(to);
         const ViewDrawing drawing = app->paint();
         ASSERT_TRUE(drawing.drawPicture());
-        const geometry::DrawTarget& drawn = drawing.fitted;
+        const geometry::Rect& shown = drawing.drawn;
         // Within the band between the toolbar (rows from 30) and the status bar (to 580).
-        EXPECT_NEAR(kept.left, std::max(drawn.left, 0.0), 1.0);
-        EXPECT_NEAR(kept.right, std::min(drawn.right, 800.0), 1.0);
-        EXPECT_NEAR(kept.top, std::max(drawn.top, 30.0), 1.0);
-        EXPECT_NEAR(kept.bottom, std::min(drawn.bottom, 580.0), 1.0);
+        EXPECT_EQ(kept, (geometry::Rect{std::max(shown.left, 0), std::max(shown.top, 30),
+                                        std::min(shown.right, 800), std::min(shown.bottom, 580)}));
         // One screen pixel spans 1 / s picture pixels.
-        const double scale = (drawn.right - drawn.left) / app->picture().width();
+        const double scale = static_cast<double>(shown.width()) / app->picture().width();
         const double tolerance = 1 / scale + 1;
-        EXPECT_NEAR(selection().image().x1, (press.x - drawn.left) / scale + 1, tolerance);
-        EXPECT_NEAR(selection().image().y1, (press.y - drawn.top) / scale + 1, tolerance);
+        const InclusiveRect& image = selection().image();
+        EXPECT_NEAR(std::min(image.x1, image.x2), (press.x - shown.left) / scale + 1, tolerance);
+        EXPECT_NEAR(std::min(image.y1, image.y2), (press.y - shown.top) / scale + 1, tolerance);
         app->mouseReleased(MouseButton::Left, to);
     }
 }
 
-TEST_F(SelectionMouseTest, ReleaseNormalisesARectangleDrawnBackwards) {
+TEST_F(SelectionMouseTest, ARectangleDrawnBackwardsHoldsTheSamePixels) {
     struct Case {
         const char* name;
         bool original;
@@ -133,60 +143,56 @@ TEST_F(SelectionMouseTest, ReleaseNormalisesARectangleDrawnBackwards) {
         SCOPED_TRACE(row.name);
         openPicture(200, 100);
         if (row.original) showOriginalSize();
-        // Centred at original size: mx = 290, my = 258.
-        const Point from = row.original ? Point{400, 328} : Point{500, 300};
-        const Point to = row.original ? Point{300, 278} : Point{200, 200};
-        app->mousePressed(MouseButton::Left, from);
-        app->mouseMoved(to);
-        if (row.original) {
-            // While the drag runs the text gives the corners in the order they were made.
-            EXPECT_EQ(platform.statusTexts[2], "Selection (110,70:10,20)");
-        }
-        app->mouseReleased(MouseButton::Left, to);
+        app->mousePressed(MouseButton::Left, windowOf(110, 70));
+        app->mouseMoved(windowOf(10, 20));
+        EXPECT_EQ(platform.statusTexts[2], "Selection (10,20:110,70)");
+        app->mouseReleased(MouseButton::Left, windowOf(10, 20));
+        expectRect(committed(), 10, 20, 110, 70);
         const WindowCorners& window = selection().window();
-        EXPECT_LT(window.x1, window.x2);
-        EXPECT_LT(window.y1, window.y2);
-        EXPECT_LT(committed().x1, committed().x2);
-        EXPECT_LT(committed().y1, committed().y2);
-        if (row.original) expectRect(committed(), 10, 20, 110, 70);
-        // Handle 1 is the top-left one again.
+        EXPECT_EQ(window, outlineOf({10, 20, 110, 70}));
+        // Handle 1 is the top-left one.
         EXPECT_EQ(selection().handleSquares()[0].left, window.x1 - 3);
         EXPECT_EQ(selection().handleSquares()[0].top, window.y1 - 3);
     }
 }
 
 TEST_F(SelectionMouseTest, AClickOrARectangleOfOnePixelStaysStoredButIsNotDrawnAndCropStaysGreyed) {
-    openPicture(1602, 400);
-    app->mousePressed(MouseButton::Left, {100, 245});
-    app->mouseReleased(MouseButton::Left, {100, 245});
+    openPicture(1598, 400);
+    const Point press = windowOf(201, 79);
+    app->mousePressed(MouseButton::Left, press);
+    app->mouseReleased(MouseButton::Left, press);
     EXPECT_TRUE(app->flags().selectionExists);
     EXPECT_TRUE(platform.overlay.empty());
     EXPECT_FALSE(cropInMenu());
     EXPECT_FALSE(cropButton());
     EXPECT_EQ(platform.statusTexts[2], " ");
 
-    // One window pixel across at s = 0.5: kept, not outlined, no Crop.
-    drag({100, 245}, {101, 246});
+    // One window pixel further each way at about half size: kept, not outlined, no Crop.
+    drag(press, {press.x + 1, press.y + 1});
     expectRect(committed(), 201, 79, 203, 81);
     EXPECT_TRUE(platform.overlay.empty());
     EXPECT_FALSE(cropInMenu());
     EXPECT_FALSE(cropButton());
 }
 
-TEST_F(SelectionMouseTest, HandlesTakeAPressWithinFivePixelsOfTheirCorner) {
-    openPicture(1602, 400);
+TEST_F(SelectionMouseTest, HandlesTakeAPressOnAnyOfTheirPixelsAndTwoBeyond) {
+    openPicture(1598, 400);
     drag({100, 245}, {300, 300});
     const geometry::Rect handle1 = selection().handleSquares()[0];
+    const Point centre{handle1.left + 3, handle1.top + 3};
     struct Case {
+        const char* name;
         Point press;
         bool takesHandle;
     };
-    const Case cases[] = {{{handle1.left - 5, handle1.top - 5}, true},
-                          {{handle1.left + 5, handle1.top + 5}, true},
-                          {{handle1.left - 6, handle1.top}, false},
-                          {{handle1.left, handle1.top - 6}, false}};
+    const Case cases[] = {{"its top-left pixel", {handle1.left, handle1.top}, true},
+                          {"its bottom-right pixel", {handle1.right - 1, handle1.bottom}, true},
+                          {"five up and left of its centre", {centre.x - 5, centre.y - 5}, true},
+                          {"five down and right of its centre", {centre.x + 5, centre.y + 5}, true},
+                          {"six left of its centre", {centre.x - 6, centre.y}, false},
+                          {"six above its centre", {centre.x, centre.y - 6}, false}};
     for (const Case& row : cases) {
-        SCOPED_TRACE(std::to_string(row.press.x) + "," + std::to_string(row.press.y));
+        SCOPED_TRACE(row.name);
         app->mousePressed(MouseButton::Left, row.press);
         EXPECT_EQ(selection().draggedHandle() == 1, row.takesHandle);
         // A press beside the selection starts a new rectangle and greys Crop.
@@ -201,7 +207,7 @@ TEST_F(SelectionMouseTest, HandlesTakeAPressWithinFivePixelsOfTheirCorner) {
 }
 
 TEST_F(SelectionMouseTest, PointerOverTheSelectionShowsTheCursorOfWhatAPressWouldDo) {
-    openPicture(1602, 400);
+    openPicture(1598, 400);
     drag({100, 245}, {300, 300});
     const WindowCorners w = selection().window();
     const int midX = (w.x1 + w.x2) / 2;
@@ -224,43 +230,37 @@ TEST_F(SelectionMouseTest, PointerOverTheSelectionShowsTheCursorOfWhatAPressWoul
     }
 }
 
-TEST_F(SelectionMouseTest, DraggingHandleOnePastHandleEightCrossesTheEdges) {
+TEST_F(SelectionMouseTest, DraggingHandleOnePastHandleEightTurnsTheRectangleOver) {
     struct Case {
         const char* name;
         bool original;
-        Point from;
-        Point to;
-        Point beyond;
+        int width, height;
     };
-    // Original size: 200 x 100 centred with mx = 290, my = 258. Fit: 1602 x 400 at s = 0.5.
-    const Case cases[] = {{"original size", true, {300, 278}, {400, 328}, {450, 350}},
-                          {"fitted", false, {100, 245}, {300, 300}, {400, 350}}};
+    const Case cases[] = {{"original size", true, 200, 100}, {"fitted", false, 1598, 400}};
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
-        openPicture(row.original ? 200 : 1602, row.original ? 100 : 400);
+        openPicture(row.width, row.height);
         if (row.original) showOriginalSize();
-        drag(row.from, row.to);
+        drag(windowOf(10, 20), windowOf(110, 70));
         const InclusiveRect before = committed();
         app->mousePressed(MouseButton::Left, {selection().window().x1, selection().window().y1});
         ASSERT_EQ(selection().draggedHandle(), 1);
-        app->mouseMoved(row.beyond);
-        app->mouseReleased(MouseButton::Left, row.beyond);
+        app->mouseMoved(windowOf(151, 91));
+        // The pointer now holds the bottom-right handle.
+        EXPECT_EQ(selection().draggedHandle(), 8);
+        app->mouseReleased(MouseButton::Left, windowOf(151, 91));
         // The old bottom-right corner is now the top-left one.
-        EXPECT_EQ(committed().x1, before.x2);
-        EXPECT_EQ(committed().y1, before.y2);
-        EXPECT_GT(committed().x2, committed().x1);
-        EXPECT_GT(committed().y2, committed().y1);
-        EXPECT_LT(selection().window().x1, selection().window().x2);
-        EXPECT_LT(selection().window().y1, selection().window().y2);
+        expectRect(committed(), before.x2, before.y2, 151, 91);
+        EXPECT_EQ(selection().window(), outlineOf(committed()));
         // Only a new rectangle's release changes Crop: it stays available.
         EXPECT_TRUE(cropInMenu());
     }
 }
 
 TEST_F(SelectionMouseTest, FittedMoveStopsFlushWithTheBorder) {
-    openPicture(1602, 400);
-    drag({100, 245}, {300, 300});
-    app->mousePressed(MouseButton::Left, {200, 260});
+    openPicture(1598, 400);
+    drag(windowOf(201, 79), windowOf(601, 189));
+    app->mousePressed(MouseButton::Left, windowOf(401, 100));
     ASSERT_TRUE(selection().moving());
     EXPECT_EQ(platform.viewCursor, CursorShape::SizeAll);
     app->mouseMoved({0, 260});
@@ -268,36 +268,39 @@ TEST_F(SelectionMouseTest, FittedMoveStopsFlushWithTheBorder) {
     app->mouseReleased(MouseButton::Left, {-150, -100});
     // The same size, against the left and top borders.
     expectRect(committed(), 1, 1, 401, 111);
-    EXPECT_EQ(selection().window().x1, 0);
-    EXPECT_EQ(selection().window().y1, 205);
+    EXPECT_EQ(selection().window().x1, drawn().left);
+    EXPECT_EQ(selection().window().y1, drawn().top);
 }
 
 TEST_F(SelectionMouseTest, OriginalSizeMoveStaysOnTheCentredPicture) {
     openPicture(200, 100);
     showOriginalSize();
-    drag({300, 278}, {400, 328});
+    drag(windowOf(10, 20), windowOf(110, 70));
     expectRect(committed(), 10, 20, 110, 70);
-    app->mousePressed(MouseButton::Left, {350, 300});
+    const Point grip = windowOf(60, 40);
+    app->mousePressed(MouseButton::Left, grip);
     ASSERT_TRUE(selection().moving());
-    // 5 pixels right and 3 down move it; 200 further right would leave the picture.
-    app->mouseMoved({355, 303});
-    app->mouseMoved({555, 303});
-    app->mouseReleased(MouseButton::Left, {555, 303});
-    expectRect(committed(), 15, 23, 115, 73);
-    EXPECT_EQ(selection().window(), (WindowCorners{305, 281, 405, 331}));
+    // 5 pixels right and 3 down move it; 200 further right take it flush with the right border.
+    app->mouseMoved({grip.x + 5, grip.y + 3});
+    app->mouseMoved({grip.x + 205, grip.y + 3});
+    app->mouseReleased(MouseButton::Left, {grip.x + 205, grip.y + 3});
+    expectRect(committed(), 100, 23, 200, 73);
+    EXPECT_EQ(selection().window(), outlineOf({100, 23, 200, 73}));
 }
 
 TEST_F(SelectionMouseTest, OriginalSizeCornersOutsideACentredPictureAreClampedToIt) {
     openPicture(200, 100);
     showOriginalSize();
-    app->mousePressed(MouseButton::Left, {350, 300});
-    // The pointer stays on the centred picture, its margins mx and my reached.
-    EXPECT_EQ(platform.pointerConfinement, (geometry::Rect{290, 258, 491, 359}));
-    app->mouseReleased(MouseButton::Left, {350, 300});
-    // Left of the picture (x <= mx) is column 1 at window mx + 1; beyond it, column W.
-    drag({100, 278}, {700, 500});
+    const geometry::Rect picture = drawn();
+    app->mousePressed(MouseButton::Left, windowOf(60, 40));
+    // The pointer stays on the centred picture, as drawn.
+    EXPECT_EQ(platform.pointerConfinement, picture);
+    app->mouseReleased(MouseButton::Left, windowOf(60, 40));
+    // Left of the picture is column 1; beyond it, column W.
+    drag({picture.left - 100, windowOf(1, 20).y}, {picture.right + 200, picture.bottom + 100});
     expectRect(committed(), 1, 20, 200, 100);
-    EXPECT_EQ(selection().window(), (WindowCorners{291, 278, 490, 358}));
+    EXPECT_EQ(selection().window(), (WindowCorners{picture.left, windowOf(1, 20).y, picture.right - 1,
+                                                   picture.bottom - 1}));
 }
 
 TEST_F(SelectionMouseTest, SelectPlacesTheMiddleRectangle) {
@@ -318,12 +321,13 @@ TEST_F(SelectionMouseTest, SelectPlacesTheMiddleRectangle) {
                             }),
               56);
 
-    // A large picture at original size: a quarter and three quarters of the visible area.
+    // A large picture at original size: the middle half of the part in view, the 800 columns
+    // and 570 rows below the toolbar.
     openPicture(2000, 1500);
     showOriginalSize();
     app->command(kSelect);
-    EXPECT_EQ(selection().window(), (WindowCorners{195, 170, 585, 450}));
-    expectRect(committed(), 195, 140, 585, 420);
+    expectRect(committed(), 200, 142, 600, 427);
+    EXPECT_EQ(selection().window(), outlineOf(committed()));
 }
 
 TEST_F(SelectionMouseTest, ScrollingAtOriginalSizeDropsTheSelection) {
@@ -331,7 +335,7 @@ TEST_F(SelectionMouseTest, ScrollingAtOriginalSizeDropsTheSelection) {
     showOriginalSize();
     app->mousePressed(MouseButton::Left, {100, 100});
     // A picture larger than the view: the pointer stays in the band between the bars.
-    EXPECT_EQ(platform.pointerConfinement, (geometry::Rect{0, 30, 800, 600}));
+    EXPECT_EQ(platform.pointerConfinement, (geometry::Rect{0, 30, 800, app->toolbarBottom() - 1 + app->viewHeight()}));
     app->mouseReleased(MouseButton::Left, {100, 100});
     drag({100, 100}, {300, 300});
     ASSERT_TRUE(cropInMenu());
@@ -340,13 +344,13 @@ TEST_F(SelectionMouseTest, ScrollingAtOriginalSizeDropsTheSelection) {
     EXPECT_FALSE(cropInMenu());
     EXPECT_TRUE(platform.overlay.empty());
     EXPECT_EQ(platform.statusTexts[2], " ");
-    // A press, moves and release after that start afresh at the new offset.
+    // A press, moves and release after that start afresh at the new offset: five columns on.
     drag({100, 100}, {300, 300});
-    expectRect(committed(), 105, 70, 305, 270);
+    expectRect(committed(), 106, 71, 306, 271);
 }
 
 TEST_F(SelectionMouseTest, EachMoveRepaintsOnlyTheStripsOfTheOldAndNewContour) {
-    openPicture(1602, 400);
+    openPicture(1598, 400);
     app->mousePressed(MouseButton::Left, {100, 245});
     app->mouseMoved({300, 300});
     const WindowCorners first = selection().window();
@@ -369,7 +373,7 @@ TEST_F(SelectionMouseTest, NothingAnswersTheMouseWithoutAPictureOrToOtherButtons
     EXPECT_FALSE(app->flags().selectionExists);
     EXPECT_FALSE(platform.pointerConfinement.has_value());
 
-    openPicture(1602, 400);
+    openPicture(1598, 400);
     app->mousePressed(MouseButton::Right, {100, 245});
     app->mouseMoved({300, 300});
     app->mouseReleased(MouseButton::Right, {300, 300});
@@ -378,7 +382,7 @@ TEST_F(SelectionMouseTest, NothingAnswersTheMouseWithoutAPictureOrToOtherButtons
 }
 
 TEST_F(SelectionMouseTest, APressWhileTheOriginalIsShownBringsTheEditedPictureBack) {
-    openPicture(1602, 400);
+    openPicture(1598, 400);
     app->command(kAutoBalance);
     const Image edited = app->picture().copy();
     app->command(kViewOriginalImage);
@@ -387,7 +391,10 @@ TEST_F(SelectionMouseTest, APressWhileTheOriginalIsShownBringsTheEditedPictureBa
     EXPECT_FALSE(app->buffers().originalShown());
     EXPECT_TRUE(app->picture() == edited);
     EXPECT_EQ(platform.statusTexts[1].rfind("File *: ", 0), 0u);
-    expectRect(committed(), 201, 79, 601, 189);
+    EXPECT_EQ(committed(), (InclusiveRect{app->paintState().mapping.toPicture({100, 245}).column,
+                                          app->paintState().mapping.toPicture({100, 245}).row,
+                                          app->paintState().mapping.toPicture({300, 300}).column,
+                                          app->paintState().mapping.toPicture({300, 300}).row}));
 }
 
 }  // namespace

@@ -39,11 +39,9 @@ protected:
     }
 };
 
-void expectDrawTarget(const geometry::DrawTarget& drawn, const geometry::DrawTarget& expected) {
-    EXPECT_EQ(drawn.left, expected.left);
-    EXPECT_EQ(drawn.top, expected.top);
-    EXPECT_EQ(drawn.right, expected.right);
-    EXPECT_EQ(drawn.bottom, expected.bottom);
+/// The picture drawn one pixel per pixel from `origin`.
+geometry::Rect placedAt(geometry::Point origin, int width, int height) {
+    return {origin.x, origin.y, origin.x + width, origin.y + height};
 }
 
 TEST_F(ViewPaintTest, FittedGeometryIsTheOpenedPicturesBeforeAnyPaint) {
@@ -71,7 +69,8 @@ TEST_F(ViewPaintTest, FittedGeometryIsTheOpenedPicturesBeforeAnyPaint) {
         const ViewDrawing drawing = paintChangingNothing();
         ASSERT_TRUE(drawing.drawPicture());
         EXPECT_EQ(drawing.mode, ViewMode::FitToWindow);
-        expectDrawTarget(drawing.fitted, geometry::fittedDrawTarget(800, app->viewHeight(), row.width, row.height));
+        EXPECT_EQ(drawing.drawn, geometry::fittedPictureRect(800, app->viewHeight(), row.width, row.height));
+        EXPECT_EQ(state.mapping.drawn(), drawing.drawn);
     }
 }
 
@@ -83,12 +82,8 @@ TEST_F(ViewPaintTest, OriginalSizeCentresASmallPictureAndKeepsItsMargins) {
     app->layout(800, 600);
     const ViewPaintState& state = app->paintState();
     // CW 800 and CH 600 - 31 + 1: x = 400 - 25, y = 285 + 30 - 20.
-    EXPECT_EQ(state.drawingOrigin, (geometry::Point{375, 295}));
+    EXPECT_EQ(state.mapping.drawn(), placedAt({375, 295}, 50, 40));
     // Visible area 109..874 by 154..674; the picture is centred in it.
-    EXPECT_EQ(state.marginX, 765 - 50);
-    EXPECT_EQ(state.marginY, 520 - 40 + 57);
-    EXPECT_TRUE(state.centredX);
-    EXPECT_TRUE(state.centredY);
     EXPECT_EQ(state.displayRectangle, (geometry::Rect{109 + 357, 154 + 240, 874 - 358, 674 - 240}));
     EXPECT_EQ(state.magnifierRectangle, frame.window);
     EXPECT_EQ(state.scale, geometry::FitScale{});
@@ -96,7 +91,7 @@ TEST_F(ViewPaintTest, OriginalSizeCentresASmallPictureAndKeepsItsMargins) {
     const ViewDrawing drawing = paintChangingNothing();
     ASSERT_TRUE(drawing.drawPicture());
     EXPECT_EQ(drawing.mode, ViewMode::OriginalSize);
-    EXPECT_EQ(drawing.origin, state.drawingOrigin);
+    EXPECT_EQ(drawing.drawn, state.mapping.drawn());
 }
 
 TEST_F(ViewPaintTest, OriginalSizeLargePictureIsNotCentred) {
@@ -105,10 +100,7 @@ TEST_F(ViewPaintTest, OriginalSizeLargePictureIsNotCentred) {
     app->command(kOriginalSize);
     app->layout(800, 600);
     const ViewPaintState& state = app->paintState();
-    EXPECT_EQ(state.marginX, 0);
-    EXPECT_EQ(state.marginY, 0);
-    EXPECT_FALSE(state.centredX);
-    EXPECT_FALSE(state.centredY);
+    EXPECT_EQ(state.mapping.drawn(), placedAt({0, 30}, 1200, 900));
     EXPECT_EQ(state.displayRectangle, (geometry::Rect{109, 154, 874, 674}));
 }
 
@@ -122,8 +114,8 @@ TEST_F(ViewPaintTest, ScrollingAndTurningMoveTheOriginAtOnceAndACentredAxisLoses
     app->scroll(Orientation::Vertical, ScrollRequest::ThumbReleased, 100);
     ASSERT_EQ(app->horizontalScroll(), 300);
     ASSERT_EQ(app->verticalScroll(), 100);
-    EXPECT_EQ(app->paintState().drawingOrigin,
-              geometry::originalSizeDrawingOrigin(800, app->viewHeight(), 1200, 500, 300, 100));
+    EXPECT_EQ(app->paintState().mapping.drawn(),
+              placedAt(geometry::originalSizeDrawingOrigin(800, app->viewHeight(), 1200, 500, 300, 100), 1200, 500));
     EXPECT_EQ(app->paintState().displayRectangle.width(), 765);
     paintChangingNothing();
 
@@ -135,9 +127,9 @@ TEST_F(ViewPaintTest, ScrollingAndTurningMoveTheOriginAtOnceAndACentredAxisLoses
     EXPECT_EQ(app->horizontalScroll(), 0);
     EXPECT_EQ(app->verticalScroll(), 100);
     EXPECT_EQ(platform.scrollBars.at(Orientation::Horizontal).position, 0);
-    EXPECT_EQ(app->paintState().drawingOrigin,
-              geometry::originalSizeDrawingOrigin(800, app->viewHeight(), 500, 1200, 0, 100));
-    EXPECT_EQ(paintChangingNothing().origin, app->paintState().drawingOrigin);
+    EXPECT_EQ(app->paintState().mapping.drawn(),
+              placedAt(geometry::originalSizeDrawingOrigin(800, app->viewHeight(), 500, 1200, 0, 100), 500, 1200));
+    EXPECT_EQ(paintChangingNothing().drawn, app->paintState().mapping.drawn());
 
     // In a taller window (520 visible rows) the turn back to 1200 x 500 is centred down.
     placeWindow(100, 100, 800, 600);
@@ -146,7 +138,8 @@ TEST_F(ViewPaintTest, ScrollingAndTurningMoveTheOriginAtOnceAndACentredAxisLoses
     app->command(kRotateRight);
     EXPECT_EQ(app->verticalScroll(), 0);
     EXPECT_EQ(platform.scrollBars.at(Orientation::Vertical).position, 0);
-    EXPECT_TRUE(app->paintState().centredY);
+    EXPECT_EQ(app->paintState().mapping.drawn(),
+              placedAt(geometry::originalSizeDrawingOrigin(800, app->viewHeight(), 1200, 500, app->horizontalScroll(), 0), 1200, 500));
     paintChangingNothing();
 }
 

@@ -177,8 +177,7 @@ TEST_F(ApplicationWindowTest, ViewGeometryFollowsOpenAndTheModesAndPaintsChangeN
 
     m_application->command(shell::command::kOriginalSize);
     ASSERT_TRUE(waitUntil([this] { return laidOut(); }, "the window is laid out again"));
-    EXPECT_TRUE(m_application->paintState().centredX);
-    EXPECT_TRUE(m_application->paintState().centredY);
+    EXPECT_EQ(m_application->paintState().mapping.drawn().width(), 64);
     EXPECT_EQ(m_application->paintState().displayRectangle.width(), 64);
     EXPECT_EQ(m_application->paintState().displayRectangle.height(), 48);
     const shell::ViewPaintState original = m_application->paintState();

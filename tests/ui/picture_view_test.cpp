@@ -48,10 +48,14 @@ protected:
             shell::ViewDrawing drawing;
             drawing.picture = &picture;
             drawing.mode = mode;
-            drawing.fitted = geometry::fittedDrawTarget(m_clientRight, m_viewHeight,
-                                                        picture.width(), picture.height(), band);
-            drawing.origin = geometry::originalSizeDrawingOrigin(
-                m_clientRight, m_viewHeight, picture.width(), picture.height(), sx, sy, band);
+            if (mode == geometry::ViewMode::FitToWindow) {
+                drawing.drawn = geometry::fittedPictureRect(m_clientRight, m_viewHeight, picture.width(),
+                                                            picture.height(), band);
+            } else {
+                const geometry::Point origin = geometry::originalSizeDrawingOrigin(
+                    m_clientRight, m_viewHeight, picture.width(), picture.height(), sx, sy, band);
+                drawing.drawn = {origin.x, origin.y, origin.x + picture.width(), origin.y + picture.height()};
+            }
             return drawing;
         });
         m_area.update();

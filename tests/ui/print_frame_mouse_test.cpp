@@ -77,9 +77,7 @@ TEST_F(PrintFrameWindowTest, FrameChosenAtOriginalSizeIsDraggedDrawnAndCropped) 
     ASSERT_TRUE(m_application->flags().frameCropEnabled);
     EXPECT_EQ(status(), "Selection (1,51:1200,850)");
 
-    const geometry::FitView view = geometry::FitView::make(
-        m_application->viewWidth(), m_application->viewHeight(), 1200, 900,
-        m_application->paintState().scale, m_application->toolbarBottom());
+    const geometry::PictureMapping view(1200, 900, m_application->paint().drawn);
     geometry::PrintFrame model;
     model.place(view, geometry::frameUnits({6, 4}, 1200, 900, false));
     const geometry::Rect start = model.window();
@@ -93,7 +91,7 @@ TEST_F(PrintFrameWindowTest, FrameChosenAtOriginalSizeIsDraggedDrawnAndCropped) 
     const QPoint press(start.left + 1, middle);
     const QPoint to(start.left + 60, middle);
     QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, press);
-    model.press({press.x(), press.y()}, shell::Selection::kTolerance);
+    model.press({press.x(), press.y()}, shell::Selection::kHandleReach);
     QTest::mouseMove(area, to);
     model.dragTo(view, {to.x(), to.y()});
     QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, to);

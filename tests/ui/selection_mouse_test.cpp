@@ -51,7 +51,7 @@ protected:
     std::unique_ptr<shell::Application> m_application;
 };
 
-TEST_F(SelectionMouseTest, DragDrawsTheDottedContourAndStripedHandles) {
+TEST_F(SelectionMouseTest, DragDrawsTheTwoToneContourAndStripedHandles) {
     ClientArea* area = m_window.clientArea();
     const QRect band = area->pictureBand();
     const QPoint from = band.center() - QPoint(80, 60);
@@ -82,11 +82,12 @@ TEST_F(SelectionMouseTest, DragDrawsTheDottedContourAndStripedHandles) {
     const QColor dark(1, 1, 1);
     const QColor light(250, 250, 250);
     const QColor grey(128, 128, 128);
-    // The top side, away from the handles: a dot on every other pixel from the first corner.
+    // The top side, away from the handles: dark and light pixels in turn from the first corner,
+    // so the outline shows on any picture.
     const int x = corners.x1 + 12;
     const int y = corners.y1;
     EXPECT_EQ(pixelAt(shot, x, y), dark);
-    EXPECT_EQ(pixelAt(shot, x + 1, y), grey);
+    EXPECT_EQ(pixelAt(shot, x + 1, y), light);
     EXPECT_EQ(pixelAt(shot, x + 2, y), dark);
     // Inside the rectangle the picture shows unchanged.
     EXPECT_EQ(pixelAt(shot, (corners.x1 + corners.x2) / 2 + 7, (corners.y1 + corners.y2) / 2 + 9),
