@@ -181,14 +181,26 @@ cmsInt32Number copyInputsFloat(const cmsFloat32Number in[], cmsFloat32Number out
     return TRUE;
 }
 
-/// An AToB0 table that is one identity grid of `points` a side.
+/// An AToB0 table around an identity grid of `points` a side (the table type wants curves on
+/// both sides of a grid; these are identities too).
 test::Bytes identityGrid(cmsUInt32Number points) {
     cmsUInt32Number channels = 3;
     cmsStage* grid = cmsStageAllocCLut16bit(nullptr, points, channels, channels, nullptr);
     cmsStageSampleCLut16bit(grid, copyInputs16, &channels, 0);
     cmsPipeline* table = cmsPipelineAlloc(nullptr, channels, channels);
+    cmsPipelineInsertStage(table, cmsAT_END, cmsStageAllocToneCurves(nullptr, channels, nullptr));
     cmsPipelineInsertStage(table, cmsAT_END, grid);
+    cmsPipelineInsertStage(table, cmsAT_END, cmsStageAllocToneCurves(nullptr, channels, nullptr));
     return srgbWithTable(cmsSigAToB0Tag, table);
+}
+
+/// True when `profile` holds the colour table under `tag` (a fixture whose table could not be
+/// written would be plain sRGB, whose numbers are shown as they are anyway).
+bool holdsTable(const test::Bytes& profile, cmsTagSignature tag) {
+    cmsHPROFILE opened = cmsOpenProfileFromMem(profile.data(), static_cast<cmsUInt32Number>(profile.size()));
+    const bool holds = opened != nullptr && cmsIsTag(opened, tag);
+    if (opened != nullptr) cmsCloseProfile(opened);
+    return holds;
 }
 
 /// A DToB0 table of three elements that costs a long time per colour: the colour spread over 15
@@ -226,15 +238,19 @@ TEST(DisplayColours, AProfileTheDisplayCannotUseSensiblyLeavesTheNumbersAsTheyAr
     struct Case {
         const char* name;
         test::Bytes profile;
+        cmsTagSignature table;  // 0: none, the curves and matrix are used
     };
     const Case cases[] = {
-        {"a chain of 50,000 processing elements", chainOfIdentityMatrices(50000)},
-        {"a grid of 102 x 102 x 102 points", identityGrid(102)},
-        {"a table that takes seconds a colour to build", fifteenChannelDetour()},
-        {"curves that take every colour to black", everythingToBlack()},
+        {"a chain of 50,000 processing elements", chainOfIdentityMatrices(50000), cmsSigDToB0Tag},
+        {"a grid of 102 x 102 x 102 points", identityGrid(102), cmsSigAToB0Tag},
+        {"a table that takes a long time a colour", fifteenChannelDetour(), cmsSigDToB0Tag},
+        {"curves that take every colour to black", everythingToBlack(), cmsTagSignature{}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.table != cmsTagSignature{}) {
+            ASSERT_TRUE(holdsTable(c.profile, c.table));
+        }
         for (const Colour colour : kColours) {
             const Image picture = filled(8, 8, colour);
             DisplayCopy copy;
@@ -246,8 +262,9 @@ TEST(DisplayColours, AProfileTheDisplayCannotUseSensiblyLeavesTheNumbersAsTheyAr
 }
 
 TEST(DisplayColours, TablesWithinTheBoundsAreStillUsed) {
-    // The same kinds of table as above, short of each bound: a chain of 4 elements, a grid of
-    // 33 points a side. Read as XYZ, their identity numbers come out as other colours in sRGB.
+    // The same kinds of table as above, within each bound: a chain of 4 elements, grids of 33
+    // and of 101 points a side (the largest allowed). Read as XYZ, their identity numbers come
+    // out as other colours in sRGB.
     struct Case {
         const char* name;
         test::Bytes profile;
@@ -255,6 +272,7 @@ TEST(DisplayColours, TablesWithinTheBoundsAreStillUsed) {
     const Case cases[] = {
         {"a chain of 4 processing elements", chainOfIdentityMatrices(4)},
         {"a grid of 33 x 33 x 33 points", identityGrid(33)},
+        {"a grid of 101 x 101 x 101 points", identityGrid(101)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

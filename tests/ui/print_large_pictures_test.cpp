@@ -5,8 +5,10 @@
 #include "shell/commands.h"
 #include "support/application_fixture.h"
 #include "support/pdf_printing.h"
+#include "support/ppm_file.h"
 #include "support/scripted_main_window.h"
 #include "support/wait_until.h"
+#include "ui/client_area.h"
 #include "ui/picture_print.h"
 
 #include <QFile>
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -39,12 +42,13 @@ Image positionPicture(int width, int height) {
     return picture;
 }
 
-shell::PrintResult printToPdf(const Image& picture, const QString& pdf, int dotsPerInch) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    printer.setResolution(dotsPerInch);
-    return printPicture(printer, picture, QStringLiteral("large.ppm"));
+/// A printer that writes `pdf` at `dotsPerInch`.
+std::unique_ptr<QPrinter> pdfPrinter(const QString& pdf, int dotsPerInch) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(pdf);
+    printer->setResolution(dotsPerInch);
+    return printer;
 }
 
 /// How the images of `pdf`, one under the other, differ from `picture` (empty when they are the
@@ -66,15 +70,17 @@ std::string differenceFromPicture(const QString& pdf, const Image& picture, cons
     runTool("pdfimages", {pdf, stem});
     int top = 0;
     for (std::size_t i = 0; i < images.size(); ++i) {
-        const QImage band(QStringLiteral("%1-%2.ppm").arg(stem).arg(i, 3, 10, QLatin1Char('0')));
-        if (band.isNull()) return "image " + std::to_string(i) + " not extracted";
-        for (int y = 0; y < band.height(); ++y) {
-            for (int x = 0; x < band.width(); ++x) {
-                const std::uint8_t* p = picture.pixel(x, top + y);
-                if (band.pixel(x, y) != qRgb(p[0], p[1], p[2]))
-                    return "pixel " + std::to_string(x) + "," + std::to_string(top + y) + " differs";
-            }
+        // Read without Qt, whose PPM reader takes no side longer than 32767.
+        const std::string name = QStringLiteral("%1-%2.ppm").arg(stem).arg(i, 3, 10, QLatin1Char('0')).toStdString();
+        Image band;
+        try {
+            band = test::readPpm(name);
+        } catch (const std::exception&) {
+            return "image " + std::to_string(i) + " not extracted";
         }
+        if (band.width() != picture.width() || top + band.height() > picture.height()) return "an image of another size";
+        if (!std::equal(band.data(), band.data() + band.byteCount(), picture.row(top)))
+            return "image " + std::to_string(i) + " differs from rows " + std::to_string(top) + " onwards";
         top += band.height();
     }
     return {};
@@ -100,7 +106,8 @@ TEST(PrintLargePictures, EveryShapeIsEmbeddedWholeAndLosslesslyInBandsWhenLarge)
         SCOPED_TRACE(c.name);
         const Image picture = positionPicture(c.width, c.height);
         const QString pdf = folder.filePath(QStringLiteral("%1x%2.pdf").arg(c.width).arg(c.height));
-        ASSERT_EQ(printToPdf(picture, pdf, c.dotsPerInch).outcome, shell::PrintResult::Outcome::Printed);
+        ASSERT_EQ(printPicture(*pdfPrinter(pdf, c.dotsPerInch), picture, QStringLiteral("large.ppm")).outcome,
+                  shell::PrintResult::Outcome::Printed);
         std::size_t images = 0;
         EXPECT_EQ(differenceFromPicture(pdf, picture, folder.filePath(QStringLiteral("band")), images), "");
         EXPECT_EQ(images, c.images);
@@ -120,11 +127,18 @@ TEST(PrintLargePictures, APictureWhoseWholeCopyWouldNotFitIsPrintedInBands) {
     const auto printShortOfMemory = [] {
         QTemporaryDir folder;
         const Image picture = positionPicture(4000, 4000);
+        const QString pdf = folder.filePath(QStringLiteral("large.pdf"));
+        const std::unique_ptr<QPrinter> printer = pdfPrinter(pdf, 300);
+        // What every print loads once (fonts, the engine's resources) is loaded before the limit.
+        printPicture(*printer, positionPicture(1, 1), QStringLiteral("small.ppm"));
         // 48 MB of picture: a 32-bit copy of it (64 MB) does not fit in 56 MB; a band (16 MB)
         // and the engine's work on it do.
         if (!folder.isValid() || !shell::testing::limitAddressSpaceGrowth(rlim_t{56} << 20)) return 100;
-        const QString pdf = folder.filePath(QStringLiteral("large.pdf"));
-        if (printToPdf(picture, pdf, 300).outcome != shell::PrintResult::Outcome::Printed) return 1;
+        const shell::PrintResult result = printPicture(*printer, picture, QStringLiteral("large.ppm"));
+        if (result.outcome != shell::PrintResult::Outcome::Printed) {
+            std::fprintf(stderr, "outcome %d\n", static_cast<int>(result.outcome));
+            return 1;
+        }
         std::size_t images = 0;
         const std::string difference =
             differenceFromPicture(pdf, picture, folder.filePath(QStringLiteral("band")), images);
@@ -154,6 +168,12 @@ TEST(PrintLargePictures, APrintThatCannotCarryThePictureSaysSoAndLeavesNoFile) {
         window.openPath = path;
         application.command(shell::command::kOpen);
         if (application.picture().width() != 2000) return 101;
+        // The view's scaled copy is made now, before the limit: the paints while the dialog
+        // closes reuse it (Qt's smooth scaling waits forever for threads it cannot start).
+        if (!waitUntil([&] { return window.isVisible() && application.viewWidth() == window.clientArea()->width(); },
+                       "the window is laid out"))
+            return 102;
+        window.clientArea()->grab();
 
         const QString pdf = folder.filePath(QStringLiteral("holiday.pdf"));
         bool limited = false;
@@ -164,7 +184,7 @@ TEST(PrintLargePictures, APrintThatCannotCarryThePictureSaysSoAndLeavesNoFile) {
         });
         application.command(shell::command::kPrint);
         window.setEvents(nullptr);
-        if (!limited) return 102;
+        if (!limited) return 103;
         int failed = 0;
         if (window.messages != std::vector<std::string>{"Cannot print bitmap"}) failed = 1;
         else if (QFile::exists(pdf)) failed = 2;
