@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
-#include <new>
 
 namespace orvantix::ui {
 namespace {
@@ -23,9 +22,7 @@ constexpr qsizetype kBandPixels = qsizetype{1} << 22;
 // byte per pixel and the compressed stream, all given back before the next band.
 constexpr qsizetype kEngineBytesPerPixel = 8;
 
-int bandRows(int width, int height) {
-    return static_cast<int>(std::clamp<qsizetype>(kBandPixels / width, 1, height));
-}
+int bandRows(int width, int height) { return static_cast<int>(std::clamp<qsizetype>(kBandPixels / width, 1, height)); }
 
 /// True when `bytes` can be had at this moment. The engine does not survive an allocation
 /// that fails, so its room is tried before each band is handed to it.
@@ -56,8 +53,8 @@ bool drawBands(QPainter& painter, const Image& picture, QImage& buffer) {
     for (int top = 0; top < picture.height(); top += rows) {
         // Each band is a new image over the same buffer: the engine keeps a band's object by
         // the image's identity, and a new identity keeps it from reusing the band before.
-        QImage band(buffer.bits(), buffer.width(), std::min(rows, picture.height() - top),
-                    buffer.bytesPerLine(), QImage::Format_RGB32);
+        QImage band(buffer.bits(), buffer.width(), std::min(rows, picture.height() - top), buffer.bytesPerLine(),
+                    QImage::Format_RGB32);
         fillBand(band, picture, top);
         if (!memoryAvailable(band.width() * qsizetype{band.height()} * kEngineBytesPerPixel)) return false;
         painter.drawImage(QPoint(0, top), band);
@@ -72,15 +69,14 @@ void discardOutputFile(const QPrinter& printer) {
 
 }  // namespace
 
-shell::PrintResult printPicture(QPrinter& printer, const Image& picture,
-                                const QString& documentName) {
+shell::PrintResult printPicture(QPrinter& printer, const Image& picture, const QString& documentName) {
     printer.setDocName(documentName);
     const QPaintEngine* engine = printer.paintEngine();
     if (!printer.isValid() || engine == nullptr) return {Outcome::NoPrinter};
     // Printing the picture needs a device that takes an image and scales it to its dots.
     if (!engine->hasFeature(QPaintEngine::PixmapTransform)) return {Outcome::CannotDrawImages};
-    // A row of the band must fit the int byte count of a QImage line.
-    if (picture.width() > std::numeric_limits<int>::max() / 4) return {Outcome::CannotDrawImages};
+    // QImage refuses a width whose count of bits (32 a pixel) does not fit an int.
+    if (picture.width() > (std::numeric_limits<int>::max() - 31) / 32) return {Outcome::CannotDrawImages};
 
     // The band and the engine's room for it are found before the job starts, so a picture that
     // cannot be carried starts no document at all.
@@ -94,12 +90,7 @@ shell::PrintResult printPicture(QPrinter& printer, const Image& picture,
     // Lossless: the print carries the picture's own numbers, and the engine's JPEG path fails
     // silently (an empty image) on a side longer than 65500.
     painter.setRenderHint(QPainter::LosslessImageRendering);
-    bool drawn = false;
-    try {
-        drawn = drawBands(painter, picture, buffer);
-    } catch (const std::bad_alloc&) {
-        drawn = false;
-    }
+    const bool drawn = drawBands(painter, picture, buffer);
     const bool ended = painter.end();
     if (drawn && ended) return {Outcome::Printed};
     discardOutputFile(printer);

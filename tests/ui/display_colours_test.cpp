@@ -255,8 +255,7 @@ TEST(DisplayColours, AProfileTheDisplayCannotUseSensiblyLeavesTheNumbersAsTheyAr
             const Image picture = filled(8, 8, colour);
             DisplayCopy copy;
             copy.setColourProfile(c.profile);
-            EXPECT_EQ(copy.scaled(picture, 1, QSize(4, 4)).pixel(2, 2),
-                      qRgb(colour.red, colour.green, colour.blue));
+            EXPECT_EQ(copy.scaled(picture, 1, QSize(4, 4)).pixel(2, 2), qRgb(colour.red, colour.green, colour.blue));
         }
     }
 }

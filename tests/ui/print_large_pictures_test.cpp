@@ -54,8 +54,7 @@ std::unique_ptr<QPrinter> pdfPrinter(const QString& pdf, int dotsPerInch) {
 /// How the images of `pdf`, one under the other, differ from `picture` (empty when they are the
 /// picture, stored losslessly); `count` is set to the number of images. Extracted pixels are
 /// written next to `pdf` under the name `stem`.
-std::string differenceFromPicture(const QString& pdf, const Image& picture, const QString& stem,
-                                  std::size_t& count) {
+std::string differenceFromPicture(const QString& pdf, const Image& picture, const QString& stem, std::size_t& count) {
     const std::vector<QStringList> images = listedImages(pdf);
     count = images.size();
     int rows = 0;
@@ -78,7 +77,8 @@ std::string differenceFromPicture(const QString& pdf, const Image& picture, cons
         } catch (const std::exception&) {
             return "image " + std::to_string(i) + " not extracted";
         }
-        if (band.width() != picture.width() || top + band.height() > picture.height()) return "an image of another size";
+        if (band.width() != picture.width() || top + band.height() > picture.height())
+            return "an image of another size";
         if (!std::equal(band.data(), band.data() + band.byteCount(), picture.row(top)))
             return "image " + std::to_string(i) + " differs from rows " + std::to_string(top) + " onwards";
         top += band.height();
@@ -186,8 +186,10 @@ TEST(PrintLargePictures, APrintThatCannotCarryThePictureSaysSoAndLeavesNoFile) {
         window.setEvents(nullptr);
         if (!limited) return 103;
         int failed = 0;
-        if (window.messages != std::vector<std::string>{"Cannot print bitmap"}) failed = 1;
-        else if (QFile::exists(pdf)) failed = 2;
+        if (window.messages != std::vector<std::string>{"Cannot print bitmap"})
+            failed = 1;
+        else if (QFile::exists(pdf))
+            failed = 2;
         folder.remove();
         return failed;
     };
