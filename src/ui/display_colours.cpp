@@ -1,5 +1,7 @@
 #include "ui/display_colours.h"
 
+#include "ui/display_profile_checks.h"
+
 #include <lcms2.h>
 
 #include <algorithm>
@@ -15,13 +17,22 @@ using Profile = std::unique_ptr<void, ProfileCloser>;
 // Qt's RGB32 is 0xffRRGGBB in a 32-bit word: blue, green, red, then the padding byte.
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "RGB32 is read as BGRA bytes");
 
+/// The transform to sRGB, or none when the profile is not one the display can use sensibly:
+/// then the picture's numbers are shown as they are, never a picture turned to one colour
+/// after a long wait.
 void* transformToSrgb(std::span<const std::uint8_t> bytes) {
     const Profile source(cmsOpenProfileFromMem(bytes.data(), static_cast<cmsUInt32Number>(bytes.size())));
     if (!source || cmsGetColorSpace(source.get()) != cmsSigRgbData) return nullptr;
+    if (!tablesFitForDisplay(source.get())) return nullptr;
     const Profile srgb(cmsCreate_sRGBProfile());
     if (!srgb) return nullptr;
-    return cmsCreateTransform(source.get(), TYPE_BGRA_8, srgb.get(), TYPE_BGRA_8,
-                              INTENT_PERCEPTUAL, 0);
+    cmsHTRANSFORM transform =
+        cmsCreateTransform(source.get(), TYPE_BGRA_8, srgb.get(), TYPE_BGRA_8, INTENT_PERCEPTUAL, 0);
+    if (transform != nullptr && !keepsColoursApart(transform)) {
+        cmsDeleteTransform(transform);
+        return nullptr;
+    }
+    return transform;
 }
 
 }  // namespace

@@ -1,24 +1,20 @@
 // Printing to a PDF file through QPrinter, read back with poppler's tools: one image of the
 // picture's size, one picture pixel per printer dot, at the printable area's top-left, under
 // the document name; and the print dialog of the main window, which keeps its choices.
+#include "support/pdf_printing.h"
 #include "ui/main_window.h"
 #include "ui/picture_print.h"
 
-#include <QApplication>
-#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <functional>
 #include <vector>
 
 namespace orvantix::ui {
@@ -40,45 +36,8 @@ Image stripedPicture(int width, int height) {
     return picture;
 }
 
-QString run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " failed: "
-                      << process.readAllStandardError().toStdString();
-        return {};
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-/// The image lines of `pdfimages -list` (after the two header lines), split into fields.
-std::vector<QStringList> listedImages(const QString& pdf) {
-    std::vector<QStringList> images;
-    const QStringList lines = run("pdfimages", {"-list", pdf}).split('\n', Qt::SkipEmptyParts);
-    for (qsizetype i = 2; i < lines.size(); ++i) {
-        images.push_back(lines[i].split(' ', Qt::SkipEmptyParts));
-    }
-    return images;
-}
-
-/// The bounding box of the page's non-white pixels when rendered at 72 dpi (one point each).
-QRect inkBox(const QString& pdf, const QString& stem) {
-    run("pdftoppm", {"-r", "72", "-png", "-singlefile", pdf, stem});
-    const QImage page(stem + ".png");
-    EXPECT_FALSE(page.isNull());
-    QRect box;
-    for (int y = 0; y < page.height(); ++y) {
-        for (int x = 0; x < page.width(); ++x) {
-            if (qGray(page.pixel(x, y)) < 230) {
-                box |= QRect(x, y, 1, 1);
-            }
-        }
-    }
-    return box;
-}
-
 TEST(PrintToPdf, OneImageOfThePicturesSizeAtThePrintersResolutionAtThePrintableTopLeft) {
-    if (QProcess::execute("pdfimages", {"-v"}) < 0) {
+    if (!popplerInstalled()) {
         GTEST_SKIP() << "poppler-utils (pdfimages, pdfinfo, pdftoppm) are not installed";
     }
     QTemporaryDir folder;
@@ -107,7 +66,7 @@ TEST(PrintToPdf, OneImageOfThePicturesSizeAtThePrintersResolutionAtThePrintableT
         EXPECT_EQ(image[12].toInt(), dotsPerInch);
         EXPECT_EQ(image[13].toInt(), dotsPerInch);
 
-        const QString info = run("pdfinfo", {pdf});
+        const QString info = runTool("pdfinfo", {pdf});
         EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+holiday\\.photo\\.jpg\\n")))
             << info.toStdString();
         EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
@@ -121,7 +80,7 @@ TEST(PrintToPdf, OneImageOfThePicturesSizeAtThePrintersResolutionAtThePrintableT
         EXPECT_NEAR(box.height(), 1800 * 72.0 / dotsPerInch, 1.0);
 
         // The embedded pixels are the picture's, channels in order.
-        run("pdfimages", {"-png", pdf, folder.filePath(QStringLiteral("img%1").arg(dotsPerInch))});
+        runTool("pdfimages", {"-png", pdf, folder.filePath(QStringLiteral("img%1").arg(dotsPerInch))});
         const QImage embedded(folder.filePath(QStringLiteral("img%1-000.png").arg(dotsPerInch)));
         ASSERT_EQ(embedded.size(), QSize(1200, 1800));
         long long difference = 0;
@@ -138,15 +97,6 @@ TEST(PrintToPdf, OneImageOfThePicturesSizeAtThePrintersResolutionAtThePrintableT
     }
 }
 
-/// Runs `act` on the print dialog once it is up.
-void onPrintDialog(std::function<void(QPrintDialog&)> act) {
-    QTimer::singleShot(0, [act] {
-        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        act(*dialog);
-    });
-}
-
 TEST(PrintDialog, CancelPrintsNothingAndTheDialogReopensWithTheLastChoices) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -160,14 +110,7 @@ TEST(PrintDialog, CancelPrintsNothingAndTheDialogReopensWithTheLastChoices) {
 
     // The user picks printing to a PDF file and names it.
     onPrintDialog([pdf](QPrintDialog& dialog) {
-        auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
-        auto* fileName = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
-        ASSERT_NE(printers, nullptr);
-        ASSERT_NE(fileName, nullptr);
-        const int toFile = printers->findText(QStringLiteral("PDF"), Qt::MatchContains);
-        ASSERT_GE(toFile, 0);
-        printers->setCurrentIndex(toFile);
-        fileName->setText(pdf);
+        choosePdfFile(dialog, pdf);
         dialog.accept();
     });
     EXPECT_EQ(window.print({&picture, "a.jpg"}).outcome, shell::PrintResult::Outcome::Printed);
