@@ -92,28 +92,12 @@ ResizeForm::ResizeForm(PictureSize picture, const ResizeSettings& settings,
     }
     m_sliderPosition = std::clamp(settings.choice.percent, kSliderMinimum, kSliderMaximum);
 
-    // The up-downs keep their enabled state here; the slider stays enabled in exact-size mode.
-    switch (settings.choice.sizeMode) {
-        case 0:
-            m_modeChecked[0] = true;
-            m_radiosEnabled = false;
-            m_customFieldsEnabled = false;
-            break;
-        case 1:
-            m_modeChecked[1] = true;
-            m_customFieldsEnabled = settings.choice.rectangleChoice == 4;
-            m_sizeFieldsEnabled = false;
-            m_sliderEnabled = false;
-            break;
-        case 2:
-            m_modeChecked[2] = true;
-            m_sizeFieldsEnabled = false;
-            m_customFieldsEnabled = false;
-            m_radiosEnabled = false;
-            break;
-        default:
-            break;
-    }
+    // The three modes are one choice: exactly one box is ticked, and each control is live only
+    // in its own mode. A stored mode this dialog does not know is taken as the exact size.
+    const int mode = settings.choice.sizeMode >= 0 && settings.choice.sizeMode <= 2 ? settings.choice.sizeMode : 0;
+    m_settings.choice.sizeMode = mode;
+    m_modeChecked[static_cast<std::size_t>(mode)] = true;
+    applySizeModeControls(mode);
 }
 
 void ResizeForm::focusEntered(ResizeField field) {
@@ -143,11 +127,12 @@ void ResizeForm::stepUpDown(ResizeField field, int steps) {
     if (field == m_activeField) checkAndTake(field);
 }
 
-void ResizeForm::sizeModeClicked(SizeMode mode, bool checkedNow) {
+void ResizeForm::sizeModeClicked(SizeMode mode) {
     const int modeNumber = static_cast<int>(mode);
     m_settings.choice.sizeMode = modeNumber;
+    // A click on the ticked box leaves it ticked: there is always one mode.
     m_modeChecked = {};
-    m_modeChecked[static_cast<std::size_t>(modeNumber)] = checkedNow;
+    m_modeChecked[static_cast<std::size_t>(modeNumber)] = true;
     applySizeModeControls(modeNumber);
 }
 

@@ -90,9 +90,9 @@ public:
     /// An up-down arrow of a size field: its buddy takes the focus (when enabled), and the
     /// position moves by `steps` within 1 to 32765, written with thousands separators.
     void stepUpDown(ResizeField field, int steps);
-    /// A size-mode box was clicked and is now `checkedNow`: the mode becomes its mode and the
-    /// other two boxes are cleared.
-    void sizeModeClicked(SizeMode mode, bool checkedNow);
+    /// A size-mode box was clicked: the mode becomes its mode, its box is ticked (also when it
+    /// already was) and the other two are cleared; only that mode's controls stay live.
+    void sizeModeClicked(SizeMode mode);
     /// Rectangle radio 1 to 4.
     void rectangleChosen(int choice);
     /// "Fast" (1) or "Better Quality" (2); stored at once.

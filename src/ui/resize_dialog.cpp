@@ -191,8 +191,8 @@ shell::DialogOutcome showResizeDialog(QWidget* owner, shell::DialogForm& dialogF
         auto* box = new QCheckBox(modeTexts[i], &dialog);
         box->setObjectName(QString::number(modeIds[i]));
         controls.modeBoxes[i] = box;
-        QObject::connect(box, &QCheckBox::clicked, &dialog, [&form, &controls, i](bool checked) {
-            form.sizeModeClicked(kModes[i], checked);
+        QObject::connect(box, &QCheckBox::clicked, &dialog, [&form, &controls, i] {
+            form.sizeModeClicked(kModes[i]);
             show(form, controls);
         });
     }

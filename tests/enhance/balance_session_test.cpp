@@ -108,9 +108,11 @@ TEST_F(ManualBalanceSessionTest, CutDragKeepsItsDistanceAndItsRange) {
     ManualBalanceSession session(twoReds, Distribution::Red);
     ASSERT_EQ(session.analysis().cutLevelsOf(Distribution::Red), (CutLevels{20, 100}));
 
-    EXPECT_FALSE(session.pressPlot(21));  // not on a line
+    EXPECT_FALSE(session.pressPlot(24));  // beyond the line's reach
     EXPECT_FALSE(session.dragTo(30));
-    EXPECT_TRUE(session.isOnCutLine(20));
+    // Each line takes the pointer on it and three pixels either side.
+    for (const int offset : {17, 20, 23, 97, 103}) EXPECT_TRUE(session.isOnCutLine(offset)) << offset;
+    for (const int offset : {16, 24, 96, 104}) EXPECT_FALSE(session.isOnCutLine(offset)) << offset;
 
     struct Step {
         int offset;
@@ -122,7 +124,8 @@ TEST_F(ManualBalanceSessionTest, CutDragKeepsItsDistanceAndItsRange) {
         {0, false, {89, 100}},                          // outside the plot
         {1, true, {1, 100}},   {5, true, {5, 100}},
     };
-    ASSERT_TRUE(session.pressPlot(20));
+    // Pressed beside the dark line, the dark line is the one dragged.
+    ASSERT_TRUE(session.pressPlot(22));
     for (const Step& step : darkDrag) {
         SCOPED_TRACE(step.offset);
         EXPECT_EQ(session.dragTo(step.offset), step.moved);

@@ -98,33 +98,33 @@ TEST(ResizeFormTest, SizeModeDecidesCheckedBoxesAndEnabledControls) {
     };
     const auto none = [](ResizeForm&) {};
     const std::vector<Case> cases = {
-        // At opening the up-downs stay enabled whatever the mode, and the slider stays enabled
-        // in exact-size mode.
+        // Opened or clicked, each control is live only in its own mode: a slider live in
+        // exact-size mode would be dragged for nothing.
         {"opened in exact size", 0, 3, none,
-         {{true, false, false}, true, true, false, false, true}},
+         {{true, false, false}, true, true, false, false, false}},
         {"opened fitting a preset", 1, 3, none,
-         {{false, true, false}, false, true, true, false, false}},
+         {{false, true, false}, false, false, true, false, false}},
         {"opened fitting the custom rectangle", 1, 4, none,
-         {{false, true, false}, false, true, true, true, false}},
-        {"opened in percent", 2, 3, none, {{false, false, true}, false, true, false, false, true}},
-        {"opened with a mode outside 0 to 2", 7, 3, none,
-         {{false, false, false}, true, true, true, true, true}},
+         {{false, true, false}, false, false, true, true, false}},
+        {"opened in percent", 2, 3, none, {{false, false, true}, false, false, false, false, true}},
+        {"opened with a mode outside 0 to 2: exact size", 7, 3, none,
+         {{true, false, false}, true, true, false, false, false}},
         {"exact size clicked", 2, 4,
-         [](ResizeForm& f) { f.sizeModeClicked(SizeMode::ExactSize, true); },
+         [](ResizeForm& f) { f.sizeModeClicked(SizeMode::ExactSize); },
          {{true, false, false}, true, true, false, false, false}},
         {"fit clicked with the custom choice", 0, 4,
-         [](ResizeForm& f) { f.sizeModeClicked(SizeMode::FitToRectangle, true); },
+         [](ResizeForm& f) { f.sizeModeClicked(SizeMode::FitToRectangle); },
          {{false, true, false}, false, false, true, true, false}},
-        {"percent clicked", 0, 4, [](ResizeForm& f) { f.sizeModeClicked(SizeMode::Percent, true); },
+        {"percent clicked", 0, 4, [](ResizeForm& f) { f.sizeModeClicked(SizeMode::Percent); },
          {{false, false, true}, false, false, false, false, true}},
-        {"a checked box clicked off keeps its mode, all boxes clear", 1, 3,
-         [](ResizeForm& f) { f.sizeModeClicked(SizeMode::FitToRectangle, false); },
-         {{false, false, false}, false, false, true, false, false}},
+        {"the ticked box clicked again stays ticked", 1, 3,
+         [](ResizeForm& f) { f.sizeModeClicked(SizeMode::FitToRectangle); },
+         {{false, true, false}, false, false, true, false, false}},
         {"custom radio enables the custom fields", 1, 3,
          [](ResizeForm& f) { f.rectangleChosen(4); },
-         {{false, true, false}, false, true, true, true, false}},
+         {{false, true, false}, false, false, true, true, false}},
         {"a preset radio disables them", 1, 4, [](ResizeForm& f) { f.rectangleChosen(2); },
-         {{false, true, false}, false, true, true, false, false}},
+         {{false, true, false}, false, false, true, false, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,7 +134,7 @@ TEST(ResizeFormTest, SizeModeDecidesCheckedBoxesAndEnabledControls) {
         EXPECT_EQ(controlsOf(form), c.expected);
     }
     ResizeForm form({800, 600}, settingsOfMode(2), std::nullopt, nullptr);
-    form.sizeModeClicked(SizeMode::FitToRectangle, true);
+    form.sizeModeClicked(SizeMode::FitToRectangle);
     EXPECT_EQ(form.settings().choice.sizeMode, 1);
 }
 
@@ -252,15 +252,15 @@ TEST(ResizeFormTest, UpDownsStepWithinTheirRangeAndTheirSeparatorFailsTheCheckAt
     EXPECT_EQ(form.upDownPosition(Field::Width), 1);
     EXPECT_EQ(form.activeField(), Field::Width);
 
-    // With the size fields disabled the buddy cannot take the focus: the arrows change the
-    // text of a field that is not active, and nothing is linked.
+    // Outside the exact-size mode the arrows are not live, from the opening on: they change no
+    // field that the mode does not use.
     ResizeForm fitting({1600, 1200}, settingsOfMode(1), std::nullopt, nullptr);
     fitting.stepUpDown(Field::Width, 3);
-    EXPECT_EQ(sizeTexts(fitting), (std::array<std::string, 4>{"1,603", "1,200", "100", "100"}));
+    EXPECT_EQ(sizeTexts(fitting), (std::array<std::string, 4>{"1,600", "1,200", "100", "100"}));
     EXPECT_FALSE(fitting.activeField().has_value());
-    fitting.sizeModeClicked(SizeMode::Percent, true);
+    fitting.sizeModeClicked(SizeMode::Percent);
     fitting.stepUpDown(Field::Width, 3);
-    EXPECT_EQ(fitting.text(Field::Width), "1,603") << "the up-downs are disabled now";
+    EXPECT_EQ(fitting.text(Field::Width), "1,600");
 }
 
 TEST(ResizeFormTest, SliderNeverSelectsZeroAndPagesToTicksFromOne) {
@@ -293,7 +293,7 @@ TEST(ResizeFormTest, MethodClickStoresAtOnceAndOkOrCancelStoreAndSetTheTarget) {
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].method, 1);
     EXPECT_TRUE(cancelled.fastChecked());
-    cancelled.sizeModeClicked(SizeMode::Percent, true);
+    cancelled.sizeModeClicked(SizeMode::Percent);
     cancelled.sliderMoved(30);
     cancelled.cancel();
     ASSERT_EQ(stored.size(), 2u);
@@ -312,7 +312,8 @@ TEST(ResizeFormTest, MethodClickStoresAtOnceAndOkOrCancelStoreAndSetTheTarget) {
         {0, [](ResizeForm&) {}, {1600, 1200}},
         {1, [](ResizeForm&) {}, {1, 1}},
         {2, [](ResizeForm&) {}, {1, 1}},
-        {5, [](ResizeForm&) {}, {0, 0}},
+        // A stored mode the dialog does not know opens as the exact size.
+        {5, [](ResizeForm&) {}, {1600, 1200}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);

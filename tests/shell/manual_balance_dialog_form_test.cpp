@@ -151,7 +151,8 @@ TEST_F(BalanceFormTest, CutLinesAreDraggedWithinTheFieldAndNeverWithinTenOfEachO
     ASSERT_EQ(cuts().bright, 199);
     EXPECT_TRUE(form.isOnCutLine(kLeft + 50));
     EXPECT_TRUE(form.isOnCutLine(kLeft + 199));
-    EXPECT_FALSE(form.isOnCutLine(kLeft + 51));
+    EXPECT_TRUE(form.isOnCutLine(kLeft + 53));
+    EXPECT_FALSE(form.isOnCutLine(kLeft + 54));
     EXPECT_FALSE(form.plotPressed(kLeft + 120)) << "no line there";
     EXPECT_FALSE(form.plotDragged(kLeft + 80));
     EXPECT_EQ(cuts().dark, 50);

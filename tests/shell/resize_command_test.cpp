@@ -58,7 +58,7 @@ TEST_F(ResizeCommandTest, StepInTheHistoryOnlyWhenTheDialogAsksForAnotherSize) {
     };
     const auto fit = [](int choice) {
         return [choice](ResizeDialogForm& f) {
-            f.sizeModeClicked(SizeMode::FitToRectangle, true);
+            f.sizeModeClicked(SizeMode::FitToRectangle);
             f.rectangleChosen(choice);
         };
     };
@@ -73,7 +73,7 @@ TEST_F(ResizeCommandTest, StepInTheHistoryOnlyWhenTheDialogAsksForAnotherSize) {
         {"fit into 400 x 300: the width decides", fit(3), DialogOutcome::Accepted, {400, 200},
          true},
         {"percent at 100 still records a step",
-         [](ResizeDialogForm& f) { f.sizeModeClicked(SizeMode::Percent, true); },
+         [](ResizeDialogForm& f) { f.sizeModeClicked(SizeMode::Percent); },
          DialogOutcome::Accepted, {16, 8}, true},
         {"fit to a rectangle choice outside 1 to 4 records a step too", fit(9),
          DialogOutcome::Accepted, {16, 8}, true},
@@ -120,7 +120,7 @@ TEST_F(ResizeCommandTest, DialogValuesFileFollowsMethodClicksOkAndCancel) {
         [&](ResizeDialogForm& f) {
             f.methodChosen(1);
             atClick = storedValues();
-            f.sizeModeClicked(SizeMode::Percent, true);
+            f.sizeModeClicked(SizeMode::Percent);
             f.sliderMoved(0);
         },
         DialogOutcome::Cancelled);

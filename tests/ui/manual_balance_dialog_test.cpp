@@ -239,12 +239,13 @@ TEST_F(ManualBalanceDialogTest, CutLineFollowsTheMouseWithTheSizeCursorAndTheGap
         const int bright = cuts().bright;
         ASSERT_GT(bright - dark, 20);
 
-        sendMouse(plot, QEvent::MouseMove, {kLeft + dark + 3, 80}, Qt::NoButton);
+        // The line takes the pointer three pixels either side of it.
+        sendMouse(plot, QEvent::MouseMove, {kLeft + dark + 4, 80}, Qt::NoButton);
         EXPECT_EQ(plot->cursor().shape(), Qt::ArrowCursor);
-        sendMouse(plot, QEvent::MouseMove, {kLeft + dark, 80}, Qt::NoButton);
+        sendMouse(plot, QEvent::MouseMove, {kLeft + dark + 3, 80}, Qt::NoButton);
         EXPECT_EQ(plot->cursor().shape(), Qt::SizeHorCursor);
 
-        sendMouse(plot, QEvent::MouseButtonPress, {kLeft + dark, 80}, Qt::LeftButton);
+        sendMouse(plot, QEvent::MouseButtonPress, {kLeft + dark - 2, 80}, Qt::LeftButton);
         sendMouse(plot, QEvent::MouseMove, {kLeft + dark + 4, 80}, Qt::LeftButton);
         EXPECT_EQ(cuts().dark, dark + 4);
         EXPECT_EQ(plot->cursor().shape(), Qt::SizeHorCursor);

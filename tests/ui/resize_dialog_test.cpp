@@ -48,6 +48,7 @@ TEST(ResizeDialogTest, WidgetsFollowTheForm) {
     bool widthBoxChecked = false, radiosEnabledAtFirst = true, customChecked = false;
     bool betterChecked = false, fastChecked = false, widthEnabledInPercent = true;
     bool sliderEnabledInPercent = false, arrowsEnabledInPercent = true;
+    bool sliderEnabledAtFirst = true, percentTickedAfterSecondClick = false, oneBoxTicked = false;
     int sliderAfterZero = -1, pageAfterZero = -1;
     QString percentAfterZero;
     QTimer::singleShot(0, [&] {
@@ -62,6 +63,7 @@ TEST(ResizeDialogTest, WidgetsFollowTheForm) {
                              << control<QLabel>(dialog, 1088)->text();
         widthBoxChecked = control<QCheckBox>(dialog, 1044)->isChecked();
         radiosEnabledAtFirst = control<QRadioButton>(dialog, 1082)->isEnabled();
+        sliderEnabledAtFirst = control<QSlider>(dialog, 1087)->isEnabled();
         customChecked = control<QRadioButton>(dialog, 1085)->isChecked();
         betterChecked = control<QRadioButton>(dialog, 1055)->isChecked();
 
@@ -89,6 +91,11 @@ TEST(ResizeDialogTest, WidgetsFollowTheForm) {
         arrowsEnabledInPercent = control<QWidget>(dialog, 1018)->isEnabled();
         auto* slider = control<QSlider>(dialog, 1087);
         sliderEnabledInPercent = slider->isEnabled();
+        // A second click on the ticked box leaves it ticked: the modes are one choice.
+        control<QCheckBox>(dialog, 1086)->click();
+        percentTickedAfterSecondClick = control<QCheckBox>(dialog, 1086)->isChecked();
+        oneBoxTicked = !control<QCheckBox>(dialog, 1044)->isChecked() &&
+                       !control<QCheckBox>(dialog, 1081)->isChecked();
         slider->setValue(0);
         sliderAfterZero = slider->value();
         pageAfterZero = slider->pageStep();
@@ -104,6 +111,7 @@ TEST(ResizeDialogTest, WidgetsFollowTheForm) {
     EXPECT_EQ(opened, (QStringList{"1,001", "667", "100", "100", "600", "400", "100"}));
     EXPECT_TRUE(widthBoxChecked);
     EXPECT_FALSE(radiosEnabledAtFirst);
+    EXPECT_FALSE(sliderEnabledAtFirst) << "the percent slider is live only in its own mode";
     EXPECT_TRUE(customChecked);
     EXPECT_TRUE(betterChecked);
     EXPECT_EQ(linked, (QStringList{"501", "334", "50", "50"}));
@@ -114,6 +122,8 @@ TEST(ResizeDialogTest, WidgetsFollowTheForm) {
     EXPECT_FALSE(widthEnabledInPercent);
     EXPECT_FALSE(arrowsEnabledInPercent);
     EXPECT_TRUE(sliderEnabledInPercent);
+    EXPECT_TRUE(percentTickedAfterSecondClick);
+    EXPECT_TRUE(oneBoxTicked);
     EXPECT_EQ(sliderAfterZero, 1);
     EXPECT_EQ(pageAfterZero, 4);
     EXPECT_EQ(percentAfterZero, "1");

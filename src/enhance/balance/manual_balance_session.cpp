@@ -3,6 +3,7 @@
 #include "enhance/balance/manual_balance_release.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace orvantix::enhance {
 namespace {
@@ -74,14 +75,20 @@ void ManualBalanceSession::adjustHistogram(ProgressSink& progress) {
     m_analysis = analysisOfCounts(m_baseCounts, pixelCountOf(m_base));
 }
 
-bool ManualBalanceSession::isOnCutLine(int offset) const {
+std::optional<int> ManualBalanceSession::cutLineNear(int offset) const {
     const CutLevels& cuts = m_analysis.cutLevelsOf(m_selected);
-    return offset == cuts.dark || offset == cuts.bright;
+    // The cuts lie at least 11 apart, so at most one of them is within reach.
+    for (const int line : {cuts.dark, cuts.bright})
+        if (std::abs(offset - line) <= kCutLineReach) return line;
+    return std::nullopt;
 }
 
+bool ManualBalanceSession::isOnCutLine(int offset) const { return cutLineNear(offset).has_value(); }
+
 bool ManualBalanceSession::pressPlot(int offset) {
-    if (!isOnCutLine(offset)) return false;
-    m_grabbed = offset;
+    const std::optional<int> line = cutLineNear(offset);
+    if (!line) return false;
+    m_grabbed = *line;
     m_dragging = true;
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "document/image.h"
 #include "document/progress.h"
 #include "enhance/balance/manual_balance.h"
@@ -48,10 +50,12 @@ public:
     const HistogramAnalysis& analysis() const { return m_analysis; }
     const Image& adjustmentBase() const { return m_base; }
 
+    /// How far beside a cut line, in plot pixels, the pointer still takes it.
+    static constexpr int kCutLineReach = 3;
     /// Cut-level dragging in the plot; `offset` is the mouse x minus the plot's left edge.
-    /// True when `offset` is exactly on the selected distribution's dark or bright cut line.
+    /// True when `offset` is within reach of the selected distribution's dark or bright cut line.
     bool isOnCutLine(int offset) const;
-    /// Button down: grabs the line under `offset`, if any; returns whether it did.
+    /// Button down: grabs the line within reach of `offset`, if any; returns whether it did.
     bool pressPlot(int offset);
     /// Mouse move while grabbed: the grabbed cut follows within 1..256, never closer than 11
     /// to the other cut. Returns whether a cut moved.
@@ -62,6 +66,8 @@ public:
     bool isDragging() const { return m_dragging; }
 
 private:
+    /// The position of the cut line within reach of `offset`, if any.
+    std::optional<int> cutLineNear(int offset) const;
     bool moveGrabbedCut(int offset);
     void recompute(ProgressSink& progress);
     int& current(BalanceSlider slider);
