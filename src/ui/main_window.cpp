@@ -319,6 +319,11 @@ shell::MessageAnswer MainWindow::messageBox(const std::string& text, const std::
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
             box.setEscapeButton(QMessageBox::No);
             break;
+        case shell::MessageButtons::YesNoDefaultNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.setDefaultButton(QMessageBox::No);
+            box.setEscapeButton(QMessageBox::No);
+            break;
         case shell::MessageButtons::YesNoCancel:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             box.setEscapeButton(QMessageBox::Cancel);
@@ -341,8 +346,8 @@ shell::MessageAnswer MainWindow::messageBox(const std::string& text, const std::
         default: break;
     }
     return buttons == shell::MessageButtons::YesNoCancel ? shell::MessageAnswer::Cancel
-           : buttons == shell::MessageButtons::YesNo     ? shell::MessageAnswer::No
-                                                         : shell::MessageAnswer::Ok;
+           : buttons == shell::MessageButtons::Ok        ? shell::MessageAnswer::Ok
+                                                         : shell::MessageAnswer::No;
 }
 
 shell::FileDialogResult MainWindow::openFileDialog(const shell::FileDialogRequest& request) {

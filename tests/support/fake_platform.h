@@ -97,7 +97,8 @@ public:
         }
         switch (buttons) {
             case MessageButtons::Ok: return MessageAnswer::Ok;
-            case MessageButtons::YesNo: return MessageAnswer::No;
+            case MessageButtons::YesNo:
+            case MessageButtons::YesNoDefaultNo: return MessageAnswer::No;
             case MessageButtons::YesNoCancel: return MessageAnswer::Cancel;
         }
         return MessageAnswer::Cancel;
