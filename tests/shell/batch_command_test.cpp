@@ -126,8 +126,8 @@ TEST_F(BatchCommandTest, ARunThatWritesEverythingSaysNothing) {
         form.convertEntryChosen(7);  // *.PNG
     });
     EXPECT_TRUE(platform.messages.empty());
-    EXPECT_EQ(sizeOf(picturePath("a_half.PNG")), (PictureSize{20, 15}));
-    EXPECT_EQ(sizeOf(picturePath("b_half.PNG")), (PictureSize{20, 15}));
+    EXPECT_EQ(sizeOf(picturePath("a_half.png")), (PictureSize{20, 15}));
+    EXPECT_EQ(sizeOf(picturePath("b_half.png")), (PictureSize{20, 15}));
     const std::optional<files::DialogValues> stored = files::readDialogValuesFile(dialogValuesFile());
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->batch.percent, 50);
