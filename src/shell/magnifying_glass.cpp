@@ -43,7 +43,7 @@ float magnifierZoom(int sliderPosition, float fullSizeZoom) {
 std::string magnifierCaption(float zoom, bool sliderMoved) {
     char number[32];
     std::snprintf(number, sizeof number, "%.2f", static_cast<double>(zoom));
-    return std::string(sliderMoved ? "Magnifycation x" : "Magnifycation: x") + number;
+    return std::string(sliderMoved ? "Magnification x" : "Magnification: x") + number;
 }
 
 MagnifyingGlass::MagnifyingGlass(const PictureBuffers& buffers, const ViewPaintState& paintState,

@@ -30,7 +30,7 @@ std::optional<MagnifierFit> magnifierFit(int pictureWidth, int pictureHeight,
 /// z for a slider position 0 to 100: 1 (the view's scale) at 0, zmax (full size) at 100.
 float magnifierZoom(int sliderPosition, float fullSizeZoom);
 
-/// The caption: "Magnifycation: x2.50" when the glass opens, "Magnifycation x2.50" once the
+/// The caption: "Magnification: x2.50" when the glass opens, "Magnification x2.50" once the
 /// slider has moved.
 std::string magnifierCaption(float zoom, bool sliderMoved);
 

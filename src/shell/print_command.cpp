@@ -8,7 +8,7 @@ void Application::print() {
     updateViewGeometry();
     if (!hasPicture()) {
         m_platform.messageBox("Open Image first", "Print Image Error", MessageButtons::Ok,
-                              MessageIcon::Question);
+                              MessageIcon::Warning);
         return;
     }
     const PrintResult result = m_platform.print({&m_document.buffers.working(), m_document.fileTitle});
@@ -16,15 +16,15 @@ void Application::print() {
         case PrintResult::Outcome::Cancelled: return;
         case PrintResult::Outcome::NoPrinter:
             m_platform.messageBox("Cannot get a printer DC", "Print Bitmap Error",
-                                  MessageButtons::Ok, MessageIcon::Question);
+                                  MessageButtons::Ok, MessageIcon::Warning);
             return;
         case PrintResult::Outcome::CannotDrawImages:
             m_platform.messageBox("Printer cannot print bitmap", "Print Bitmap Error",
-                                  MessageButtons::Ok, MessageIcon::Question);
+                                  MessageButtons::Ok, MessageIcon::Warning);
             return;
         case PrintResult::Outcome::PageFailed:
             m_platform.messageBox("Cannot print bitmap", m_document.fileTitle, MessageButtons::Ok,
-                                  MessageIcon::Question);
+                                  MessageIcon::Warning);
             break;
         case PrintResult::Outcome::Printed: break;
     }

@@ -23,6 +23,7 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolBar>
 
 #include <algorithm>
@@ -305,6 +306,23 @@ QList<QAction*> MainWindow::toolbarActions() const { return m_clientArea->toolba
 
 // ---- questions to the user -----------------------------------------------------------------
 
+namespace {
+
+/// A short message makes a narrow box whose title bar cuts its caption: the box is made at least
+/// as wide as the caption plus the window manager's icon and three title-bar buttons (a bold
+/// title font is allowed for).
+void keepCaptionWhole(QMessageBox& box) {
+    const QFontMetrics metrics(box.font());
+    const int buttons = 4 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    const int width = metrics.horizontalAdvance(box.windowTitle()) * 6 / 5 + buttons;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
+}
+
+}  // namespace
+
 shell::MessageAnswer MainWindow::messageBox(const std::string& text, const std::string& caption,
                                             shell::MessageButtons buttons,
                                             shell::MessageIcon icon) {
@@ -329,6 +347,7 @@ shell::MessageAnswer MainWindow::messageBox(const std::string& text, const std::
             box.setEscapeButton(QMessageBox::Cancel);
             break;
     }
+    keepCaptionWhole(box);
     // A question must be answerable while the wait cursor is up.
     const bool waiting = QApplication::overrideCursor() != nullptr;
     if (waiting) {

@@ -46,9 +46,9 @@ TEST(MagnifierZoom, FromTheViewsScaleToFullSizeAndTheCaptionSaysIt) {
     EXPECT_EQ(magnifierZoom(100, 5.0f), 5.0f);
     EXPECT_EQ(magnifierZoom(50, 5.0f), 3.0f);
     EXPECT_EQ(magnifierZoom(37, 2.5f), 1.555f);
-    EXPECT_EQ(magnifierCaption(5.0f, false), "Magnifycation: x5.00");
-    EXPECT_EQ(magnifierCaption(1.555f, true), "Magnifycation x1.55");
-    EXPECT_EQ(magnifierCaption(12.126f, true), "Magnifycation x12.13");
+    EXPECT_EQ(magnifierCaption(5.0f, false), "Magnification: x5.00");
+    EXPECT_EQ(magnifierCaption(1.555f, true), "Magnification x1.55");
+    EXPECT_EQ(magnifierCaption(12.126f, true), "Magnification x12.13");
 }
 
 class MagnifyingGlassTest : public ApplicationTest {
@@ -152,7 +152,7 @@ TEST_F(MagnifyingGlassTest, ShowsThePointUnderItsCentreAtFullSizeAndAtTheViewsSc
     EXPECT_FALSE(full.clearToWhite);
 
     glass.sliderMoved(0);
-    EXPECT_EQ(glass.caption(), "Magnifycation x1.00");
+    EXPECT_EQ(glass.caption(), "Magnification x1.00");
     const ToolWindowDrawing viewScale = glass.drawing();
     EXPECT_EQ(viewScale.target, (geometry::Rect{75 - 200, 75 - 150 - 22,
                                                  75 - 200 + fit->displayedWidth,

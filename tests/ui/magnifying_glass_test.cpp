@@ -199,7 +199,7 @@ TEST_F(MagnifyingGlassWindowTest, AtSliderZeroItShowsThePictureAtTheViewsScale) 
         }
     }
     EXPECT_EQ(glass->findChild<QLabel*>(QStringLiteral("toolWindowCaption"))->text(),
-              QStringLiteral("Magnifycation x1.00"));
+              QStringLiteral("Magnification x1.00"));
 }
 
 TEST_F(MagnifyingGlassWindowTest, NearTheLeftEdgeTheAreaBesideThePictureIsWhite) {

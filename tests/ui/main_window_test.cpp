@@ -9,7 +9,10 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
+#include <QStyle>
 #include <QScreen>
 #include <QSlider>
 #include <QTimer>
@@ -382,6 +385,43 @@ TEST_F(MainWindowTest, OverlayIsDrawnOverThePictureBandAndNeverOverTheBars) {
     EXPECT_EQ(at(62, 80), QColor(1, 1, 1));
 }
 
+// A short message must not cut its caption, and "Open Image first" is a warning, not a question.
+// A question whose Yes cannot be undone (replacing originals) has No as its default and Escape.
+TEST_F(MainWindowTest, MessageBoxesKeepTheirCaptionWholeAndTheirDefaultButton) {
+    showLaidOut();
+    struct Case {
+        shell::MessageButtons buttons;
+        QMessageBox::StandardButton defaultButton;
+        shell::MessageAnswer answer;  // the default button pressed with Return
+    };
+    for (const Case c : {Case{shell::MessageButtons::Ok, QMessageBox::Ok, shell::MessageAnswer::Ok},
+                         Case{shell::MessageButtons::YesNoDefaultNo, QMessageBox::No, shell::MessageAnswer::No}}) {
+        int boxWidth = 0;
+        int captionWidth = 0;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QAbstractButton* defaultButton = nullptr;
+        QAbstractButton* expectedDefault = nullptr;
+        QTimer::singleShot(0, &m_window, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) return;
+            boxWidth = box->width();
+            captionWidth = box->fontMetrics().horizontalAdvance(box->windowTitle());
+            icon = box->icon();
+            defaultButton = box->defaultButton();
+            expectedDefault = box->button(c.defaultButton);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        const shell::MessageAnswer answer =
+            m_window.messageBox("Open Image first", "Print Image Error", c.buttons, shell::MessageIcon::Warning);
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(icon, QMessageBox::Warning);
+        EXPECT_NE(expectedDefault, nullptr);
+        EXPECT_EQ(defaultButton, expectedDefault);
+        EXPECT_GT(captionWidth, 0);
+        EXPECT_GE(boxWidth, captionWidth + 4 * m_window.style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    }
+}
+
 TEST_F(MainWindowTest, DialogsAreFoundByTheirFormsKind) {
     class AboutForm : public shell::DialogForm {
     public:
@@ -433,7 +473,7 @@ TEST_F(MainWindowTest, ToolWindowShowsWhatItsModelSaysAndReportsMovesAndTheSlide
         int slider = 100;
         std::vector<geometry::Rect> frames;
         bool closed = false;
-        std::string caption() const override { return "Magnifycation: x" + std::to_string(slider); }
+        std::string caption() const override { return "Magnification: x" + std::to_string(slider); }
         int sliderPosition() const override { return slider; }
         void sliderMoved(int position) override { slider = position; }
         void frameChanged(const geometry::Rect& frame) override { frames.push_back(frame); }
@@ -449,11 +489,11 @@ TEST_F(MainWindowTest, ToolWindowShowsWhatItsModelSaysAndReportsMovesAndTheSlide
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->geometry(), QRect(100, 60, 150, 150));
     EXPECT_TRUE(waitUntil([&] { return !model.frames.empty(); }, "the frame is reported"));
-    EXPECT_EQ(window->findChild<QLabel*>("toolWindowCaption")->text(), "Magnifycation: x100");
+    EXPECT_EQ(window->findChild<QLabel*>("toolWindowCaption")->text(), "Magnification: x100");
 
     window->findChild<QSlider*>("toolWindowSlider")->setValue(40);
     EXPECT_EQ(model.slider, 40);
-    EXPECT_EQ(window->findChild<QLabel*>("toolWindowCaption")->text(), "Magnifycation: x40");
+    EXPECT_EQ(window->findChild<QLabel*>("toolWindowCaption")->text(), "Magnification: x40");
 
     const QImage shot = window->grab().toImage();
     const QPoint middle = window->pictureArea().center() * shot.devicePixelRatio();
