@@ -606,16 +606,23 @@ QSize MainWindow::frameExtra() const {
 }
 
 shell::WindowPlacement MainWindow::windowPlacement() const {
-    // The stored rectangle is the restored window's outer frame.
-    const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
-    const QRect frame = frameGeometry();
-    const QRect client = geometry();
     shell::WindowPlacement placement;
     placement.showCommand = isMinimized() ? 2 : isMaximized() ? 3 : 1;
-    placement.left = normal.left() - (client.left() - frame.left());
-    placement.top = normal.top() - (client.top() - frame.top());
-    placement.right = placement.left + normal.width() + frameExtra().width();
-    placement.bottom = placement.top + normal.height() + frameExtra().height();
+    // The stored rectangle is the restored window's outer frame. Maximised, the frame on screen
+    // is not that one, and the normal geometry Qt keeps is the inner one, whose frame offsets
+    // differ from the maximised window's: the normal frame noted is stored instead.
+    QRect frame = frameGeometry();
+    if (placement.showCommand != 1) {
+        const QRect normal = normalGeometry();
+        frame = m_normalFrame.isValid()
+                    ? m_normalFrame
+                    : QRect(normal.topLeft() - (geometry().topLeft() - frameGeometry().topLeft()),
+                            normal.size() + frameExtra());
+    }
+    placement.left = frame.left();
+    placement.top = frame.top();
+    placement.right = frame.left() + frame.width();
+    placement.bottom = frame.top() + frame.height();
     return placement;
 }
 
@@ -645,23 +652,40 @@ void MainWindow::applyWindowPlacement(const shell::WindowPlacement& placement) {
         default: showNormal(); break;
     }
     // A window manager adds its frame only some time after the window is shown; until then
-    // the frame's size is unknown. Take it off the size once it is known (moveEvent and
-    // resizeEvent), so the stored outer rectangle comes back unchanged at the next start.
-    m_pendingOuterSize = placement.showCommand == 1 ? wanted.size() : QSize();
+    // the frame's size is unknown. Take it off the size once it is known and the window is
+    // normal (moveEvent and resizeEvent; for a window shown maximised, when it is restored), so
+    // the stored outer rectangle comes back unchanged.
+    m_normalFrame = wanted;
+    m_pendingOuterSize = wanted.size();
     fitPendingOuterSize();
 }
 
+bool MainWindow::inNormalState() const {
+    return (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) == 0;
+}
+
 void MainWindow::fitPendingOuterSize() {
-    if (m_pendingOuterSize.isValid() && !frameExtra().isNull()) {
+    if (m_pendingOuterSize.isValid() && !frameExtra().isNull() && inNormalState()) {
         const QSize outer = m_pendingOuterSize;
         m_pendingOuterSize = QSize();
         resize(outer - frameExtra());
     }
 }
 
+void MainWindow::rememberNormalFrame() {
+    // While a placement still waits for the frame, only a frame of the asked size is the
+    // window's own (a restored window first comes back at the inner size plus the frame).
+    const QRect frame = frameGeometry();
+    if (isVisible() && inNormalState() &&
+        (!m_pendingOuterSize.isValid() || frame.size() == m_pendingOuterSize)) {
+        m_normalFrame = frame;
+    }
+}
+
 void MainWindow::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
     fitPendingOuterSize();
+    rememberNormalFrame();
     if (m_events) {
         m_events->windowMoved();
     }
@@ -670,6 +694,16 @@ void MainWindow::moveEvent(QMoveEvent* event) {
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     fitPendingOuterSize();
+    rememberNormalFrame();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Restored from maximised, the window may not be resized again after its state changed.
+    if (event->type() == QEvent::WindowStateChange) {
+        fitPendingOuterSize();
+        rememberNormalFrame();
+    }
 }
 
 void MainWindow::openToolWindow(shell::ToolWindowModel& model, const geometry::Rect& clientFrame) {

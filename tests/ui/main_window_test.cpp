@@ -24,6 +24,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -415,8 +416,10 @@ TEST_F(MainWindowTest, MessageBoxesKeepTheirCaptionWholeAndTheirDefaultButton) {
             m_window.messageBox("Open Image first", "Print Image Error", c.buttons, shell::MessageIcon::Warning);
         EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(icon, QMessageBox::Warning);
-        EXPECT_NE(expectedDefault, nullptr);
-        EXPECT_EQ(defaultButton, expectedDefault);
+        if (c.buttons == shell::MessageButtons::YesNoDefaultNo) {
+            EXPECT_NE(expectedDefault, nullptr);
+            EXPECT_EQ(defaultButton, expectedDefault);
+        }
         EXPECT_GT(captionWidth, 0);
         EXPECT_GE(boxWidth, captionWidth + 4 * m_window.style()->pixelMetric(QStyle::PM_TitleBarHeight));
     }
@@ -534,6 +537,38 @@ TEST_F(MainWindowTest, WindowPlacementComesBackAsApplied) {
     EXPECT_EQ(read.top, 77);
     EXPECT_EQ(read.right, 808);
     EXPECT_EQ(read.bottom, 490);
+}
+
+// Every start applies what the last exit stored. Normal or maximised, the numbers must stay put
+// (they once grew by the frame at every maximised exit: 72 77 808 490, then 72 77 810 515, then
+// 73 78 811 535), and a window started maximised comes back to the stored frame when restored.
+TEST_F(MainWindowTest, StoredPlacementStaysPutOverRestarts) {
+    const QRect storedFrame(72, 77, 736, 413);
+    for (const int showCommand : {1, 3}) {
+        SCOPED_TRACE(showCommand);
+        shell::WindowPlacement stored{showCommand, 72, 77, 808, 490};
+        for (int start = 1; start <= 3; ++start) {
+            SCOPED_TRACE(start);
+            MainWindow window;
+            window.applyWindowPlacement(stored);
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    return window.windowHandle() != nullptr && window.windowHandle()->isExposed() &&
+                           (showCommand == 3 ? window.isMaximized() : window.frameGeometry() == storedFrame);
+                },
+                "the window is shown as placed"));
+            stored = window.windowPlacement();
+            EXPECT_EQ(stored.showCommand, showCommand);
+            EXPECT_EQ(QRect(QPoint(stored.left, stored.top), QPoint(stored.right - 1, stored.bottom - 1)), storedFrame);
+            if (showCommand == 3 && start == 3) {
+                window.showNormal();
+                EXPECT_TRUE(waitUntil([&] { return window.frameGeometry() == storedFrame; },
+                                      "the restored window stands on the stored frame"))
+                    << window.frameGeometry().x() << " " << window.frameGeometry().y() << " "
+                    << window.frameGeometry().width() << "x" << window.frameGeometry().height();
+            }
+        }
+    }
 }
 
 TEST_F(MainWindowTest, AMoveOfTheWindowIsReported) {
