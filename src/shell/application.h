@@ -282,6 +282,8 @@ private:
     void closeMagnifyingGlass();
     /// Makes the glass, if shown, follow the picture and view again.
     void refreshMagnifyingGlass();
+    /// After a layout: the glass follows the view's new scale and place, or closes.
+    void magnifyingGlassFollowsView();
 
     // Print frames.
     /// Print_3x5, Print_4x6 or Print Custom Size (`number`): the view fitted, the frame placed.

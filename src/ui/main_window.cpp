@@ -721,6 +721,12 @@ void MainWindow::refreshToolWindow() {
     }
 }
 
+void MainWindow::placeToolWindow(const geometry::Rect& screenFrame) {
+    if (m_toolWindow) {
+        m_toolWindow->placeAt(QPoint(screenFrame.left, screenFrame.top));
+    }
+}
+
 void MainWindow::closeToolWindow() {
     if (m_toolWindow) {
         ToolWindow* window = m_toolWindow;

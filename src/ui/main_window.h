@@ -99,6 +99,7 @@ public:
     void applyWindowPlacement(const shell::WindowPlacement& placement) override;
     void openToolWindow(shell::ToolWindowModel& model, const geometry::Rect& clientFrame) override;
     void refreshToolWindow() override;
+    void placeToolWindow(const geometry::Rect& screenFrame) override;
     void closeToolWindow() override;
     void closeMainWindow() override;
 
