@@ -76,7 +76,7 @@ TEST_F(BatchEngineTest, BadFilesAreReportedAndTheOthersStillGetDone) {
         {Status::Skipped, "", 0, 0},
         {Status::Written, "my_Small.png", 150, 300},
         {Status::Failed, "", 0, 0},
-        {Status::Written, "Fête d'été_Small.Tif", 400, 200},
+        {Status::Written, "Fête d'été_Small.tiff", 400, 200},
     };
     ASSERT_EQ(report.files.size(), 6u);
     for (std::size_t i = 0; i < report.files.size(); ++i) {
