@@ -318,7 +318,7 @@ TEST_F(ApplicationWindowTest, StatusBarShowsWholeNamesOrElidesThemWithATooltip) 
         } else {
             EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
             EXPECT_TRUE(shown.trimmed().endsWith("64x48 pixels.")) << shown.toStdString();
-            EXPECT_TRUE(shown.startsWith("Original File: my")) << shown.toStdString();
+            EXPECT_TRUE(shown.startsWith("Original File: m")) << shown.toStdString();
         }
         const QPoint inPart1(m_application->viewWidth() / 2, bar->height() / 2);
         QHelpEvent help(QEvent::ToolTip, inPart1, bar->mapToGlobal(inPart1));

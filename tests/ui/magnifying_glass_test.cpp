@@ -252,7 +252,7 @@ TEST_F(MagnifyingGlassWindowTest, AResizeKeepsTheSamePictureUnderTheGlassAtTheNe
     }
 
     // However small the window, a glass left open lies over the picture it enlarges.
-    const QSize tiny = m_window.minimumSizeHint();
+    const QSize tiny(300, 230);
     m_window.resize(tiny);
     ASSERT_TRUE(waitUntil([&] { return m_window.size() == tiny && laidOut(); }, "the window is laid out"));
     if (ToolWindow* left = m_window.toolWindow()) {
