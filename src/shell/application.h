@@ -39,7 +39,7 @@ using ScrollRequest = geometry::ScrollRequest;
 
 /// Where the application finds its files.
 struct ApplicationSetup {
-    /// The folder of the two data files: the current directory at start-up.
+    /// The folder of the two data files, as files::settleDataFolder settled it at start-up.
     std::filesystem::path dataFolder;
     /// The folder libOrvantix is loaded from (the executable's folder in the editor).
     std::filesystem::path libraryFolder;
