@@ -45,7 +45,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         } else if (argument.starts_with(std::string(kDataFolderOption) + "=")) {
             const std::string_view folder = argument.substr(kDataFolderOption.size() + 1);
             if (folder.empty()) refuse("--data-folder needs a folder");
-            else chooseFolder(std::filesystem::path(folder));
+            else
+                chooseFolder(std::filesystem::path(folder));
         } else {
             refuse("unknown option " + std::string(argument));
         }

@@ -46,11 +46,16 @@ BatchArguments parseBatchArguments(const Arguments& arguments) {
             result.replaceOriginals = true;
         } else if (argument == kDataFolderOption || argument.starts_with(std::string(kDataFolderOption) + "=")) {
             std::string_view folder;
-            if (argument != kDataFolderOption) folder = argument.substr(kDataFolderOption.size() + 1);
-            else if (i + 1 < arguments.size()) folder = arguments[++i];
-            if (folder.empty()) refuse("--data-folder needs a folder");
-            else if (result.dataFolder) refuse("--data-folder names the data folder; give it once");
-            else result.dataFolder = std::filesystem::path(folder);
+            if (argument != kDataFolderOption)
+                folder = argument.substr(kDataFolderOption.size() + 1);
+            else if (i + 1 < arguments.size())
+                folder = arguments[++i];
+            if (folder.empty())
+                refuse("--data-folder needs a folder");
+            else if (result.dataFolder)
+                refuse("--data-folder names the data folder; give it once");
+            else
+                result.dataFolder = std::filesystem::path(folder);
         } else {
             refuse("unknown option '" + std::string(argument) + "'");
         }
@@ -126,9 +131,10 @@ int runBatch(const Arguments& arguments) {
     // stored switch alone, set in some earlier dialog, replaces nothing without the option.
     if (const std::size_t replaced = files::originalsReplaced(batch.files, values.batch);
         replaced > 0 && !batch.replaceOriginals) {
-        std::cerr << "orvantix-cli batch: \"Overwrite original files\" is on in " << dataFolder.dialogValuesFile().string()
-                  << ": this run would replace " << replaced << " original file" << (replaced == 1 ? "" : "s")
-                  << ". Give " << kReplaceOriginalsOption << " to replace them.\n";
+        std::cerr << "orvantix-cli batch: \"Overwrite original files\" is on in "
+                  << dataFolder.dialogValuesFile().string() << ": this run would replace " << replaced
+                  << " original file" << (replaced == 1 ? "" : "s") << ". Give " << kReplaceOriginalsOption
+                  << " to replace them.\n";
         return kExitUsage;
     }
     const files::Configuration configuration = files::loadConfigurationAtStartUp(dataFolder.configurationFile());

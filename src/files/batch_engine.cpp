@@ -143,8 +143,7 @@ std::string BatchReport::summary() const {
     return text;
 }
 
-std::size_t originalsReplaced(const std::vector<std::filesystem::path>& selection,
-                              const BatchValues& values) {
+std::size_t originalsReplaced(const std::vector<std::filesystem::path>& selection, const BatchValues& values) {
     if (values.overwrite != 1) return 0;
     std::size_t count = 0;
     for (const std::filesystem::path& path : selection)

@@ -43,8 +43,7 @@ inline constexpr std::array<BatchSaveOption, 4> kBatchSaveOptions = {
 /// Caption of every message of the dialog.
 inline constexpr const char* kBatchDialogCaption = "Batch Processing";
 inline constexpr const char* kNoFilesSelectedText = "You should select files for resize first.";
-inline constexpr const char* kNoSaveOptionText =
-    "You should select at least one file save options.";
+inline constexpr const char* kNoSaveOptionText = "You should select at least one file save options.";
 
 /// The Batch Processing dialog's logic, without widgets. It edits the batch values of the
 /// program's dialog values in place (so what the dialog accepted lasts for the run, whether it

@@ -112,8 +112,7 @@ std::string_view firstValue(std::string_view text) {
 
 }  // namespace
 
-SettingsForm::SettingsForm(Configuration& settings, ResolutionFocus& focusMark,
-                           std::filesystem::path configurationFile)
+SettingsForm::SettingsForm(Configuration& settings, ResolutionFocus& focusMark, std::filesystem::path configurationFile)
     : m_settings(settings),
       m_opened(settings),
       m_focusMark(focusMark),

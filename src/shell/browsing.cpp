@@ -187,9 +187,7 @@ void Application::browse(BrowseStep step) {
     // once round the list. The first picture is the one after the last, the last the one before
     // the first.
     const bool forward = step == BrowseStep::Next || step == BrowseStep::First;
-    int index = step == BrowseStep::First  ? list.count()
-                : step == BrowseStep::Last ? 1
-                                           : list.stepStart(forward);
+    int index = step == BrowseStep::First ? list.count() : step == BrowseStep::Last ? 1 : list.stepStart(forward);
     std::optional<PictureRead> read;
     for (int tried = 0; tried < list.count() && !read; ++tried) {
         index = forward ? list.nextIndex(index) : list.previousIndex(index);

@@ -36,18 +36,13 @@ std::string menuHelpText(int number) {
 
 std::string buttonTooltip(int number) { return commandHelpText(number).substr(0, kTooltipLength); }
 
-std::string pictureText(PictureTextForm form, const std::string& title, std::int32_t width,
-                        std::int32_t height) {
+std::string pictureText(PictureTextForm form, const std::string& title, std::int32_t width, std::int32_t height) {
     const std::string size = std::to_string(width) + "x" + std::to_string(height) + " pixels. ";
     std::string text;
     switch (form) {
-        case PictureTextForm::Original:
-            text = "Original File: " + title + "       Picture size: " + size;
-            break;
-        case PictureTextForm::Modified:
-            text = "File *: " + title + "      Picture size: " + size;
-            break;
-        case PictureTextForm::Empty: break;
+    case PictureTextForm::Original: text = "Original File: " + title + "       Picture size: " + size; break;
+    case PictureTextForm::Modified: text = "File *: " + title + "      Picture size: " + size; break;
+    case PictureTextForm::Empty: break;
     }
     return text;
 }

@@ -28,8 +28,7 @@ enum class PictureTextForm { Original, Modified, Empty };
 /// tooltip then shows it all):
 /// Original: "Original File: <title>       Picture size: <w>x<h> pixels. ";
 /// Modified: "File *: <title>      Picture size: <w>x<h> pixels. "; Empty: "".
-std::string pictureText(PictureTextForm form, const std::string& title, std::int32_t width,
-                        std::int32_t height);
+std::string pictureText(PictureTextForm form, const std::string& title, std::int32_t width, std::int32_t height);
 
 /// The main window's caption while a picture is open: " Orvantix:   " + title + " ", with the
 /// title trimmed and cut to 100 characters.

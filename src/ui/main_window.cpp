@@ -614,10 +614,9 @@ shell::WindowPlacement MainWindow::windowPlacement() const {
     QRect frame = frameGeometry();
     if (placement.showCommand != 1) {
         const QRect normal = normalGeometry();
-        frame = m_normalFrame.isValid()
-                    ? m_normalFrame
-                    : QRect(normal.topLeft() - (geometry().topLeft() - frameGeometry().topLeft()),
-                            normal.size() + frameExtra());
+        frame = m_normalFrame.isValid() ? m_normalFrame
+                                        : QRect(normal.topLeft() - (geometry().topLeft() - frameGeometry().topLeft()),
+                                                normal.size() + frameExtra());
     }
     placement.left = frame.left();
     placement.top = frame.top();
@@ -676,8 +675,7 @@ void MainWindow::rememberNormalFrame() {
     // While a placement still waits for the frame, only a frame of the asked size is the
     // window's own (a restored window first comes back at the inner size plus the frame).
     const QRect frame = frameGeometry();
-    if (isVisible() && inNormalState() &&
-        (!m_pendingOuterSize.isValid() || frame.size() == m_pendingOuterSize)) {
+    if (isVisible() && inNormalState() && (!m_pendingOuterSize.isValid() || frame.size() == m_pendingOuterSize)) {
         m_normalFrame = frame;
     }
 }

@@ -1,11 +1,11 @@
 #include "ui/status_bar.h"
 
+#include <qdrawutil.h>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
 #include <QToolTip>
-#include <qdrawutil.h>
 
 #include <algorithm>
 

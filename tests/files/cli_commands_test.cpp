@@ -32,8 +32,8 @@ protected:
         // A command that waits for ever is stopped (status 124) instead of the tests.
         // The data files go to the desktop's settings folder, here one inside the scratch folder.
         std::string command = "cd " + quoted(m_folder.path().string()) +
-                              " && XDG_CONFIG_HOME=" + quoted((m_folder.path() / "config").string()) +
-                              " timeout 20 " + quoted(std::string(ORVANTIX_BIN_DIR) + "/orvantix-cli");
+                              " && XDG_CONFIG_HOME=" + quoted((m_folder.path() / "config").string()) + " timeout 20 " +
+                              quoted(std::string(ORVANTIX_BIN_DIR) + "/orvantix-cli");
         for (const std::string& argument : arguments) command += " " + quoted(argument);
         command += " 2>&1";
         CommandRun result;
@@ -117,8 +117,7 @@ TEST_F(CliCommandsTest, BatchUsesTheStoredValuesAndReportsEachFile) {
     EXPECT_NE(result.output.find("Small Copy/a.jpg\n"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("b.png"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("skipped: c.txt"), std::string::npos) << result.output;
-    EXPECT_EQ(test::readFile(dataFile("Rmv.Vlx")),
-              formatDialogValuesWithDefaultBatch(DialogValues{}));
+    EXPECT_EQ(test::readFile(dataFile("Rmv.Vlx")), formatDialogValuesWithDefaultBatch(DialogValues{}));
     EXPECT_TRUE(fs::exists(dataFile("Conf.Vlx")));
 
     DialogValues values;

@@ -120,9 +120,8 @@ TEST(PictureTypesTest, AWrittenTypeGetsItsOwnLowerCaseExtension) {
         const char* extension;
     };
     const Case cases[] = {
-        {"JPG", 3, "jpg"},   {"JPEG", 3, "jpeg"}, {"bak", 3, "jpg"}, {"png", 3, "jpg"},
-        {"Tif", 6, "tif"},   {"TIFF", 6, "tiff"}, {"wbm", 13, "wbmp"}, {"", 4, "png"},
-        {"Xyz", 999, "Xyz"},
+        {"JPG", 3, "jpg"},   {"JPEG", 3, "jpeg"}, {"bak", 3, "jpg"}, {"png", 3, "jpg"},   {"Tif", 6, "tif"},
+        {"TIFF", 6, "tiff"}, {"wbm", 13, "wbmp"}, {"", 4, "png"},    {"Xyz", 999, "Xyz"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.current) + " " + std::to_string(c.fileType));

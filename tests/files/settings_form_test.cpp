@@ -386,12 +386,14 @@ TEST_F(SettingsFormTest, CancelPutsBackTheOpeningValuesInMemoryAndFile) {
         std::function<void(SettingsForm&)> edits;
     };
     const std::vector<Case> cases = {
-        {"typed quality", [](SettingsForm& form) { run(form, join({{enter(Box::JpegQuality)},
-                                                                   typeKeys(Box::JpegQuality, "50")})); }},
+        {"typed quality",
+         [](SettingsForm& form) {
+             run(form, join({{enter(Box::JpegQuality)}, typeKeys(Box::JpegQuality, "50")}));
+         }},
         {"resolution clamped on leaving",
          [](SettingsForm& form) {
-             run(form, join({{enter(Box::DotsPerInch)}, typeKeys(Box::DotsPerInch, "2000"),
-                             {leave(Box::DotsPerInch)}}));
+             run(form,
+                 join({{enter(Box::DotsPerInch)}, typeKeys(Box::DotsPerInch, "2000"), {leave(Box::DotsPerInch)}}));
          }},
         {"suffix and match switch",
          [](SettingsForm& form) {

@@ -113,8 +113,7 @@ TEST_F(ApplicationTest, MenuGreyingFollowsThePictureAndTheHistory) {
 TEST_F(ApplicationTest, StatusTextsAndTooltipsNameThePictureAndTheHistory) {
     openThroughDialog(addPicture("holiday.photo.ppm", 64, 48));
     EXPECT_EQ(platform.caption, " Orvantix:   holiday.photo.ppm ");
-    EXPECT_EQ(platform.statusTexts[1],
-              "Original File: holiday.photo.ppm       Picture size: 64x48 pixels. ");
+    EXPECT_EQ(platform.statusTexts[1], "Original File: holiday.photo.ppm       Picture size: 64x48 pixels. ");
 
     app->command(kAutoBalance);
     EXPECT_EQ(platform.statusTexts[1], "File *: holiday.photo.ppm      Picture size: 64x48 pixels. ");
@@ -124,8 +123,7 @@ TEST_F(ApplicationTest, StatusTextsAndTooltipsNameThePictureAndTheHistory) {
 
     app->command(kUndo);
     EXPECT_EQ(app->toolbarTooltip(kRedo), "Redo (Auto Balance)");
-    EXPECT_EQ(platform.statusTexts[1],
-              "Original File: holiday.photo.ppm       Picture size: 64x48 pixels. ");
+    EXPECT_EQ(platform.statusTexts[1], "Original File: holiday.photo.ppm       Picture size: 64x48 pixels. ");
 
     app->menuItemHighlighted(kRotateLeft);
     EXPECT_EQ(platform.statusTexts[0], "Rotate Left");

@@ -206,9 +206,7 @@ TEST_F(BatchCommandTest, EveryRunThatReplacesOriginalsAsksFirst) {
     const std::string b = addPicture("b.ppm", 40, 30);
     const std::string notes = picturePath("notes.txt").string();
     std::ofstream(notes) << "not a picture";
-    const auto tickOverwrite = [](files::BatchForm& form) {
-        form.saveOptionClicked(BatchSaveOption::Overwrite);
-    };
+    const auto tickOverwrite = [](files::BatchForm& form) { form.saveOptionClicked(BatchSaveOption::Overwrite); };
     struct Run {
         const char* name;
         std::function<void(files::BatchForm&)> steps;

@@ -48,10 +48,17 @@ TEST(FolderList, PreviousAndNextWrapAround) {
 // Names sort as file managers show them: letter case aside, numbers by their value.
 TEST(FolderList, NamesComeInNaturalOrder) {
     const std::vector<std::pair<const char*, const char*>> before = {
-        {"img2.jpg", "img10.jpg"},  {"IMG2.jpg", "img10.jpg"}, {"img9", "IMG10"},
-        {"a.png", "B.png"},         {"A.png", "a.png"},        {"img2.jpg", "img02.jpg"},
-        {"img02.jpg", "img3.jpg"},  {"x1y2", "x1y10"},         {"photo", "photo 2"},
-        {"2", "10"},                {"99999999999999999999", "100000000000000000000"},
+        {"img2.jpg", "img10.jpg"},
+        {"IMG2.jpg", "img10.jpg"},
+        {"img9", "IMG10"},
+        {"a.png", "B.png"},
+        {"A.png", "a.png"},
+        {"img2.jpg", "img02.jpg"},
+        {"img02.jpg", "img3.jpg"},
+        {"x1y2", "x1y10"},
+        {"photo", "photo 2"},
+        {"2", "10"},
+        {"99999999999999999999", "100000000000000000000"},
         {"img.jpg", "img1.jpg"},
     };
     for (const auto& [first, second] : before) {

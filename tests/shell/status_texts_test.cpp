@@ -15,7 +15,8 @@ TEST(StatusTexts, PictureTextInItsThreeFormsKeepsTheWholeName) {
               "File *: my.holiday.photo.ppm      Picture size: 5640x3760 pixels. ");
     EXPECT_EQ(pictureText(PictureTextForm::Empty, "holiday.pho", 640, 480), "");
     const std::string longTitle(150, 'n');
-    EXPECT_NE(pictureText(PictureTextForm::Original, longTitle, 12345, 6789).find(longTitle + "       Picture size: 12345x6789 pixels. "),
+    EXPECT_NE(pictureText(PictureTextForm::Original, longTitle, 12345, 6789)
+                  .find(longTitle + "       Picture size: 12345x6789 pixels. "),
               std::string::npos);
 }
 

@@ -6,16 +6,16 @@
 #include "support/scripted_main_window.h"
 
 #include <QAction>
-#include <QHelpEvent>
 #include <QApplication>
-#include <QMimeData>
-#include <QWheelEvent>
-#include <QWindow>
+#include <QHelpEvent>
 #include <QImage>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
+#include <QWheelEvent>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 

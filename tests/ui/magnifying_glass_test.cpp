@@ -257,7 +257,8 @@ TEST_F(MagnifyingGlassWindowTest, AResizeKeepsTheSamePictureUnderTheGlassAtTheNe
     ASSERT_TRUE(waitUntil([&] { return m_window.size() == tiny && laidOut(); }, "the window is laid out"));
     if (ToolWindow* left = m_window.toolWindow()) {
         const QPoint over = centreOverPicture(*left);
-        EXPECT_TRUE(QRect(0, 0, fit().displayedWidth, fit().displayedHeight).contains(over)) << over.x() << ", " << over.y();
+        EXPECT_TRUE(QRect(0, 0, fit().displayedWidth, fit().displayedHeight).contains(over))
+            << over.x() << ", " << over.y();
     }
 }
 

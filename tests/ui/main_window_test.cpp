@@ -12,9 +12,9 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#include <QStyle>
 #include <QScreen>
 #include <QSlider>
+#include <QStyle>
 #include <QTimer>
 
 #include <QAction>
