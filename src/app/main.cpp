@@ -1,5 +1,5 @@
 #include "app/command_line.h"
-#include "app/data_folder.h"
+#include "files/data_folder.h"
 #include "imagelib/loader/image_library.h"
 #include "shell/application.h"
 #include "ui/editor_dialogs.h"
@@ -42,8 +42,8 @@ int main(int argc, char* argv[]) {
         std::cerr << "orvantix: " << commandLine.error << "\nTry 'orvantix --help'.\n";
         return 2;
     }
-    const app::DataFolderResult dataFolder =
-        app::resolveDataFolder(commandLine, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    const files::DataFolderResult dataFolder =
+        files::settleDataFolder(commandLine.dataFolder, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     if (!dataFolder.error.empty()) {
         std::cerr << "orvantix: " << dataFolder.error << '\n';
         QMessageBox::critical(nullptr, QStringLiteral("Orvantix"), QString::fromStdString(dataFolder.error));

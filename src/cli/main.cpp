@@ -19,8 +19,12 @@ Commands:
   convert IN OUT [OPTIONS]  read IN, apply the operations in the order given, and write OUT
                             in the type its extension names, prepared as Save As prepares it,
                             with IN's metadata where OUT's type holds it (--strip: without)
-  batch FILE...             resize and convert files with the batch values of the dialog
-                            values file (Rmv.Vlx) in the current directory
+  batch [--data-folder DIR] [--replace-originals] FILE...
+                            resize and convert files with the batch values the editor
+                            keeps in Rmv.Vlx in its data folder: $XDG_CONFIG_HOME/orvantix
+                            (~/.config/orvantix when unset), or DIR; when those values say
+                            "Overwrite original files", the run replaces the originals only
+                            with --replace-originals (else it stops before writing anything)
   --help                    show this text
   --version                 show the version (the one the editor's About box shows)
 

@@ -143,6 +143,21 @@ std::string BatchReport::summary() const {
     return text;
 }
 
+std::size_t originalsReplaced(const std::vector<std::filesystem::path>& selection, const BatchValues& values) {
+    if (values.overwrite != 1) return 0;
+    std::size_t count = 0;
+    for (const std::filesystem::path& path : selection)
+        count += hasSupportedExtension(path.filename().string()) ? 1 : 0;
+    return count;
+}
+
+std::string replaceOriginalsQuestion(std::size_t count) {
+    const std::string files = count == 1 ? "1 original file" : std::to_string(count) + " original files";
+    return "\"Overwrite original files\" is on: this run will replace " + files +
+           " with the resized copies, and the originals cannot be brought back.\n\nDo you want to "
+           "replace them?";
+}
+
 BatchReport runBatch(const ImageLibrary& library,
                      const std::vector<std::filesystem::path>& selection,
                      const BatchValues& values, int jpegQuality, ProgressSink& progress,

@@ -60,6 +60,14 @@ struct BatchCallbacks {
     std::function<void()> closePicture;
 };
 
+/// How many files of `selection` a run with `values` would replace by their own resized copy:
+/// every name the run takes when "Overwrite original files" is on, else none.
+std::size_t originalsReplaced(const std::vector<std::filesystem::path>& selection, const BatchValues& values);
+/// The question asked before every run that replaces originals (Yes runs, No does not). The
+/// switch is stored with the dialog's values, so without it one OK in a later session would
+/// replace every original chosen.
+std::string replaceOriginalsQuestion(std::size_t count);
+
 /// Message and caption of the box shown for an empty selection.
 inline constexpr const char* kEmptyBatchSelectionText =
     "You first need to select the files you would like to batch resize.";

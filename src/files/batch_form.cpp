@@ -201,19 +201,16 @@ void BatchForm::sliderMoved(int position) {
     values().percent = std::clamp(position, 1, kSliderMaximum);
 }
 
-std::optional<MessageBoxRequest> BatchForm::filesChosen(std::vector<std::filesystem::path> files) {
-    if (files.empty()) return std::nullopt;
+void BatchForm::filesChosen(std::vector<std::filesystem::path> files) {
+    if (files.empty()) return;
     std::sort(files.begin(), files.end(), comesBefore);
     std::string list;
     for (const std::filesystem::path& file : files) {
         if (!list.empty()) list += '\n';
         list += file.string();
-        // The earlier choice stays, with the list that shows it.
-        if (list.size() > kBatchListLimit) return dialogMessage(kTooManyFilesText);
     }
     m_selection = std::move(files);
     m_listText = std::move(list);
-    return std::nullopt;
 }
 
 std::optional<MessageBoxRequest> BatchForm::notSaved(const FileOutcome& outcome) const {

@@ -42,13 +42,8 @@ inline constexpr std::array<BatchSaveOption, 4> kBatchSaveOptions = {
 
 /// Caption of every message of the dialog.
 inline constexpr const char* kBatchDialogCaption = "Batch Processing";
-inline constexpr const char* kTooManyFilesText =
-    "You have selected too many files. Please select fewer files to proceed.";
 inline constexpr const char* kNoFilesSelectedText = "You should select files for resize first.";
-inline constexpr const char* kNoSaveOptionText =
-    "You should select at least one file save options.";
-/// The longest list of chosen files the dialog takes, in characters (line breaks included).
-inline constexpr std::size_t kBatchListLimit = 32000;
+inline constexpr const char* kNoSaveOptionText = "You should select at least one file save options.";
 
 /// The Batch Processing dialog's logic, without widgets. It edits the batch values of the
 /// program's dialog values in place (so what the dialog accepted lasts for the run, whether it
@@ -121,9 +116,8 @@ public:
     void sliderMoved(int position);
 
     /// The files the user chose in the open dialog, in any order. They are kept in name order
-    /// (letter case aside) and listed; a list longer than kBatchListLimit is refused with a
-    /// message, keeping the earlier choice and its list. An empty choice changes nothing.
-    std::optional<MessageBoxRequest> filesChosen(std::vector<std::filesystem::path> files);
+    /// (letter case aside) and listed, however many there are. An empty choice changes nothing.
+    void filesChosen(std::vector<std::filesystem::path> files);
 
     /// Set to Default: the default batch values everywhere, written to the file at once (with
     /// the Resize and Manual Balance records as they are). Nothing when written; else the

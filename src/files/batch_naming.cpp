@@ -10,35 +10,27 @@ namespace orvantix::files {
 namespace {
 
 constexpr int kPhotoCdType = 16;
-constexpr std::size_t kSuffixExtensionLength = 3;
 
 bool isOn(int value) { return value == 1; }
 
-std::string withSuffix(const std::string& name, std::string_view suffix, int& fileType) {
-    std::string extension;
-    if (name.find('.', 1) != std::string::npos) {
-        extension = withoutSurroundingBlanks(
-            std::string_view(name).substr(name.rfind('.') + 1, kSuffixExtensionLength));
-        // Three letters cut "wbmp" and "jpeg" short: those get their whole extension back.
-        if (extension.size() == kSuffixExtensionLength) {
-            if (const std::optional<std::string> whole = completedExtension(extension))
-                extension = *whole;
-        }
-    }
-    if (fileType == kPhotoCdType) {
-        extension = "jpg";
-        fileType = IFL_TYPE_JPEG;
-    }
-    return name.substr(0, name.find('.')) + batchText(suffix) + "." + extension;
+// "a.b.jpg" with "_Small" becomes "a_Small.jpg": cut at the first '.', the suffix, the last part.
+std::string withSuffix(const std::string& name, std::string_view suffix) {
+    const std::size_t lastDot = name.rfind('.');
+    const std::string lastPart = lastDot == std::string::npos ? "" : name.substr(lastDot);
+    return name.substr(0, name.find('.')) + batchText(suffix) + lastPart;
 }
 
-// "x.bmp" with "*.JPG" becomes "x.JPG": cut after the first '.' and add the pattern's text.
+// The last part of the name becomes the extension of the type written, so a copy's name always
+// says what it holds ("x.jpg.bak" holding JPEG data gives "x.jpg.jpg", "x.JPG" "x.jpg").
+std::string withExtensionOfType(const std::string& name, int fileType) {
+    const std::size_t dot = name.rfind('.');
+    const std::string_view current = dot == std::string::npos ? "" : std::string_view(name).substr(dot + 1);
+    return name.substr(0, dot) + "." + extensionForType(current, fileType);
+}
+
+// "x.bmp" with "*.JPG" becomes "x.jpg": cut at the first '.' and given the entry's extension.
 std::string withConvertedExtension(const std::string& name, const SaveFilter& filter) {
-    const std::string_view pattern = filter.convertPattern;
-    const std::string_view extension = pattern.substr(pattern.find('.') + 1);
-    const std::size_t dot = name.find('.');
-    const std::string stem = dot == std::string::npos ? name + "." : name.substr(0, dot + 1);
-    return stem + std::string(extension);
+    return name.substr(0, name.find('.')) + filter.extension;
 }
 
 }  // namespace
@@ -62,11 +54,16 @@ BatchOutput batchOutputFor(const std::filesystem::path& input, int fileType,
     std::string name = input.filename().string();
     if (!isOn(values.overwrite)) {
         if (isOn(values.usePrefix)) name = batchText(values.prefix) + name;
-        if (isOn(values.useSuffix)) name = withSuffix(name, values.suffix, output.fileType);
+        if (isOn(values.useSuffix)) {
+            name = withSuffix(name, values.suffix);
+            // Photo CD has no writer: a renamed copy is written as JPEG.
+            if (output.fileType == kPhotoCdType) output.fileType = IFL_TYPE_JPEG;
+        }
         if (isOn(values.createSubfolder)) {
             folder /= batchText(values.subfolderName);
             output.subfolder = folder;
         }
+        name = withExtensionOfType(name, output.fileType);
     }
     if (values.destinationType == 1) {
         if (const SaveFilter* filter = saveFilterByConvertPattern(values.convertToPattern)) {

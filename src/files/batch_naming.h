@@ -36,13 +36,15 @@ struct BatchOutput {
 /// The output of `input` (whose content has the library type `fileType`) by the batch values:
 /// - overwrite: the input path itself; prefix, suffix and subfolder do not apply;
 /// - prefix: the prefix (up to a NUL, without surrounding blanks) before the name;
-/// - suffix: the name up to its first '.', the suffix, '.', and the extension: the three
-///   characters after the last '.', completed when they cut a picture extension short ("wbm"
-///   becomes "wbmp", "jpe" "jpeg"); type 16 is written as JPEG ("jpg", type 3);
+/// - suffix: the name up to its first '.', the suffix, and the name's last part; Photo CD (type
+///   16, which has no writer) is written as JPEG (type 3);
 /// - subfolder: the input folder plus the subfolder name;
+/// - with any of these three the last part of the name becomes the extension of the type written,
+///   in lower case as Save As writes it (extensionForType: "x.JPG" gives "x.jpg", "x.jpeg" keeps
+///   "jpeg", "x.jpg.bak" holding JPEG data gives "x.jpg.jpg");
 /// - "Convert all files to" (destination type 1): the type of the list entry the pattern names,
-///   and the name cut after its first '.' and given the pattern's extension as it stands
-///   ("x.bmp" with "*.JPG" gives "x.JPG"). A pattern that names no entry changes nothing.
+///   and the name cut at its first '.' and given that type's lower-case extension ("x.bmp" with
+///   "*.JPG" gives "x.jpg"). A pattern that names no entry changes nothing.
 BatchOutput batchOutputFor(const std::filesystem::path& input, int fileType,
                            const BatchValues& values);
 

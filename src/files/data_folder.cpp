@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
 
 namespace orvantix::files {
 namespace {
@@ -29,10 +30,33 @@ int openRegularFile(const std::filesystem::path& file) {
 
 }  // namespace
 
-DataFolder DataFolder::fromCurrentDirectory() {
+std::optional<std::filesystem::path> defaultDataFolder(const char* xdgConfigHome, const char* home) {
+    if (xdgConfigHome != nullptr && std::filesystem::path(xdgConfigHome).is_absolute())
+        return std::filesystem::path(xdgConfigHome) / "orvantix";
+    if (home != nullptr && *home != '\0') return std::filesystem::path(home) / ".config" / "orvantix";
+    return std::nullopt;
+}
+
+DataFolderResult settleDataFolder(const std::optional<std::filesystem::path>& given, const char* xdgConfigHome,
+                                  const char* home) {
+    DataFolderResult result;
+    const std::optional<std::filesystem::path> chosen = given ? given : defaultDataFolder(xdgConfigHome, home);
+    if (!chosen) {
+        result.error = "Neither XDG_CONFIG_HOME nor HOME names a folder for the settings; give one with --data-folder.";
+        return result;
+    }
     std::error_code error;
-    std::filesystem::path folder = std::filesystem::current_path(error);
-    return DataFolder(error ? std::filesystem::path(".") : folder);
+    const std::filesystem::path folder = std::filesystem::absolute(*chosen, error);
+    if (!error) std::filesystem::create_directories(folder, error);
+    std::error_code ignored;
+    if (!error && !std::filesystem::is_directory(folder, ignored))
+        error = std::make_error_code(std::errc::not_a_directory);
+    if (error) {
+        result.error = "The data folder " + chosen->string() + " cannot be created: " + error.message();
+        return result;
+    }
+    result.folder = folder.lexically_normal();
+    return result;
 }
 
 std::optional<std::string> readDataFile(const std::filesystem::path& file) {

@@ -14,12 +14,11 @@ inline constexpr int kDataFileStamp = 30304;
 inline constexpr const char* kConfigurationFileName = "Conf.Vlx";
 inline constexpr const char* kDialogValuesFileName = "Rmv.Vlx";
 
-/// The folder that holds the data files: the current directory at start-up, kept for the run.
+/// The folder that holds the data files, settled once at start-up (settleDataFolder) and kept
+/// for the run.
 class DataFolder {
 public:
     explicit DataFolder(std::filesystem::path folder) : m_folder(std::move(folder)) {}
-    /// The current directory, as an absolute path.
-    static DataFolder fromCurrentDirectory();
 
     const std::filesystem::path& folder() const { return m_folder; }
     std::filesystem::path configurationFile() const { return m_folder / kConfigurationFileName; }
@@ -28,6 +27,24 @@ public:
 private:
     std::filesystem::path m_folder;
 };
+
+/// The data folder when none is named: `xdgConfigHome`/orvantix, or `home`/.config/orvantix when
+/// XDG_CONFIG_HOME is unset, empty or relative (such a value is to be ignored). Null arguments
+/// stand for unset variables; with neither set, nothing. Never the working directory: a program
+/// started from a shell in a photo folder must not leave its files among the photos.
+std::optional<std::filesystem::path> defaultDataFolder(const char* xdgConfigHome, const char* home);
+
+/// The data folder of a run, or why there is none.
+struct DataFolderResult {
+    std::filesystem::path folder;  ///< absolute, normalised
+    std::string error;             ///< empty on success
+};
+
+/// Settles the data folder of the editor and of orvantix-cli alike: `given` (--data-folder, as
+/// written, relative to the current directory) or else defaultDataFolder, created with its
+/// parents when missing. `xdgConfigHome` and `home` are the environment's values (null when unset).
+DataFolderResult settleDataFolder(const std::optional<std::filesystem::path>& given, const char* xdgConfigHome,
+                                  const char* home);
 
 /// The largest data file read. Both hold a few short records (under 1 KB even with every text
 /// field full of four-byte characters); anything longer is damaged, and reading a huge or

@@ -5,7 +5,8 @@
 namespace orvantix::files {
 
 /// The buttons of a message box, here and in the application's platform alike.
-enum class MessageButtons { Ok, YesNo, YesNoCancel };
+/// YesNoDefaultNo: Yes and No with No the default button, for a question whose Yes cannot be undone.
+enum class MessageButtons { Ok, YesNo, YesNoCancel, YesNoDefaultNo };
 
 /// The icon of a message box.
 enum class MessageIcon { None, Information, Warning, Error, Question };

@@ -96,16 +96,13 @@ bool hasPictureExtension(std::string_view fileName) {
     });
 }
 
-std::optional<std::string> completedExtension(std::string_view abbreviation) {
-    const std::string lower = lowerCase(abbreviation);
-    if (lower.empty() || anyExtension([&](std::string_view e) { return e == lower; }))
-        return std::nullopt;
-    std::optional<std::string> completed;
-    anyExtension([&](std::string_view extension) {
-        if (extension.starts_with(lower)) completed = std::string(extension);
-        return completed.has_value();
-    });
-    return completed;
+std::string extensionForType(std::string_view current, int fileType) {
+    const PictureType* type = pictureTypeOf(fileType);
+    if (type == nullptr || type->extensions.empty()) return std::string(current);
+    const std::string lower = lowerCase(current);
+    for (const std::string_view extension : type->extensions)
+        if (extension == lower) return lower;
+    return std::string(type->extensions.front());
 }
 
 std::string extensionGlob(std::string_view extension) {

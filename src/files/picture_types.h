@@ -43,10 +43,11 @@ const PictureType* pictureTypeOf(int fileType);
 /// types' extensions: "x.JPG", "y.jpeg" and "x.jpg.bak" are picture names, "notes.txt" is not.
 bool hasPictureExtension(std::string_view fileName);
 
-/// The recognised extension that `abbreviation` (any letter case) is the start of, in lower case,
-/// when it is not an extension itself: "wbm" gives "wbmp" and "jpe" gives "jpeg"; "tif", "txt"
-/// and "" give nothing.
-std::optional<std::string> completedExtension(std::string_view abbreviation);
+/// The extension, lower case and without the dot, of a file of `fileType` written under a name
+/// whose last part is `current`: `current` in lower case when it is one of the type's extensions
+/// ("JPEG" gives "jpeg"), else the type's first, the one Save As gives ("x.jpg.bak" holding JPEG
+/// data gives "jpg"); `current` as it is for a type the table does not know.
+std::string extensionForType(std::string_view current, int fileType);
 
 /// The glob of an extension as the dialogs and the batch's convert-to list write it, upper
 /// case: "jpg" gives "*.JPG".

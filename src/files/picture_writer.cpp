@@ -131,6 +131,21 @@ FileOutcome failed(const std::filesystem::path& target, const std::string& reaso
     return FileOutcome::failure("cannot write " + target.string() + ": " + reason);
 }
 
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+    if (from.empty()) return;
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+/// The library's reason names the file it wrote, the hidden sibling; the user knows only the
+/// file being saved, so the reason names that one.
+std::string namingTheTarget(std::string reason, const std::filesystem::path& sibling,
+                            const std::filesystem::path& target) {
+    replaceAll(reason, sibling.string(), target.string());
+    replaceAll(reason, sibling.filename().string(), target.filename().string());
+    return reason;
+}
+
 }  // namespace
 
 FileOutcome writePicture(const ImageLibrary& library, const Image& image, int fileType,
@@ -148,7 +163,7 @@ FileOutcome writePicture(const ImageLibrary& library, const Image& image, int fi
     // With metadata to add, the picture is built in memory and reaches the disk once.
     int options = metadata.empty() ? 0 : IFL_DEST_IN_MEMORY;
     IflDest* dest = library.openFileDest(name.c_str(), static_cast<int>(name.size() + 1), &options);
-    if (dest == nullptr) return failed(target, library.lastErrorMessage());
+    if (dest == nullptr) return failed(target, namingTheTarget(library.lastErrorMessage(), sibling.path(), target));
 
     std::string reason;
     bool written = false;
@@ -176,7 +191,7 @@ FileOutcome writePicture(const ImageLibrary& library, const Image& image, int fi
         reason = library.lastErrorMessage();
         if (reason.empty()) reason = "the file could not be completed";
     }
-    if (!written) return failed(target, reason);
+    if (!written) return failed(target, namingTheTarget(reason, sibling.path(), target));
     // A flush costs tens of milliseconds per file in a batch; it is only needed where an old
     // picture could be lost.
     FileOutcome committed = sibling.commit(TemporarySibling::Durability::WhenReplacing);

@@ -112,9 +112,9 @@ std::string_view firstValue(std::string_view text) {
 
 }  // namespace
 
-SettingsForm::SettingsForm(Configuration& settings, ResolutionFocus& focusMark,
-                           std::filesystem::path configurationFile)
+SettingsForm::SettingsForm(Configuration& settings, ResolutionFocus& focusMark, std::filesystem::path configurationFile)
     : m_settings(settings),
+      m_opened(settings),
       m_focusMark(focusMark),
       m_file(std::move(configurationFile)),
       m_dotSize(kMicrometresPerInch / settings.printingResolution) {
@@ -272,10 +272,16 @@ std::optional<MessageBoxRequest> SettingsForm::accept() {
     return writeFile();
 }
 
-void SettingsForm::cancel() {
-    if (m_closed) return;
-    leaveFocusedBox();
+std::optional<MessageBoxRequest> SettingsForm::cancel() {
+    if (m_closed) return std::nullopt;
     m_closed = true;
+    m_settings = m_opened;
+    m_dotSize = kMicrometresPerInch / m_settings.printingResolution;
+    for (const SettingsBox box : kSettingsBoxes) showValue(box);
+    if (!m_fileWritten) return std::nullopt;
+    const FileOutcome outcome = writeConfigurationFile(m_file, m_opened);
+    if (outcome.ok()) return std::nullopt;
+    return settingsNotSavedMessage(m_file, outcome);
 }
 
 std::optional<MessageBoxRequest> SettingsForm::writeFile() {
@@ -283,7 +289,10 @@ std::optional<MessageBoxRequest> SettingsForm::writeFile() {
     stored.stamp = kDataFileStamp;
     stored.placement = WindowPlacement();
     const FileOutcome outcome = writeConfigurationFile(m_file, stored);
-    if (outcome.ok()) return std::nullopt;
+    if (outcome.ok()) {
+        m_fileWritten = true;
+        return std::nullopt;
+    }
     return settingsNotSavedMessage(m_file, outcome);
 }
 

@@ -37,8 +37,9 @@ inline constexpr std::array<SettingsBox, 9> kSettingsBoxes = {
 enum class ResolutionFocus { None = 0, DotSize = 1, DotsPerInch = 2 };
 
 /// The Settings dialog's logic, without widgets: it edits the configuration's values in place (the
-/// program's own, so a Cancel keeps what was accepted while typing until the file is read again),
-/// checks every box on every change and writes the configuration file on OK and on Set to Default.
+/// program's own), checks every box on every change and writes the configuration file on OK and on
+/// Set to Default. Cancel puts back the values the dialog opened with, in memory and, when Set to
+/// Default already wrote the file, in the file too.
 ///
 /// A box always holds text that passed its check: refused text is replaced, silently, by the box's
 /// last accepted value. A suffix never holds a folder separator or a control character, since it
@@ -85,9 +86,11 @@ public:
     /// file is written with the default window placement. The result is as setToDefault(). The form
     /// takes no more input afterwards.
     std::optional<MessageBoxRequest> accept();
-    /// Cancel: the box that still holds the focus is left; nothing is written. The form takes no
-    /// more input afterwards.
-    void cancel();
+    /// Cancel: the values the dialog opened with come back into the settings; the file, if Set to
+    /// Default wrote it meanwhile, is written again with them (its window placement included).
+    /// Nothing when nothing had to be written or the write succeeded; else the message that names
+    /// the file and why. The form takes no more input afterwards.
+    std::optional<MessageBoxRequest> cancel();
 
 private:
     std::string& shown(SettingsBox box);
@@ -100,6 +103,9 @@ private:
     std::optional<MessageBoxRequest> writeFile();
 
     Configuration& m_settings;
+    /// The settings as the dialog opened, for Cancel.
+    const Configuration m_opened;
+    bool m_fileWritten = false;
     ResolutionFocus& m_focusMark;
     std::filesystem::path m_file;
     double m_dotSize = 0.0;

@@ -59,11 +59,16 @@ void Application::layout(int clientWidth, int clientHeight) {
 
     if (m_flags.originalSize) applyScrollRanges(clientWidth, clientHeight);
     updateViewGeometry();
+    magnifyingGlassFollowsView();
     resetSelectionAndFrame();
     rebuildToolbar();
 }
 
-void Application::windowMoved() { updateViewGeometry(); }
+void Application::windowMoved() {
+    updateViewGeometry();
+    // The glass moved on the screen with the window: it reports its new frame.
+    refreshMagnifyingGlass();
+}
 
 bool Application::command(int number) {
     try {

@@ -39,7 +39,7 @@ using ScrollRequest = geometry::ScrollRequest;
 
 /// Where the application finds its files.
 struct ApplicationSetup {
-    /// The folder of the two data files: the current directory at start-up.
+    /// The folder of the two data files, as files::settleDataFolder settled it at start-up.
     std::filesystem::path dataFolder;
     /// The folder libOrvantix is loaded from (the executable's folder in the editor).
     std::filesystem::path libraryFolder;
@@ -282,6 +282,8 @@ private:
     void closeMagnifyingGlass();
     /// Makes the glass, if shown, follow the picture and view again.
     void refreshMagnifyingGlass();
+    /// After a layout: the glass follows the view's new scale and place, or closes.
+    void magnifyingGlassFollowsView();
 
     // Print frames.
     /// Print_3x5, Print_4x6 or Print Custom Size (`number`): the view fitted, the frame placed.

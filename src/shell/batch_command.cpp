@@ -6,7 +6,6 @@
 #include "shell/batch_dialog_form.h"
 #include "shell/wait_cursor.h"
 
-
 namespace orvantix::shell {
 namespace {
 
@@ -43,6 +42,13 @@ void Application::batchProcessing() {
     if (outcome == DialogOutcome::Failed) return;
     if (outcome == DialogOutcome::Cancelled) dialog.cancel();
     if (!form.runRequested()) return;
+    // The overwrite switch is stored with the dialog's values: every run that replaces originals
+    // asks, whatever a dialog of another day left ticked.
+    if (const std::size_t replaced = files::originalsReplaced(form.selection(), m_dialogValues.batch);
+        replaced > 0 &&
+        m_platform.messageBox(files::replaceOriginalsQuestion(replaced), files::kBatchDialogCaption,
+                              MessageButtons::YesNoDefaultNo, MessageIcon::Warning) != MessageAnswer::Yes)
+        return;
 
     // The run passes every picture through the working image and closes the last one, so the
     // picture on display goes: one with unsaved changes is offered for saving first (Cancel

@@ -22,7 +22,7 @@ void BatchDialogForm::selectFiles() {
         return;
     }
     if (chosen.outcome != FileDialogResult::Outcome::Chosen) return;
-    show(m_form.filesChosen({chosen.paths.begin(), chosen.paths.end()}));
+    m_form.filesChosen({chosen.paths.begin(), chosen.paths.end()});
 }
 
 void BatchDialogForm::setToDefault() { show(m_form.setToDefault()); }

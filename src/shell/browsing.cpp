@@ -168,6 +168,10 @@ void Application::openChosenFile(const std::string& chosenPath) {
 
 void Application::browse(BrowseStep step) {
     if (!m_folderList) return;
+    // The folder is read again at every step: pictures added, renamed or removed since Open are
+    // seen, and the current picture is found by its name.
+    const std::filesystem::path folder = m_folderList->folder();
+    m_folderList.emplace(folder, folderEntries(folder), m_document.fileTitle);
     const FolderList& list = *m_folderList;
     // Home on the first picture, or End on the last, has nowhere to go.
     if ((step == BrowseStep::First && list.currentIndex() == 1) ||
@@ -179,13 +183,11 @@ void Application::browse(BrowseStep step) {
     m_progress.open(progress_steps::kBrowse);
     m_progress.advance();
 
-    // A listed file may have gone or be unreadable since the folder was listed: step on in the
-    // same direction until one reads, at most once round the list. The first picture is the
-    // one after the last, the last the one before the first.
+    // A listed file may be unreadable: step on in the same direction until one reads, at most
+    // once round the list. The first picture is the one after the last, the last the one before
+    // the first.
     const bool forward = step == BrowseStep::Next || step == BrowseStep::First;
-    int index = step == BrowseStep::First  ? list.count()
-                : step == BrowseStep::Last ? 1
-                                           : list.currentIndex();
+    int index = step == BrowseStep::First ? list.count() : step == BrowseStep::Last ? 1 : list.stepStart(forward);
     std::optional<PictureRead> read;
     for (int tried = 0; tried < list.count() && !read; ++tried) {
         index = forward ? list.nextIndex(index) : list.previousIndex(index);

@@ -2,13 +2,19 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvantix::shell {
 
-/// The entry names of `folder` in the order Previous and Next walk them: case-insensitive name
-/// order, ties broken by the exact bytes so the order is stable. Sub-folders are entries too.
-/// An unreadable folder gives an empty list.
+/// True when `a` comes before `b` in the order file managers show names: letter case aside, and a
+/// run of digits compared by its number ("img2" before "img10"; with equal numbers fewer leading
+/// zeros first); names equal in that order are ordered by their bytes, so the order is total
+/// and stable.
+bool comesBeforeNaturally(std::string_view a, std::string_view b);
+
+/// The entry names of `folder` in the order Previous and Next walk them (comesBeforeNaturally).
+/// Sub-folders are entries too. An unreadable folder gives an empty list.
 std::vector<std::string> folderEntries(const std::filesystem::path& folder);
 
 /// The picture files of one folder, in enumeration order, and where the current one stands.
@@ -27,6 +33,10 @@ public:
     /// 1-based position of the current picture; 0 when it is not in the list.
     int currentIndex() const { return m_current; }
     void setCurrentIndex(int index) { m_current = index; }
+    /// Where a step from the current picture starts: its index, or, when it is not in the list
+    /// (deleted or renamed since), the gap where its name would stand, so that nextIndex gives the
+    /// name after that gap and previousIndex the name before it.
+    int stepStart(bool forward) const;
 
     /// The index before `index`, wrapping from 1 (or less) to the last.
     int previousIndex(int index) const;
@@ -39,10 +49,12 @@ private:
     std::filesystem::path m_folder;
     std::vector<std::string> m_names;
     int m_current = 0;
+    /// How many names come before the title the list was made with.
+    int m_namesBefore = 0;
 };
 
-/// The position of the last name that begins with `title` (trailing blanks ignored, letter
-/// case significant), 1-based; 0 when none does.
+/// The position of `title` (trailing blanks ignored, letter case significant), 1-based: the name
+/// equal to it, else the last name that begins with it; 0 when none does.
 int indexOfTitle(const std::vector<std::string>& names, const std::string& title);
 
 }  // namespace orvantix::shell

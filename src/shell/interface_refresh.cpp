@@ -74,8 +74,7 @@ void Application::writePictureText(PictureTextForm form) {
         m_flags.selectionCropEnabled = false;
         m_flags.frameCropEnabled = false;
     }
-    m_pictureText =
-        pictureText(form, shortenedTitle(m_document.fileTitle), picture.width(), picture.height());
+    m_pictureText = pictureText(form, m_document.fileTitle, picture.width(), picture.height());
     m_platform.setStatusText(1, m_pictureText);
     updateViewGeometry();
     m_platform.invalidateView();

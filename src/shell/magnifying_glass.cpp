@@ -43,7 +43,7 @@ float magnifierZoom(int sliderPosition, float fullSizeZoom) {
 std::string magnifierCaption(float zoom, bool sliderMoved) {
     char number[32];
     std::snprintf(number, sizeof number, "%.2f", static_cast<double>(zoom));
-    return std::string(sliderMoved ? "Magnifycation x" : "Magnifycation: x") + number;
+    return std::string(sliderMoved ? "Magnification x" : "Magnification: x") + number;
 }
 
 MagnifyingGlass::MagnifyingGlass(const PictureBuffers& buffers, const ViewPaintState& paintState,
@@ -63,9 +63,11 @@ void MagnifyingGlass::opened() {
         magnifierFit(picture.width(), picture.height(), m_paintState.magnifierRectangle);
     m_shown = true;
     m_sliderPosition = 100;
+    m_sliderHasMoved = false;
     m_zoom = fit ? fit->fullSizeZoom : 1.0f;
     m_caption = magnifierCaption(m_zoom, false);
     m_frame.reset();
+    m_fit.reset();
     m_clear = false;
 }
 
@@ -74,9 +76,36 @@ void MagnifyingGlass::sliderMoved(int position) {
     const auto fit =
         magnifierFit(picture.width(), picture.height(), m_paintState.magnifierRectangle);
     m_sliderPosition = std::clamp(position, 0, 100);
+    m_sliderHasMoved = true;
     m_zoom = magnifierZoom(m_sliderPosition, fit ? fit->fullSizeZoom : 1.0f);
     m_caption = magnifierCaption(m_zoom, true);
     recompute();
+}
+
+std::optional<geometry::Rect> MagnifyingGlass::followView() {
+    const Image& picture = m_buffers.working();
+    const geometry::Rect& displayed = m_paintState.magnifierRectangle;
+    const auto fit = magnifierFit(picture.width(), picture.height(), displayed);
+    if (!fit) return std::nullopt;
+    // The slider keeps its place between the view's scale and full size; both ends moved.
+    m_zoom = magnifierZoom(m_sliderPosition, fit->fullSizeZoom);
+    m_caption = magnifierCaption(m_zoom, m_sliderHasMoved);
+    if (!m_frame || !m_fit) return std::nullopt;
+    // The full-size picture point under the centre, at the scale it was worked out with, then
+    // where that point is shown now.
+    const double pointX = m_centreX * static_cast<double>(m_fit->fullSizeZoom);
+    const double pointY = m_centreY * static_cast<double>(m_fit->fullSizeZoom);
+    const int centreX = displayed.left + fit->offsetX + nearest(pointX / fit->fullSizeZoom);
+    const int centreY = displayed.top + fit->offsetY + nearest(pointY / fit->fullSizeZoom);
+    const int left = centreX - m_frame->width() / 2;
+    const int top = centreY - m_frame->height() / 2;
+    return geometry::Rect{left, top, left + m_frame->width(), top + m_frame->height()};
+}
+
+bool MagnifyingGlass::overPicture() const {
+    if (!m_frame) return true;
+    return m_fit && m_centreX >= 0 && m_centreX < m_fit->displayedWidth && m_centreY >= 0 &&
+           m_centreY < m_fit->displayedHeight;
 }
 
 void MagnifyingGlass::frameChanged(const geometry::Rect& frame) {
@@ -88,6 +117,7 @@ void MagnifyingGlass::recompute() {
     const Image& picture = m_buffers.working();
     const geometry::Rect& displayed = m_paintState.magnifierRectangle;
     const auto fit = magnifierFit(picture.width(), picture.height(), displayed);
+    m_fit = fit;
     if (!m_frame || !fit) return;
     const int halfWidth = m_frame->width() / 2;
     const int halfHeight = m_frame->height() / 2;

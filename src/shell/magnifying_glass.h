@@ -30,7 +30,7 @@ std::optional<MagnifierFit> magnifierFit(int pictureWidth, int pictureHeight,
 /// z for a slider position 0 to 100: 1 (the view's scale) at 0, zmax (full size) at 100.
 float magnifierZoom(int sliderPosition, float fullSizeZoom);
 
-/// The caption: "Magnifycation: x2.50" when the glass opens, "Magnifycation x2.50" once the
+/// The caption: "Magnification: x2.50" when the glass opens, "Magnification x2.50" once the
 /// slider has moved.
 std::string magnifierCaption(float zoom, bool sliderMoved);
 
@@ -55,6 +55,14 @@ public:
     void opened();
     /// The window has been closed by the application.
     void closed() { m_shown = false; }
+    /// The view's scale or place changed (a layout): the zoom is worked out again for the
+    /// slider's position at the new scale, and the caption says it. Returns the frame, in screen
+    /// pixels, that puts the picture point under the glass's centre back under it at the new
+    /// scale; none when the glass has reported no frame yet or the picture no longer fits.
+    std::optional<geometry::Rect> followView();
+    /// True while the glass's centre lies over the picture as the view shows it (also before the
+    /// glass has reported its frame).
+    bool overPicture() const;
 
     std::string caption() const override { return m_caption; }
     int sliderPosition() const override { return m_sliderPosition; }
@@ -73,9 +81,12 @@ private:
 
     bool m_shown = false;
     int m_sliderPosition = 100;
+    bool m_sliderHasMoved = false;
     float m_zoom = 1;
     std::string m_caption;
     std::optional<geometry::Rect> m_frame;
+    /// The fit the centre below was worked out with.
+    std::optional<MagnifierFit> m_fit;
     /// Screen distance from the displayed picture's top-left corner to the window's centre.
     int m_centreX = 0;
     int m_centreY = 0;

@@ -30,4 +30,20 @@ void Application::refreshMagnifyingGlass() {
     if (m_magnifier.shown()) m_platform.refreshToolWindow();
 }
 
+void Application::magnifyingGlassFollowsView() {
+    if (!m_magnifier.shown()) return;
+    // A window too small to show the picture reduced leaves the glass nothing to enlarge.
+    if (!magnifierUseful()) {
+        closeMagnifyingGlass();
+        return;
+    }
+    if (const auto frame = m_magnifier.followView()) m_platform.placeToolWindow(*frame);
+    // Kept inside a smaller window, the glass may have been pushed off the picture.
+    if (!m_magnifier.overPicture()) {
+        closeMagnifyingGlass();
+        return;
+    }
+    m_platform.refreshToolWindow();
+}
+
 }  // namespace orvantix::shell

@@ -316,6 +316,9 @@ public:
     virtual void openToolWindow(ToolWindowModel& model, const geometry::Rect& clientFrame) = 0;
     /// Asks the tool window's model again what to show, and repaints it.
     virtual void refreshToolWindow() = 0;
+    /// Moves the tool window, if shown, so that its outer rectangle is `screenFrame` (screen
+    /// pixels), kept wholly inside the client area; its model hears the frame it got.
+    virtual void placeToolWindow(const geometry::Rect& screenFrame) = 0;
     /// Destroys the tool window, if shown, without calling its model.
     virtual void closeToolWindow() = 0;
     /// Asks the main window to close: the platform then calls Application::closeRequested()

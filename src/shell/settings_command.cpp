@@ -6,14 +6,12 @@
 namespace orvantix::shell {
 
 void Application::settings() {
-    // The dialog starts from the stored values: what a cancelled dialog left in memory lasts only
-    // until the file is read again, here. A file that cannot be read leaves the values in memory,
-    // which came from it.
+    // The dialog starts from the stored values. A file that cannot be read leaves the values in
+    // memory, which came from it.
     const files::DataFolder dataFolder(m_setup.dataFolder);
     if (const auto stored = files::readConfigurationFile(dataFolder.configurationFile()))
         m_configuration = *stored;
-    // The form edits the program's values in place, so Save As, the batch and printing use whatever
-    // the dialog accepted, whether it ends with OK or Cancel.
+    // The form edits the program's values in place; Cancel puts back the values it opened with.
     files::SettingsForm form(m_configuration, m_resolutionFocus, dataFolder.configurationFile());
     SettingsDialogForm dialog(form);
     m_platform.runDialog(dialog);

@@ -14,7 +14,6 @@ std::string trimmed(const std::string& text) {
 }
 
 // The status bar keeps the picture text in a fixed buffer of this many characters.
-constexpr std::size_t kPictureTextCapacity = 100;
 // Menu help and tooltips are read into buffers of 80 and 25 characters, NUL included.
 constexpr std::size_t kMenuHelpLength = 79;
 constexpr std::size_t kTooltipLength = 24;
@@ -37,26 +36,15 @@ std::string menuHelpText(int number) {
 
 std::string buttonTooltip(int number) { return commandHelpText(number).substr(0, kTooltipLength); }
 
-std::string shortenedTitle(const std::string& title) {
-    const auto dot = title.find('.');
-    if (dot == std::string::npos) return title.substr(0, 3);
-    return title.substr(0, dot + 4);
-}
-
-std::string pictureText(PictureTextForm form, const std::string& shortTitle, std::int32_t width,
-                        std::int32_t height) {
+std::string pictureText(PictureTextForm form, const std::string& title, std::int32_t width, std::int32_t height) {
     const std::string size = std::to_string(width) + "x" + std::to_string(height) + " pixels. ";
     std::string text;
     switch (form) {
-        case PictureTextForm::Original:
-            text = "Original File: " + shortTitle + "       Picture size: " + size;
-            break;
-        case PictureTextForm::Modified:
-            text = "File *: " + shortTitle + "      Picture size: " + size;
-            break;
-        case PictureTextForm::Empty: break;
+    case PictureTextForm::Original: text = "Original File: " + title + "       Picture size: " + size; break;
+    case PictureTextForm::Modified: text = "File *: " + title + "      Picture size: " + size; break;
+    case PictureTextForm::Empty: break;
     }
-    return text.substr(0, kPictureTextCapacity);
+    return text;
 }
 
 std::string pictureCaption(const std::string& title) {

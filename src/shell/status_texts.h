@@ -21,19 +21,14 @@ std::string menuHelpText(int number);
 /// commands): its status text cut to 24 characters.
 std::string buttonTooltip(int number);
 
-/// The file title as the status bar shows it: up to the third character after its first dot
-/// ("holiday.photo.jpg" gives "holiday.pho"); a title without a dot keeps its first 3 characters.
-std::string shortenedTitle(const std::string& title);
-
 /// Which form of the picture text the status bar shows.
 enum class PictureTextForm { Original, Modified, Empty };
 
-/// The picture text of status part 1 for an already shortened title, cut to the 100 characters
-/// the status bar keeps:
+/// The picture text of status part 1, whole (the status bar elides what does not fit, and its
+/// tooltip then shows it all):
 /// Original: "Original File: <title>       Picture size: <w>x<h> pixels. ";
 /// Modified: "File *: <title>      Picture size: <w>x<h> pixels. "; Empty: "".
-std::string pictureText(PictureTextForm form, const std::string& shortTitle, std::int32_t width,
-                        std::int32_t height);
+std::string pictureText(PictureTextForm form, const std::string& title, std::int32_t width, std::int32_t height);
 
 /// The main window's caption while a picture is open: " Orvantix:   " + title + " ", with the
 /// title trimmed and cut to 100 characters.

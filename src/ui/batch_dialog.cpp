@@ -106,7 +106,7 @@ shell::DialogOutcome showBatchDialog(QWidget* owner, shell::DialogForm& dialogFo
     methodGroup->addButton(better, 2);
 
     // 4. Destination File Type.
-    QRadioButton* keepType = radio("Keep original file tipe (same as input file)", 1106);
+    QRadioButton* keepType = radio("Keep original file type (same as input file)", 1106);
     QRadioButton* convert = radio("Convert all files to", 1107);
     auto* destinationGroup = new QButtonGroup(&dialog);
     destinationGroup->addButton(keepType, 0);

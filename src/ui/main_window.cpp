@@ -23,6 +23,7 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolBar>
 
 #include <algorithm>
@@ -305,6 +306,23 @@ QList<QAction*> MainWindow::toolbarActions() const { return m_clientArea->toolba
 
 // ---- questions to the user -----------------------------------------------------------------
 
+namespace {
+
+/// A short message makes a narrow box whose title bar cuts its caption: the box is made at least
+/// as wide as the caption plus the window manager's icon and three title-bar buttons (a bold
+/// title font is allowed for).
+void keepCaptionWhole(QMessageBox& box) {
+    const QFontMetrics metrics(box.font());
+    const int buttons = 4 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    const int width = metrics.horizontalAdvance(box.windowTitle()) * 6 / 5 + buttons;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
+}
+
+}  // namespace
+
 shell::MessageAnswer MainWindow::messageBox(const std::string& text, const std::string& caption,
                                             shell::MessageButtons buttons,
                                             shell::MessageIcon icon) {
@@ -319,11 +337,17 @@ shell::MessageAnswer MainWindow::messageBox(const std::string& text, const std::
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
             box.setEscapeButton(QMessageBox::No);
             break;
+        case shell::MessageButtons::YesNoDefaultNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.setDefaultButton(QMessageBox::No);
+            box.setEscapeButton(QMessageBox::No);
+            break;
         case shell::MessageButtons::YesNoCancel:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             box.setEscapeButton(QMessageBox::Cancel);
             break;
     }
+    keepCaptionWhole(box);
     // A question must be answerable while the wait cursor is up.
     const bool waiting = QApplication::overrideCursor() != nullptr;
     if (waiting) {
@@ -341,8 +365,8 @@ shell::MessageAnswer MainWindow::messageBox(const std::string& text, const std::
         default: break;
     }
     return buttons == shell::MessageButtons::YesNoCancel ? shell::MessageAnswer::Cancel
-           : buttons == shell::MessageButtons::YesNo     ? shell::MessageAnswer::No
-                                                         : shell::MessageAnswer::Ok;
+           : buttons == shell::MessageButtons::Ok        ? shell::MessageAnswer::Ok
+                                                         : shell::MessageAnswer::No;
 }
 
 shell::FileDialogResult MainWindow::openFileDialog(const shell::FileDialogRequest& request) {
@@ -582,16 +606,22 @@ QSize MainWindow::frameExtra() const {
 }
 
 shell::WindowPlacement MainWindow::windowPlacement() const {
-    // The stored rectangle is the restored window's outer frame.
-    const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
-    const QRect frame = frameGeometry();
-    const QRect client = geometry();
     shell::WindowPlacement placement;
     placement.showCommand = isMinimized() ? 2 : isMaximized() ? 3 : 1;
-    placement.left = normal.left() - (client.left() - frame.left());
-    placement.top = normal.top() - (client.top() - frame.top());
-    placement.right = placement.left + normal.width() + frameExtra().width();
-    placement.bottom = placement.top + normal.height() + frameExtra().height();
+    // The stored rectangle is the restored window's outer frame. Maximised, the frame on screen
+    // is not that one, and the normal geometry Qt keeps is the inner one, whose frame offsets
+    // differ from the maximised window's: the normal frame noted is stored instead.
+    QRect frame = frameGeometry();
+    if (placement.showCommand != 1) {
+        const QRect normal = normalGeometry();
+        frame = m_normalFrame.isValid() ? m_normalFrame
+                                        : QRect(normal.topLeft() - (geometry().topLeft() - frameGeometry().topLeft()),
+                                                normal.size() + frameExtra());
+    }
+    placement.left = frame.left();
+    placement.top = frame.top();
+    placement.right = frame.left() + frame.width();
+    placement.bottom = frame.top() + frame.height();
     return placement;
 }
 
@@ -621,23 +651,39 @@ void MainWindow::applyWindowPlacement(const shell::WindowPlacement& placement) {
         default: showNormal(); break;
     }
     // A window manager adds its frame only some time after the window is shown; until then
-    // the frame's size is unknown. Take it off the size once it is known (moveEvent and
-    // resizeEvent), so the stored outer rectangle comes back unchanged at the next start.
-    m_pendingOuterSize = placement.showCommand == 1 ? wanted.size() : QSize();
+    // the frame's size is unknown. Take it off the size once it is known and the window is
+    // normal (moveEvent and resizeEvent; for a window shown maximised, when it is restored), so
+    // the stored outer rectangle comes back unchanged.
+    m_normalFrame = wanted;
+    m_pendingOuterSize = wanted.size();
     fitPendingOuterSize();
 }
 
+bool MainWindow::inNormalState() const {
+    return (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) == 0;
+}
+
 void MainWindow::fitPendingOuterSize() {
-    if (m_pendingOuterSize.isValid() && !frameExtra().isNull()) {
+    if (m_pendingOuterSize.isValid() && !frameExtra().isNull() && inNormalState()) {
         const QSize outer = m_pendingOuterSize;
         m_pendingOuterSize = QSize();
         resize(outer - frameExtra());
     }
 }
 
+void MainWindow::rememberNormalFrame() {
+    // While a placement still waits for the frame, only a frame of the asked size is the
+    // window's own (a restored window first comes back at the inner size plus the frame).
+    const QRect frame = frameGeometry();
+    if (isVisible() && inNormalState() && (!m_pendingOuterSize.isValid() || frame.size() == m_pendingOuterSize)) {
+        m_normalFrame = frame;
+    }
+}
+
 void MainWindow::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
     fitPendingOuterSize();
+    rememberNormalFrame();
     if (m_events) {
         m_events->windowMoved();
     }
@@ -646,6 +692,16 @@ void MainWindow::moveEvent(QMoveEvent* event) {
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     fitPendingOuterSize();
+    rememberNormalFrame();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Restored from maximised, the window may not be resized again after its state changed.
+    if (event->type() == QEvent::WindowStateChange) {
+        fitPendingOuterSize();
+        rememberNormalFrame();
+    }
 }
 
 void MainWindow::openToolWindow(shell::ToolWindowModel& model, const geometry::Rect& clientFrame) {
@@ -660,6 +716,12 @@ void MainWindow::openToolWindow(shell::ToolWindowModel& model, const geometry::R
 void MainWindow::refreshToolWindow() {
     if (m_toolWindow) {
         m_toolWindow->refresh();
+    }
+}
+
+void MainWindow::placeToolWindow(const geometry::Rect& screenFrame) {
+    if (m_toolWindow) {
+        m_toolWindow->placeAt(QPoint(screenFrame.left, screenFrame.top));
     }
 }
 

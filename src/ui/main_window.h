@@ -99,6 +99,7 @@ public:
     void applyWindowPlacement(const shell::WindowPlacement& placement) override;
     void openToolWindow(shell::ToolWindowModel& model, const geometry::Rect& clientFrame) override;
     void refreshToolWindow() override;
+    void placeToolWindow(const geometry::Rect& screenFrame) override;
     void closeToolWindow() override;
     void closeMainWindow() override;
 
@@ -106,6 +107,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildActions();
@@ -117,7 +119,11 @@ private:
     void scrollRequested(shell::Orientation orientation, int action);
     /// Width and height the window manager's frame adds around the window (0 while unknown).
     QSize frameExtra() const;
+    /// True while the window is neither maximised, minimised nor full screen.
+    bool inNormalState() const;
     void fitPendingOuterSize();
+    /// Notes the outer frame while the window stands in its normal state at its own size.
+    void rememberNormalFrame();
 
     shell::WindowEvents* m_events = nullptr;
     std::map<shell::DialogKind, DialogFactory> m_dialogs;
@@ -134,8 +140,13 @@ private:
     /// The picture last put on the clipboard (shared, not copied).
     QImage m_clipboardPicture;
     int m_waitDepth = 0;
-    /// The outer size a placement asked for while the frame was still unknown.
+    /// The outer size a placement asked for while the frame was still unknown, or while the
+    /// window was shown maximised or minimised: fitted once the window is normal and framed.
     QSize m_pendingOuterSize;
+    /// The outer frame of the window in its normal state: the placement applied, then the frame
+    /// last seen normal. What the placement stores while the window is maximised or minimised,
+    /// so ending maximised never changes the numbers.
+    QRect m_normalFrame;
 };
 
 }  // namespace orvantix::ui

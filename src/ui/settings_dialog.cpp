@@ -191,7 +191,9 @@ shell::DialogOutcome showSettingsDialog(QWidget* owner, shell::DialogForm& dialo
         dialog.accept();
     });
     QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-    QObject::connect(&dialog, &QDialog::rejected, &dialog, [&form] { form.cancel(); });
+    QObject::connect(&dialog, &QDialog::rejected, &dialog, [&] {
+        if (const auto problem = form.cancel()) showMessage(dialog.parentWidget(), *problem);
+    });
 
     refresh();
     dotsPerInch->setFocus();

@@ -50,8 +50,33 @@ void ToolWindow::refresh() {
     showModel();
 }
 
+void ToolWindow::placeAt(const QPoint& screenTopLeft) {
+    if (parentWidget() != nullptr) {
+        moveInsideParent(parentWidget()->mapFromGlobal(screenTopLeft));
+    }
+    reportFrame();
+}
+
+void ToolWindow::moveInsideParent(const QPoint& topLeft) {
+    const QSize room = parentWidget()->size() - size();
+    move(std::clamp(topLeft.x(), 0, std::max(0, room.width())), std::clamp(topLeft.y(), 0, std::max(0, room.height())));
+}
+
+void ToolWindow::fitCaption() {
+    const QRect strip = m_caption->contentsRect();
+    const QString text = QString::fromStdString(m_model.caption());
+    QFont font = this->font();
+    // Down to a size still readable; below that the end gives way to an ellipsis.
+    constexpr qreal kSmallestPointSize = 6.0;
+    while (QFontMetrics(font).horizontalAdvance(text) > strip.width() && font.pointSizeF() > kSmallestPointSize) {
+        font.setPointSizeF(std::max(kSmallestPointSize, font.pointSizeF() - 0.5));
+    }
+    m_caption->setFont(font);
+    m_caption->setText(QFontMetrics(font).elidedText(text, Qt::ElideRight, strip.width()));
+}
+
 void ToolWindow::showModel() {
-    m_caption->setText(QString::fromStdString(m_model.caption()));
+    fitCaption();
     const QSignalBlocker blocker(m_slider);
     m_slider->setValue(m_model.sliderPosition());
     update();
@@ -62,8 +87,10 @@ QRect ToolWindow::pictureArea() const {
 }
 
 void ToolWindow::resizeEvent(QResizeEvent*) {
-    m_caption->setGeometry(0, 0, width(), kCaptionHeight);
+    // The caption ends where the close button starts.
+    m_caption->setGeometry(0, 0, std::max(0, width() - kCaptionHeight), kCaptionHeight);
     m_close->setGeometry(width() - kCaptionHeight, 0, kCaptionHeight, kCaptionHeight);
+    fitCaption();
     m_slider->setGeometry(0, height() - kSliderHeight, width(), kSliderHeight);
     reportFrame();
 }
@@ -125,10 +152,7 @@ bool ToolWindow::eventFilter(QObject* watched, QEvent* event) {
                 break;
             }
             auto* mouse = static_cast<QMouseEvent*>(event);
-            const QPoint wanted = mapToParent(mouse->position().toPoint()) - *m_dragOffset;
-            const QSize room = parentWidget()->size() - size();
-            move(std::clamp(wanted.x(), 0, std::max(0, room.width())),
-                 std::clamp(wanted.y(), 0, std::max(0, room.height())));
+            moveInsideParent(mapToParent(mouse->position().toPoint()) - *m_dragOffset);
             return true;
         }
         case QEvent::MouseButtonRelease: m_dragOffset.reset(); return true;

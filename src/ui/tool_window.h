@@ -28,6 +28,9 @@ public:
     /// Reports the frame to the model again (it recomputes what to show), then reads the
     /// caption and slider back and repaints.
     void refresh();
+    /// Moves the window's top-left corner to `screenTopLeft` (screen pixels), kept wholly inside
+    /// its parent, and reports the frame it got.
+    void placeAt(const QPoint& screenTopLeft);
     /// The area the picture is drawn in, in the window's own pixels.
     QRect pictureArea() const;
 
@@ -41,6 +44,11 @@ private:
     void reportFrame();
     /// Shows the model's caption and slider position and schedules a repaint.
     void showModel();
+    /// Moves the window to `topLeft` in its parent's pixels, kept wholly inside the parent.
+    void moveInsideParent(const QPoint& topLeft);
+    /// The caption in the strip beside the close button: a smaller font when the default one
+    /// would run into it (a large zoom has more digits).
+    void fitCaption();
 
     shell::ToolWindowModel& m_model;
     QLabel* m_caption = nullptr;

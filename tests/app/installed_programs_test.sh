@@ -2,7 +2,7 @@
 # Installs the build into a fresh prefix and runs the programs from there, where libOrvantix
 # lies in the library folder instead of beside them:
 #  - the tool converts a picture (it reads and writes through the library);
-#  - the editor, started as the desktop entry starts it, keeps its data files in
+#  - the editor, started without options, keeps its data files in
 #    $XDG_CONFIG_HOME/orvantix (offscreen, so no display is needed);
 #  - the editor, started with --data-folder and a picture on a virtual X display, writes its
 #    data files there (not into the current directory) and shows the picture: a screenshot of
@@ -51,10 +51,11 @@ cd "$work"
 
 "$prefix/bin/orvantix" --help | grep -q -- '--data-folder' || fail "orvantix --help"
 
-XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=offscreen "$prefix/bin/orvantix" --desktop &
+XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=offscreen "$prefix/bin/orvantix" &
 editor=$!
 wait_until test -s "$work/config/orvantix/Rmv.Vlx" -a -s "$work/config/orvantix/Conf.Vlx" ||
-    fail "--desktop did not put the data files into \$XDG_CONFIG_HOME/orvantix"
+    fail "the editor did not put the data files into \$XDG_CONFIG_HOME/orvantix"
+[ ! -e "$work/Conf.Vlx" ] && [ ! -e "$work/Rmv.Vlx" ] || fail "the editor wrote data files into the working directory"
 kill "$editor"
 wait "$editor" 2>/dev/null || true
 editor=

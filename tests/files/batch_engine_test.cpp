@@ -76,7 +76,7 @@ TEST_F(BatchEngineTest, BadFilesAreReportedAndTheOthersStillGetDone) {
         {Status::Skipped, "", 0, 0},
         {Status::Written, "my_Small.png", 150, 300},
         {Status::Failed, "", 0, 0},
-        {Status::Written, "Fête d'été_Small.Tif", 400, 200},
+        {Status::Written, "Fête d'été_Small.tiff", 400, 200},
     };
     ASSERT_EQ(report.files.size(), 6u);
     for (std::size_t i = 0; i < report.files.size(); ++i) {
@@ -129,11 +129,11 @@ TEST_F(BatchEngineTest, OverwriteReplacesEachOriginalAndConvertRenames) {
     values.percent = 50;
     report = run({in / "x.bmp"}, values);
     ASSERT_EQ(report.count(Status::Written), 1) << report.summary();
-    const PictureRead read = readPicture(m_library, in / "x.JPG");
+    const PictureRead read = readPicture(m_library, in / "x.jpg");
     EXPECT_EQ(read.fileType, IFL_TYPE_JPEG);
     EXPECT_EQ(read.image.width(), 320);
     EXPECT_EQ(readPicture(m_library, in / "x.bmp").image.width(), 640);  // the original stays
-    EXPECT_EQ(test::folderEntries(in), (std::vector<std::string>{"big.bmp", "x.JPG", "x.bmp"}));
+    EXPECT_EQ(test::folderEntries(in), (std::vector<std::string>{"big.bmp", "x.bmp", "x.jpg"}));
 }
 
 TEST_F(BatchEngineTest, NoOriginalIsLostWhenTheFolderOrTheDiskRefuses) {
@@ -258,15 +258,28 @@ TEST_F(BatchEngineTest, AnOutputThisRunHasWrittenIsNotWrittenAgain) {
     EXPECT_NE(report.summary().find("2 written, 2 skipped, 0 failed."), std::string::npos)
         << report.summary();
     // The first file's copy is the one kept: 800 x 600 fitted to 400 x 300.
-    const PictureRead kept = readPicture(m_library, in / "Small Copy" / "a.JPG");
+    const PictureRead kept = readPicture(m_library, in / "Small Copy" / "a.jpg");
     EXPECT_EQ(kept.image.width(), 400);
     EXPECT_EQ(kept.image.height(), 300);
-    EXPECT_EQ(test::folderEntries(in / "Small Copy"), (std::vector<std::string>{"a.JPG", "b.JPG"}));
+    EXPECT_EQ(test::folderEntries(in / "Small Copy"), (std::vector<std::string>{"a.jpg", "b.jpg"}));
 
     // A later run may replace what an earlier one wrote.
     const BatchReport again = run({in / "a.2.png"}, values);
     EXPECT_EQ(again.count(Status::Written), 1) << again.summary();
-    EXPECT_EQ(readPicture(m_library, in / "Small Copy" / "a.JPG").image.width(), 225);
+    EXPECT_EQ(readPicture(m_library, in / "Small Copy" / "a.jpg").image.width(), 225);
+}
+
+// A copy's extension names what it holds, in lower case as Save As writes it, whatever the
+// original's last part was.
+TEST_F(BatchEngineTest, CopiesAreNamedByTheTypeWritten) {
+    const fs::path in = m_folder.path();
+    writeInput(in / "x.jpg.bak", IFL_TYPE_JPEG, 80, 60);
+    writeInput(in / "y.PNG", IFL_TYPE_PNG, 80, 60);
+    const BatchReport report = run({in / "x.jpg.bak", in / "y.PNG"}, fitTo400x300(0, 0, 1, 1));
+    ASSERT_EQ(report.count(Status::Written), 2) << report.summary();
+    EXPECT_EQ(readPicture(m_library, in / "SmallCopy_x_Small.jpg").fileType, IFL_TYPE_JPEG);
+    EXPECT_EQ(readPicture(m_library, in / "SmallCopy_y_Small.png").fileType, IFL_TYPE_PNG);
+    EXPECT_FALSE(fs::exists(in / "SmallCopy_x_Small.bak"));
 }
 
 TEST_F(BatchEngineTest, AnEmptySelectionAsksForFilesAndClosesNothing) {

@@ -324,43 +324,35 @@ TEST(BatchFormTest, SliderNeverShowsZeroPercent) {
 }
 
 // One file lists its full path; several list one full path a line, in name order with letter
-// case aside; a list beyond 32000 characters is refused and the earlier choice stays.
+// case aside; the list has no length limit of its own (700 paths of 51 characters were once
+// refused as "too many files").
 TEST(BatchFormTest, ChosenFilesAreListed) {
     FormFixture fixture;
     BatchForm& form = *fixture.form;
-    EXPECT_FALSE(form.filesChosen(paths({"/P/one.jpg"})));
+    form.filesChosen(paths({"/P/one.jpg"}));
     EXPECT_EQ(form.listText(), "/P/one.jpg");
     EXPECT_EQ(form.selection(), paths({"/P/one.jpg"}));
 
-    EXPECT_FALSE(form.filesChosen(paths({"/P/c.jpg", "/P/B.jpg", "/P/a.jpg"})));
+    form.filesChosen(paths({"/P/c.jpg", "/P/B.jpg", "/P/a.jpg"}));
     EXPECT_EQ(form.listText(), "/P/a.jpg\n/P/B.jpg\n/P/c.jpg");
     EXPECT_EQ(form.selection(), paths({"/P/a.jpg", "/P/B.jpg", "/P/c.jpg"}));
 
-    // 32000 characters exactly: 999 names of 31 characters, each with its line break, and a
-    // last name of 32.
-    const auto many = [](std::size_t lastLength) {
+    for (const std::size_t count : {std::size_t{700}, std::size_t{20000}}) {
+        SCOPED_TRACE(count);
         std::vector<fs::path> files;
-        for (std::size_t i = 0; i < 1000; ++i) {
-            std::string name = "/P/" + std::to_string(1000 + i);
-            name += std::string((i == 999 ? lastLength : 31) - name.size(), 'x');
+        for (std::size_t i = 0; i < count; ++i) {
+            std::string name = "/home/ann/Pictures/Holiday 2026/" + std::to_string(100000 + i);
+            name += std::string(51 - 4 - name.size(), 'x') + ".jpg";
             files.emplace_back(name);
         }
-        return files;
-    };
-    EXPECT_FALSE(form.filesChosen(many(32)));
-    EXPECT_EQ(form.listText().size(), 32000u);
-    EXPECT_EQ(form.selection().size(), 1000u);
-
-    EXPECT_FALSE(form.filesChosen(paths({"/P/a.jpg"})));
-    const std::optional<MessageBoxRequest> refused = form.filesChosen(many(33));
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->text, kTooManyFilesText);
-    EXPECT_EQ(refused->caption, "Batch Processing");
-    EXPECT_EQ(form.listText(), "/P/a.jpg");
-    EXPECT_EQ(form.selection(), paths({"/P/a.jpg"}));
+        form.filesChosen(files);
+        EXPECT_EQ(form.selection(), files);
+        EXPECT_EQ(form.listText().size(), count * 52 - 1);
+    }
 
     // A dialog that returned nothing leaves the choice alone.
-    EXPECT_FALSE(form.filesChosen({}));
+    form.filesChosen(paths({"/P/a.jpg"}));
+    form.filesChosen({});
     EXPECT_EQ(form.selection(), paths({"/P/a.jpg"}));
 }
 

@@ -40,11 +40,17 @@ TEST(BatchNamingTest, OutputNamesFollowTheSaveOptions) {
         int outputType;
     };
     const Case cases[] = {
-        {"suffix keeps three letters", "/p/z.Tiff", 6, namingValues(0, 0, 0, 1), "/p/z_Small.Tif", 6},
+        {"suffix keeps the type's own extension", "/p/z.Tiff", 6, namingValues(0, 0, 0, 1), "/p/z_Small.tiff", 6},
         {"suffix cuts at the first dot", "/p/a.b.jpg", 3, namingValues(0, 0, 0, 1), "/p/a_Small.jpg", 3},
-        {"wbm becomes wbmp", "/p/w.WBMP", 13, namingValues(0, 0, 0, 1), "/p/w_Small.wbmp", 13},
-        {"jpe becomes jpeg", "/p/j.JPEG", 3, namingValues(0, 0, 0, 1), "/p/j_Small.jpeg", 3},
-        {"a short last part stays", "/p/a.png.bm", 4, namingValues(0, 0, 0, 1), "/p/a_Small.bm", 4},
+        {"wbmp in lower case", "/p/w.WBMP", 13, namingValues(0, 0, 0, 1), "/p/w_Small.wbmp", 13},
+        {"jpeg in lower case", "/p/j.JPEG", 3, namingValues(0, 0, 0, 1), "/p/j_Small.jpeg", 3},
+        {"a last part of another type", "/p/a.png.bm", 4, namingValues(0, 0, 0, 1), "/p/a_Small.png", 4},
+        {"a backup's last part with a suffix", "/p/x.jpg.bak", 3, namingValues(0, 0, 1, 1), "/p/SmallCopy_x_Small.jpg",
+         3},
+        {"a backup's last part in a subfolder", "/p/x.jpg.bak", 3, namingValues(0, 1, 0, 0), "/p/Small Copy/x.jpg.jpg",
+         3},
+        {"upper case with a prefix", "/p/a.JPG", 3, namingValues(0, 0, 1, 0), "/p/SmallCopy_a.jpg", 3},
+        {"overwrite keeps the name as it is", "/p/a.JPG", 3, namingValues(1, 0, 0, 0), "/p/a.JPG", 3},
         {"Photo CD with a suffix is JPEG", "/p/c.pcd", 16, namingValues(0, 0, 0, 1), "/p/c_Small.jpg", 3},
         {"Photo CD without a suffix stays", "/p/c.pcd", 16, namingValues(0, 1, 0, 0), "/p/Small Copy/c.pcd", 16},
         {"prefix", "/p/a.jpg", 3, namingValues(0, 0, 1, 0), "/p/SmallCopy_a.jpg", 3},
@@ -63,17 +69,18 @@ TEST(BatchNamingTest, OutputNamesFollowTheSaveOptions) {
     }
 }
 
+// Converted copies take the lower-case extension Save As gives that type.
 TEST(BatchNamingTest, ConvertGivesThePatternsTypeAndExtension) {
     BatchValues values = namingValues(1, 0, 0, 0);
     values.destinationType = 1;
     values.convertToPattern = "*.JPG" + std::string(25, ' ');
     BatchOutput output = batchOutputFor("/p/x.bmp", 1, values);
-    EXPECT_EQ(output.path, "/p/x.JPG");
+    EXPECT_EQ(output.path, "/p/x.jpg");
     EXPECT_EQ(output.fileType, 3);
 
     values.convertToPattern = std::string(24, ' ') + "*.WBMP";
     output = batchOutputFor("/p/a.b.jpg", 3, values);
-    EXPECT_EQ(output.path, "/p/a.WBMP");
+    EXPECT_EQ(output.path, "/p/a.wbmp");
     EXPECT_EQ(output.fileType, 13);
 
     values.convertToPattern = "*.XYZ";  // names no entry: the input type and name stay
@@ -85,8 +92,12 @@ TEST(BatchNamingTest, ConvertGivesThePatternsTypeAndExtension) {
     values.destinationType = 1;
     values.convertToPattern = "*.PNG";
     output = batchOutputFor("/p/z.Tiff", 6, values);
-    EXPECT_EQ(output.path, "/p/z_Small.PNG");
+    EXPECT_EQ(output.path, "/p/z_Small.png");
     EXPECT_EQ(output.fileType, 4);
+
+    values.convertToPattern = "*.BMP";  // whatever the last part, the extension is the type's
+    output = batchOutputFor("/p/x.jpg.bak", 3, values);
+    EXPECT_EQ(output.path, "/p/x_Small.bmp");
 }
 
 TEST(BatchNamingTest, StoredTextsEndAtANulAndLoseTheirBlanks) {

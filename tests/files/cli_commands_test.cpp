@@ -30,7 +30,9 @@ class CliCommandsTest : public ::testing::Test {
 protected:
     CommandRun run(const std::vector<std::string>& arguments) {
         // A command that waits for ever is stopped (status 124) instead of the tests.
-        std::string command = "cd " + quoted(m_folder.path().string()) + " && timeout 20 " +
+        // The data files go to the desktop's settings folder, here one inside the scratch folder.
+        std::string command = "cd " + quoted(m_folder.path().string()) +
+                              " && XDG_CONFIG_HOME=" + quoted((m_folder.path() / "config").string()) + " timeout 20 " +
                               quoted(std::string(ORVANTIX_BIN_DIR) + "/orvantix-cli");
         for (const std::string& argument : arguments) command += " " + quoted(argument);
         command += " 2>&1";
@@ -44,7 +46,10 @@ protected:
         return result;
     }
 
+    void SetUp() override { fs::create_directories(dataFile("")); }
+
     fs::path inFolder(const std::string& name) const { return m_folder.path() / name; }
+    fs::path dataFile(const std::string& name) const { return m_folder.path() / "config" / "orvantix" / name; }
 
     test::ScratchFolder m_folder;
     const ImageLibrary& m_library = test::library();
@@ -112,9 +117,8 @@ TEST_F(CliCommandsTest, BatchUsesTheStoredValuesAndReportsEachFile) {
     EXPECT_NE(result.output.find("Small Copy/a.jpg\n"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("b.png"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("skipped: c.txt"), std::string::npos) << result.output;
-    EXPECT_EQ(test::readFile(inFolder("Rmv.Vlx")),
-              formatDialogValuesWithDefaultBatch(DialogValues{}));
-    EXPECT_TRUE(fs::exists(inFolder("Conf.Vlx")));
+    EXPECT_EQ(test::readFile(dataFile("Rmv.Vlx")), formatDialogValuesWithDefaultBatch(DialogValues{}));
+    EXPECT_TRUE(fs::exists(dataFile("Conf.Vlx")));
 
     DialogValues values;
     values.batch.createSubfolder = 0;
@@ -122,7 +126,7 @@ TEST_F(CliCommandsTest, BatchUsesTheStoredValuesAndReportsEachFile) {
     values.batch.suffix = "_half";
     values.batch.sizeMode = 2;
     values.batch.percent = 50;
-    ASSERT_TRUE(writeDialogValuesFile(inFolder("Rmv.Vlx"), values).ok());
+    ASSERT_TRUE(writeDialogValuesFile(dataFile("Rmv.Vlx"), values).ok());
     result = run({"batch", "a.jpg"});
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_EQ(result.output, "a_half.jpg\n");
@@ -130,7 +134,7 @@ TEST_F(CliCommandsTest, BatchUsesTheStoredValuesAndReportsEachFile) {
     EXPECT_EQ(info.output, "3 400x200\n");
 
     values.batch.useSuffix = 0;  // no save option at all: refused, nothing overwritten
-    ASSERT_TRUE(writeDialogValuesFile(inFolder("Rmv.Vlx"), values).ok());
+    ASSERT_TRUE(writeDialogValuesFile(dataFile("Rmv.Vlx"), values).ok());
     result = run({"batch", "a.jpg"});
     EXPECT_EQ(result.status, 2) << result.output;
     EXPECT_NE(result.output.find("You should select at least one file save options."),
@@ -158,28 +162,82 @@ TEST_F(CliCommandsTest, ABatchThatDoesNotRunLeavesTheFolderAsItWas) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.back());
-        fs::remove(inFolder("Rmv.Vlx"));
-        fs::remove(inFolder("Conf.Vlx"));
+        fs::remove(dataFile("Rmv.Vlx"));
+        fs::remove(dataFile("Conf.Vlx"));
         if (c.valuesWithoutSaveOption) {
-            ASSERT_TRUE(writeDialogValuesFile(inFolder("Rmv.Vlx"), noSaveOption).ok());
+            ASSERT_TRUE(writeDialogValuesFile(dataFile("Rmv.Vlx"), noSaveOption).ok());
         }
         const std::vector<std::string> before = test::folderEntries(m_folder.path());
-        const std::string valuesBefore = c.valuesWithoutSaveOption ? test::readFile(inFolder("Rmv.Vlx")) : "";
+        const std::vector<std::string> dataBefore = test::folderEntries(dataFile(""));
+        const std::string valuesBefore = c.valuesWithoutSaveOption ? test::readFile(dataFile("Rmv.Vlx")) : "";
 
         const CommandRun result = run(c.arguments);
 
         EXPECT_EQ(result.status, c.status) << result.output;
         EXPECT_NE(result.output.find(c.named), std::string::npos) << result.output;
         EXPECT_EQ(test::folderEntries(m_folder.path()), before);
+        EXPECT_EQ(test::folderEntries(dataFile("")), dataBefore);
         if (c.valuesWithoutSaveOption) {
-            EXPECT_EQ(test::readFile(inFolder("Rmv.Vlx")), valuesBefore);
+            EXPECT_EQ(test::readFile(dataFile("Rmv.Vlx")), valuesBefore);
         }
     }
     // A name that is there runs the batch, which makes the data files it reads.
-    fs::remove(inFolder("Rmv.Vlx"));
+    fs::remove(dataFile("Rmv.Vlx"));
     EXPECT_EQ(run({"batch", "a.jpg", "missing.jpg"}).status, 1);
     EXPECT_TRUE(fs::exists(inFolder("Small Copy/a.jpg")));
-    EXPECT_TRUE(fs::exists(inFolder("Conf.Vlx")));
+    EXPECT_TRUE(fs::exists(dataFile("Conf.Vlx")));
+}
+
+// Started in a photo folder, the batch keeps its data files in the desktop's settings folder, or
+// in the one --data-folder names, and puts nothing but its copies among the photos.
+TEST_F(CliCommandsTest, BatchKeepsItsDataFilesOutOfTheWorkingDirectory) {
+    ASSERT_TRUE(writePicture(m_library, test::gradient(80, 40), IFL_TYPE_JPEG, inFolder("a.jpg"), 95).ok());
+    struct Case {
+        std::vector<std::string> arguments;
+        fs::path dataFolder;
+    };
+    const Case cases[] = {
+        {{"batch", "a.jpg"}, dataFile("")},
+        {{"batch", "--data-folder", "elsewhere/settings", "a.jpg"}, inFolder("elsewhere/settings")},
+        {{"batch", "a.jpg", "--data-folder=" + inFolder("named").string()}, inFolder("named")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dataFolder.string());
+        fs::remove_all(dataFile(""));
+        fs::remove_all(inFolder("Small Copy"));
+        const CommandRun result = run(c.arguments);
+        EXPECT_EQ(result.status, 0) << result.output;
+        EXPECT_EQ(test::folderEntries(c.dataFolder), (std::vector<std::string>{"Conf.Vlx", "Rmv.Vlx"}));
+        EXPECT_FALSE(fs::exists(inFolder("Conf.Vlx")));
+        EXPECT_FALSE(fs::exists(inFolder("Rmv.Vlx")));
+        EXPECT_TRUE(fs::exists(inFolder("Small Copy/a.jpg")));
+    }
+    EXPECT_FALSE(fs::exists(dataFile("")));
+}
+
+// The editor asks before every run that replaces originals; a script cannot be asked, so the
+// switch stored by some earlier dialog replaces nothing until the command line says so too.
+TEST_F(CliCommandsTest, StoredOverwriteReplacesOriginalsOnlyWithTheOption) {
+    ASSERT_TRUE(writePicture(m_library, test::gradient(800, 400), IFL_TYPE_JPEG, inFolder("a.jpg"), 95).ok());
+    ASSERT_TRUE(writePicture(m_library, test::gradient(800, 400), IFL_TYPE_PNG, inFolder("b.png"), 95).ok());
+    const std::string original = test::readFile(inFolder("a.jpg"));
+    DialogValues values;
+    values.batch.overwrite = 1;
+    values.batch.createSubfolder = 0;
+    ASSERT_TRUE(writeDialogValuesFile(dataFile("Rmv.Vlx"), values).ok());
+    const std::vector<std::string> before = test::folderEntries(m_folder.path());
+
+    CommandRun result = run({"batch", "a.jpg", "b.png"});
+    EXPECT_EQ(result.status, 2) << result.output;
+    EXPECT_NE(result.output.find("would replace 2 original files"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("--replace-originals"), std::string::npos) << result.output;
+    EXPECT_TRUE(test::readFile(inFolder("a.jpg")) == original);
+    EXPECT_EQ(test::folderEntries(m_folder.path()), before);
+
+    result = run({"batch", "--replace-originals", "a.jpg", "b.png"});
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(run({"info", "a.jpg"}).output, "3 400x200\n");
+    EXPECT_EQ(run({"info", "b.png"}).output, "4 400x200\n");
 }
 
 TEST_F(CliCommandsTest, BatchLeavesAnOriginalThatItsCopyWouldReplace) {
@@ -205,28 +263,29 @@ TEST_F(CliCommandsTest, DamagedDataFilesGiveTheBatchItsDefaults) {
     const std::string withDefaults = test::readFile(inFolder("Small Copy/a.jpg"));
     fs::remove_all(inFolder("Small Copy"));
 
-    std::string configuration = test::readFile(inFolder("Conf.Vlx"));
+    std::string configuration = test::readFile(dataFile("Conf.Vlx"));
     configuration.replace(6, 3, "   ");
-    test::writeFile(inFolder("Conf.Vlx"), configuration);
-    std::string values = test::readFile(inFolder("Rmv.Vlx"));
+    test::writeFile(dataFile("Conf.Vlx"), configuration);
+    std::string values = test::readFile(dataFile("Rmv.Vlx"));
     values.resize(values.rfind('\n', values.size() - 2) + 11);  // record 5: the prefix only
-    test::writeFile(inFolder("Rmv.Vlx"), values);
+    test::writeFile(dataFile("Rmv.Vlx"), values);
 
     const CommandRun result = run({"batch", "a.jpg"});
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_EQ(result.output, "Small Copy/a.jpg\n");
     EXPECT_TRUE(test::readFile(inFolder("Small Copy/a.jpg")) == withDefaults);
     EXPECT_TRUE(test::readFile(inFolder("a.jpg")) == original);
-    EXPECT_EQ(test::readFile(inFolder("Conf.Vlx")), configuration);
-    EXPECT_EQ(test::readFile(inFolder("Rmv.Vlx")), values);
+    EXPECT_EQ(test::readFile(dataFile("Conf.Vlx")), configuration);
+    EXPECT_EQ(test::readFile(dataFile("Rmv.Vlx")), values);
 }
 
 // A FIFO named like a picture would block every command that opened it; none opens it, and
 // none replaces it with a file. Data files that are FIFOs leave the batch to its defaults.
 TEST_F(CliCommandsTest, SpecialFilesAreRefusedWithoutWaiting) {
     ASSERT_TRUE(writePicture(m_library, test::gradient(800, 400), IFL_TYPE_PNG, inFolder("ok.png"), 95).ok());
-    for (const char* name : {"f.jpg", "pipe.bmp", "Rmv.Vlx", "Conf.Vlx"})
-        ASSERT_EQ(::mkfifo(inFolder(name).c_str(), 0644), 0) << name;
+    const std::vector<fs::path> fifos = {inFolder("f.jpg"), inFolder("pipe.bmp"), dataFile("Rmv.Vlx"),
+                                         dataFile("Conf.Vlx")};
+    for (const fs::path& fifo : fifos) ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0) << fifo;
     struct Case {
         std::vector<std::string> arguments;
         int status;
@@ -245,8 +304,7 @@ TEST_F(CliCommandsTest, SpecialFilesAreRefusedWithoutWaiting) {
         EXPECT_NE(result.output.find(c.named), std::string::npos) << result.output;
     }
     EXPECT_EQ(run({"info", "Small Copy/ok.png"}).output, "4 400x200\n");
-    for (const char* name : {"f.jpg", "pipe.bmp", "Rmv.Vlx", "Conf.Vlx"})
-        EXPECT_TRUE(fs::is_fifo(inFolder(name))) << name;
+    for (const fs::path& fifo : fifos) EXPECT_TRUE(fs::is_fifo(fifo)) << fifo;
     EXPECT_FALSE(fs::exists(inFolder("out.bmp")));
 }
 

@@ -112,15 +112,20 @@ TEST(PictureTypesTest, PictureNamesHaveAnExtensionAnywhereInAnyCase) {
     }
 }
 
-TEST(PictureTypesTest, ShortenedExtensionsAreCompleted) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"wbm", "wbmp"}, {"WBM", "wbmp"}, {"jpe", "jpeg"}, {"JpE", "jpeg"},
-        {"tif", nullptr}, {"jpg", nullptr}, {"txt", nullptr}, {"", nullptr},
+// A written file's extension names the type written, in lower case as Save As writes it.
+TEST(PictureTypesTest, AWrittenTypeGetsItsOwnLowerCaseExtension) {
+    struct Case {
+        const char* current;
+        int fileType;
+        const char* extension;
     };
-    for (const auto& [abbreviation, whole] : cases) {
-        SCOPED_TRACE(abbreviation);
-        const std::optional<std::string> completed = completedExtension(abbreviation);
-        EXPECT_EQ(completed.value_or("(none)"), whole != nullptr ? whole : "(none)");
+    const Case cases[] = {
+        {"JPG", 3, "jpg"},   {"JPEG", 3, "jpeg"}, {"bak", 3, "jpg"}, {"png", 3, "jpg"},   {"Tif", 6, "tif"},
+        {"TIFF", 6, "tiff"}, {"wbm", 13, "wbmp"}, {"", 4, "png"},    {"Xyz", 999, "Xyz"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.current) + " " + std::to_string(c.fileType));
+        EXPECT_EQ(extensionForType(c.current, c.fileType), c.extension);
     }
 }
 

@@ -194,7 +194,7 @@ TEST_F(PictureWriterTest, FailuresLeaveTheOldFileAndSayWhy) {
     EXPECT_FALSE(fs::exists(m_folder.path() / "x.pcd"));
 }
 
-TEST_F(PictureWriterTest, EveryWriterReportsAFullDisk) {
+TEST_F(PictureWriterTest, EveryWriterReportsAFullDiskNamingTheTarget) {
     test::FullDisk disk(m_folder.path() / "disk");
     const Image big = test::noise(300, 300);
     disk.fill(1024);
@@ -203,6 +203,9 @@ TEST_F(PictureWriterTest, EveryWriterReportsAFullDisk) {
         const FileOutcome outcome =
             writePicture(m_library, big, filter.fileType, disk.path() / "x", 95);
         EXPECT_FALSE(outcome.ok());
+        // The message names the file being saved, never the hidden file it was written into.
+        EXPECT_EQ(outcome.error.find(".part"), std::string::npos) << outcome.error;
+        EXPECT_EQ(outcome.error.rfind("cannot write " + (disk.path() / "x").string() + ": ", 0), 0u) << outcome.error;
     }
     disk.release();
     EXPECT_TRUE(test::folderEntries(disk.path()).empty());

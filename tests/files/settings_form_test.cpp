@@ -375,21 +375,49 @@ TEST_F(SettingsFormTest, OkLeavesTheBoxStillHoldingTheFocus) {
     EXPECT_DOUBLE_EQ(written->printingResolution, 999.99);
 }
 
-// Cancel writes nothing, but what was accepted while typing stays in memory until the file is read
-// again (the next Settings or the next start): Save As goes on using that JPEG quality.
-TEST_F(SettingsFormTest, CancelKeepsTypedValuesInMemoryOnly) {
-    test::writeFile(file(), kDefaultFile);
-    Configuration stored = *readConfigurationFile(file());
-    SettingsForm form(stored, m_focusMark, file());
-    form.focusEntered(Box::JpegQuality);
-    form.edited(Box::JpegQuality, "40");
-    form.focusEntered(Box::DotsPerInch);
-    form.edited(Box::DotsPerInch, "2000");
-    form.cancel();
-    EXPECT_EQ(stored.jpegQuality, 40);
-    // Escape in the box counts as leaving it, as a click on Cancel would.
-    EXPECT_DOUBLE_EQ(stored.printingResolution, 999.99);
-    EXPECT_EQ(test::readFile(file()), kDefaultFile);
+// Cancel puts back what the dialog opened with, in memory and in the file: a quality typed and
+// cancelled must not reach the next Save As, and a Set to Default followed by Cancel must not stay.
+TEST_F(SettingsFormTest, CancelPutsBackTheOpeningValuesInMemoryAndFile) {
+    const std::string opened =
+        "30304  70 150.00 _Mine _3x5  _4x6  _Cust   1   9  12\n"
+        "1 44 0 -1 -1 -1 -1 10 20 630 470\n";
+    struct Case {
+        const char* name;
+        std::function<void(SettingsForm&)> edits;
+    };
+    const std::vector<Case> cases = {
+        {"typed quality",
+         [](SettingsForm& form) {
+             run(form, join({{enter(Box::JpegQuality)}, typeKeys(Box::JpegQuality, "50")}));
+         }},
+        {"resolution clamped on leaving",
+         [](SettingsForm& form) {
+             run(form,
+                 join({{enter(Box::DotsPerInch)}, typeKeys(Box::DotsPerInch, "2000"), {leave(Box::DotsPerInch)}}));
+         }},
+        {"suffix and match switch",
+         [](SettingsForm& form) {
+             run(form, join({{enter(Box::SaveSuffix)}, typeKeys(Box::SaveSuffix, "_X")}));
+             form.matchClicked();
+         }},
+        {"set to default, then a typed size",
+         [](SettingsForm& form) {
+             EXPECT_FALSE(form.setToDefault());
+             run(form, join({{enter(Box::CustomPrintWidth)}, typeKeys(Box::CustomPrintWidth, "40")}));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::writeFile(file(), opened);
+        Configuration stored = *readConfigurationFile(file());
+        const Configuration atOpening = stored;
+        SettingsForm form(stored, m_focusMark, file());
+        c.edits(form);
+        EXPECT_FALSE(form.cancel());
+        EXPECT_EQ(stored, atOpening);
+        EXPECT_EQ(form.text(Box::JpegQuality), "70");
+        EXPECT_EQ(test::readFile(file()), opened);
+    }
 }
 
 // A file that cannot be written is named in the message with the reason, and keeps its old content;

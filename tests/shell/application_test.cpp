@@ -113,19 +113,17 @@ TEST_F(ApplicationTest, MenuGreyingFollowsThePictureAndTheHistory) {
 TEST_F(ApplicationTest, StatusTextsAndTooltipsNameThePictureAndTheHistory) {
     openThroughDialog(addPicture("holiday.photo.ppm", 64, 48));
     EXPECT_EQ(platform.caption, " Orvantix:   holiday.photo.ppm ");
-    EXPECT_EQ(platform.statusTexts[1],
-              "Original File: holiday.pho       Picture size: 64x48 pixels. ");
+    EXPECT_EQ(platform.statusTexts[1], "Original File: holiday.photo.ppm       Picture size: 64x48 pixels. ");
 
     app->command(kAutoBalance);
-    EXPECT_EQ(platform.statusTexts[1], "File *: holiday.pho      Picture size: 64x48 pixels. ");
+    EXPECT_EQ(platform.statusTexts[1], "File *: holiday.photo.ppm      Picture size: 64x48 pixels. ");
     EXPECT_EQ(app->toolbarTooltip(kUndo), "Undo (Auto Balance)");
     EXPECT_EQ(app->toolbarTooltip(kRedo), "Redo Last Command");
     EXPECT_EQ(app->toolbarTooltip(kAutoBalance), "Auto Balance");
 
     app->command(kUndo);
     EXPECT_EQ(app->toolbarTooltip(kRedo), "Redo (Auto Balance)");
-    EXPECT_EQ(platform.statusTexts[1],
-              "Original File: holiday.pho       Picture size: 64x48 pixels. ");
+    EXPECT_EQ(platform.statusTexts[1], "Original File: holiday.photo.ppm       Picture size: 64x48 pixels. ");
 
     app->menuItemHighlighted(kRotateLeft);
     EXPECT_EQ(platform.statusTexts[0], "Rotate Left");

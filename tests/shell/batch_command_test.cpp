@@ -126,8 +126,8 @@ TEST_F(BatchCommandTest, ARunThatWritesEverythingSaysNothing) {
         form.convertEntryChosen(7);  // *.PNG
     });
     EXPECT_TRUE(platform.messages.empty());
-    EXPECT_EQ(sizeOf(picturePath("a_half.PNG")), (PictureSize{20, 15}));
-    EXPECT_EQ(sizeOf(picturePath("b_half.PNG")), (PictureSize{20, 15}));
+    EXPECT_EQ(sizeOf(picturePath("a_half.png")), (PictureSize{20, 15}));
+    EXPECT_EQ(sizeOf(picturePath("b_half.png")), (PictureSize{20, 15}));
     const std::optional<files::DialogValues> stored = files::readDialogValuesFile(dialogValuesFile());
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->batch.percent, 50);
@@ -196,6 +196,56 @@ TEST_F(BatchCommandTest, CancelStoresTheChoicesAndRunsNothing) {
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->batch.prefix.substr(0, 4), "Web_");
     EXPECT_EQ(stored->batch.usePrefix, 0);
+}
+
+// "Overwrite original files" is stored with the dialog's values, so every run that would replace
+// originals asks first, defaulting to No: the stored tick of an earlier run replaces nothing
+// until the user says Yes to this run.
+TEST_F(BatchCommandTest, EveryRunThatReplacesOriginalsAsksFirst) {
+    const std::string a = addPicture("a.ppm", 40, 30);
+    const std::string b = addPicture("b.ppm", 40, 30);
+    const std::string notes = picturePath("notes.txt").string();
+    std::ofstream(notes) << "not a picture";
+    const auto tickOverwrite = [](files::BatchForm& form) { form.saveOptionClicked(BatchSaveOption::Overwrite); };
+    struct Run {
+        const char* name;
+        std::function<void(files::BatchForm&)> steps;
+        MessageAnswer answer;
+        PictureSize afterwards;
+    };
+    const std::vector<Run> runs = {
+        {"ticked now, answered No", tickOverwrite, MessageAnswer::No, {40, 30}},
+        {"ticked from the stored values, answered No", {}, MessageAnswer::No, {40, 30}},
+        {"ticked from the stored values, answered Yes", {}, MessageAnswer::Yes, {400, 300}},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.name);
+        platform.messages.clear();
+        platform.answers = {run.answer};
+        runWith({a, b, notes}, [&](files::BatchForm& form) {
+            if (run.steps) run.steps(form);
+            form.fitClicked();
+            form.presetChosen(3);
+            ASSERT_TRUE(form.saveOptionChecked(BatchSaveOption::Overwrite));
+        });
+        ASSERT_FALSE(platform.messages.empty());
+        const FakePlatform::Message& question = platform.messages.front();
+        EXPECT_EQ(question.buttons, MessageButtons::YesNoDefaultNo);
+        EXPECT_EQ(question.caption, "Batch Processing");
+        EXPECT_NE(question.text.find("replace 2 original files"), std::string::npos) << question.text;
+        EXPECT_EQ(sizeOf(a), run.afterwards);
+        EXPECT_EQ(sizeOf(b), run.afterwards);
+        const std::optional<files::DialogValues> stored = files::readDialogValuesFile(dialogValuesFile());
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->batch.overwrite, 1);
+    }
+}
+
+// A run that writes copies elsewhere asks nothing.
+TEST_F(BatchCommandTest, CopiesBesideTheOriginalsAreWrittenWithoutAQuestion) {
+    const std::string a = addPicture("a.ppm", 40, 30);
+    runWith({a}, [](files::BatchForm& form) { form.saveOptionClicked(BatchSaveOption::UseSuffix); });
+    EXPECT_TRUE(platform.messages.empty());
 }
 
 // Batch Processing is there with and without a picture.

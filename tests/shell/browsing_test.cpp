@@ -43,6 +43,34 @@ TEST_F(BrowsingTest, OpenListsTheFolderAndNextAndPreviousWrap) {
     EXPECT_EQ(app->folderList()->currentIndex(), 2);
 }
 
+// Previous and Next read the folder when they run: a picture added after Open is stepped to, one
+// removed is passed over, and names come in the order file managers show them (img2 before img10).
+TEST_F(BrowsingTest, StepsSeeTheFolderAsItIsNowInNaturalOrder) {
+    addPicture("img1.ppm", 1, 1);
+    addPicture("img10.ppm", 10, 1);
+    openThroughDialog(addPicture("IMG2.ppm", 2, 1));
+    EXPECT_EQ(app->folderList()->names(), (std::vector<std::string>{"img1.ppm", "IMG2.ppm", "img10.ppm"}));
+
+    addPicture("img3.ppm", 3, 1);
+    app->command(kNext);
+    EXPECT_EQ(currentName(), "img3.ppm");
+    EXPECT_EQ(app->picture().width(), 3);
+
+    // The picture on display is deleted and another added: the steps start where it stood.
+    std::filesystem::remove(picturePath("img3.ppm"));
+    addPicture("img4.ppm", 4, 1);
+    app->command(kPrevious);
+    EXPECT_EQ(currentName(), "IMG2.ppm");
+    std::filesystem::remove(picturePath("IMG2.ppm"));
+    app->command(kNext);
+    EXPECT_EQ(currentName(), "img4.ppm");
+    app->command(kNext);
+    EXPECT_EQ(currentName(), "img10.ppm");
+    EXPECT_EQ(app->folderList()->names(), (std::vector<std::string>{"img1.ppm", "img4.ppm", "img10.ppm"}));
+    EXPECT_EQ(app->folderList()->currentIndex(), 3);
+    EXPECT_EQ(platform.caption, " Orvantix:   img10.ppm ");
+}
+
 TEST_F(BrowsingTest, BrowsingEmptiesTheHistory) {
     addPicture("b.ppm");
     openThroughDialog(addPicture("a.ppm"));

@@ -46,9 +46,9 @@ TEST(MagnifierZoom, FromTheViewsScaleToFullSizeAndTheCaptionSaysIt) {
     EXPECT_EQ(magnifierZoom(100, 5.0f), 5.0f);
     EXPECT_EQ(magnifierZoom(50, 5.0f), 3.0f);
     EXPECT_EQ(magnifierZoom(37, 2.5f), 1.555f);
-    EXPECT_EQ(magnifierCaption(5.0f, false), "Magnifycation: x5.00");
-    EXPECT_EQ(magnifierCaption(1.555f, true), "Magnifycation x1.55");
-    EXPECT_EQ(magnifierCaption(12.126f, true), "Magnifycation x12.13");
+    EXPECT_EQ(magnifierCaption(5.0f, false), "Magnification: x5.00");
+    EXPECT_EQ(magnifierCaption(1.555f, true), "Magnification x1.55");
+    EXPECT_EQ(magnifierCaption(12.126f, true), "Magnification x12.13");
 }
 
 class MagnifyingGlassTest : public ApplicationTest {
@@ -152,7 +152,7 @@ TEST_F(MagnifyingGlassTest, ShowsThePointUnderItsCentreAtFullSizeAndAtTheViewsSc
     EXPECT_FALSE(full.clearToWhite);
 
     glass.sliderMoved(0);
-    EXPECT_EQ(glass.caption(), "Magnifycation x1.00");
+    EXPECT_EQ(glass.caption(), "Magnification x1.00");
     const ToolWindowDrawing viewScale = glass.drawing();
     EXPECT_EQ(viewScale.target, (geometry::Rect{75 - 200, 75 - 150 - 22,
                                                  75 - 200 + fit->displayedWidth,
@@ -259,6 +259,59 @@ TEST_F(MagnifyingGlassTest, ClosedByCommandsThatChangeThePictureOrViewRefreshedB
         EXPECT_EQ(buttonPressed(), !c.closes);
         EXPECT_EQ(platform.toolWindowRefreshes > refreshes, c.refreshes);
     }
+}
+
+// A layout changes the view's scale: the glass keeps the slider's place between the new scale
+// and full size (the caption says the new zoom), is moved so the same picture point stays under
+// its centre, and closes once the picture is no longer shown reduced.
+TEST_F(MagnifyingGlassTest, FollowsALayoutToTheNewScaleOrCloses) {
+    openPicture(1600, 1200);
+    app->command(kMagnifyingGlass);
+    ASSERT_NE(platform.toolWindow, nullptr);
+    ToolWindowModel& glass = *platform.toolWindow;
+    glass.sliderMoved(40);
+    const geometry::Rect before = displayed();
+    const auto oldFit = magnifierFit(1600, 1200, before);
+    ASSERT_TRUE(oldFit.has_value());
+    const int left = before.left + oldFit->offsetX + 300 - 75;
+    const int top = before.top + oldFit->offsetY + 120 - 75;
+    glass.frameChanged({left, top, left + 150, top + 150});
+    const double pointX = 300 * double(oldFit->fullSizeZoom);
+    const double pointY = 120 * double(oldFit->fullSizeZoom);
+
+    struct Layout {
+        int width, height;
+    };
+    for (const Layout layout : {Layout{1000, 700}, Layout{500, 420}}) {
+        SCOPED_TRACE(layout.width);
+        platform.windowRectangle = {100, 50, 100 + layout.width + 8, 50 + layout.height + 40};
+        platform.clientHeight = layout.height;
+        app->layout(layout.width, layout.height);
+        ASSERT_NE(platform.toolWindow, nullptr);
+        const auto fit = magnifierFit(1600, 1200, displayed());
+        ASSERT_TRUE(fit.has_value());
+        ASSERT_NE(fit->fullSizeZoom, oldFit->fullSizeZoom);
+        EXPECT_EQ(glass.caption(), magnifierCaption(magnifierZoom(40, fit->fullSizeZoom), true));
+        EXPECT_EQ(glass.sliderPosition(), 40);
+        ASSERT_FALSE(platform.placedToolWindowFrames.empty());
+        const geometry::Rect& placed = platform.placedToolWindowFrames.back();
+        EXPECT_EQ(placed.width(), 150);
+        const double centreX = (placed.left + placed.right) / 2 - (displayed().left + fit->offsetX);
+        const double centreY = (placed.top + placed.bottom) / 2 - (displayed().top + fit->offsetY);
+        EXPECT_NEAR(centreX * fit->fullSizeZoom, pointX, fit->fullSizeZoom);
+        EXPECT_NEAR(centreY * fit->fullSizeZoom, pointY, fit->fullSizeZoom);
+        // What it draws puts that point on its centre at the zoom the caption names.
+        const ToolWindowDrawing drawing = glass.drawing();
+        const double zoom = magnifierZoom(40, fit->fullSizeZoom);
+        EXPECT_NEAR(drawing.target.width(), fit->displayedWidth * zoom, 1);
+    }
+
+    // Large enough to show the picture unreduced: nothing left to enlarge.
+    platform.windowRectangle = {0, 0, 2008, 1640};
+    platform.clientHeight = 1600;
+    app->layout(2000, 1600);
+    EXPECT_EQ(platform.toolWindow, nullptr);
+    EXPECT_FALSE(buttonPressed());
 }
 
 TEST_F(MagnifyingGlassTest, CropClosesItAndStillCutsToTheSelection) {

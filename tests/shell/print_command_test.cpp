@@ -17,7 +17,7 @@ TEST_F(PrintCommandTest, WithoutAPictureAsksToOpenOneAndPrintsNothing) {
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].text, "Open Image first");
     EXPECT_EQ(platform.messages[0].caption, "Print Image Error");
-    EXPECT_EQ(platform.messages[0].icon, MessageIcon::Question);
+    EXPECT_EQ(platform.messages[0].icon, MessageIcon::Warning);
     EXPECT_TRUE(platform.printJobs.empty());
 }
 
@@ -67,7 +67,7 @@ TEST_F(PrintCommandTest, EachOutcomeShowsItsBoxAndLeavesPictureHistoryAndModifie
             EXPECT_EQ(platform.messages.back().text, c.text);
             EXPECT_EQ(platform.messages.back().caption,
                       std::string(c.caption) == "title" ? "holiday.photo.ppm" : c.caption);
-            EXPECT_EQ(platform.messages.back().icon, MessageIcon::Question);
+            EXPECT_EQ(platform.messages.back().icon, MessageIcon::Warning);
             EXPECT_EQ(platform.messages.back().buttons, MessageButtons::Ok);
         }
     }

@@ -79,18 +79,21 @@ TEST_F(SettingsCommandTest, StartsFromTheFileAndOkLeavesTheApplicationOnTheNewVa
     EXPECT_DOUBLE_EQ(app->configuration().printingResolution, 150.0);
 }
 
-// Cancel keeps the accepted values in memory until the next Settings reads the file again.
-TEST_F(SettingsCommandTest, CancelledValuesLastUntilTheFileIsReadAgain) {
+// A cancelled dialog leaves the values in force when it opened: Save As goes on with quality 95,
+// and the next dialog shows it too.
+TEST_F(SettingsCommandTest, CancelLeavesTheValuesInForceWhenTheDialogOpened) {
     const std::string before = fileText();
     answerSettings(
         [](files::SettingsForm& form) {
             form.focusEntered(SettingsBox::JpegQuality);
+            form.edited(SettingsBox::JpegQuality, "50");
+            EXPECT_FALSE(form.setToDefault());
             form.edited(SettingsBox::JpegQuality, "40");
             form.cancel();
         },
         DialogOutcome::Cancelled);
     app->command(command::kSettings);
-    EXPECT_EQ(app->configuration().jpegQuality, 40);
+    EXPECT_EQ(app->configuration().jpegQuality, 95);
     EXPECT_EQ(fileText(), before);
 
     std::string shownQuality;
@@ -102,7 +105,6 @@ TEST_F(SettingsCommandTest, CancelledValuesLastUntilTheFileIsReadAgain) {
         DialogOutcome::Cancelled);
     app->command(command::kSettings);
     EXPECT_EQ(shownQuality, "95");
-    EXPECT_EQ(app->configuration().jpegQuality, 95);
 }
 
 // The focus mark is the application's: the second dialog's typing in the dot-size box counts

@@ -6,36 +6,18 @@
 namespace orvantix::shell {
 namespace {
 
-TEST(StatusTexts, ShortenedTitleKeepsThreeCharactersAfterTheFirstDot) {
-    struct Case {
-        const char* title;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"holiday.photo.jpg", "holiday.pho"},
-        {"beach.jpg", "beach.jpg"},
-        {"a.tiff", "a.tif"},
-        {"x.b", "x.b"},
-        {"README", "REA"},
-        {"ab", "ab"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.title);
-        EXPECT_EQ(shortenedTitle(c.title), c.expected);
-    }
-}
-
-TEST(StatusTexts, PictureTextInItsThreeForms) {
-    EXPECT_EQ(pictureText(PictureTextForm::Original, "holiday.pho", 640, 480),
-              "Original File: holiday.pho       Picture size: 640x480 pixels. ");
-    EXPECT_EQ(pictureText(PictureTextForm::Modified, "holiday.pho", 640, 480),
-              "File *: holiday.pho      Picture size: 640x480 pixels. ");
+// The status bar gets the whole name and size: it elides what does not fit, never a count of
+// characters ("holiday.photo.jpg" once showed as "holiday.pho").
+TEST(StatusTexts, PictureTextInItsThreeFormsKeepsTheWholeName) {
+    EXPECT_EQ(pictureText(PictureTextForm::Original, "holiday.photo.jpg", 640, 480),
+              "Original File: holiday.photo.jpg       Picture size: 640x480 pixels. ");
+    EXPECT_EQ(pictureText(PictureTextForm::Modified, "my.holiday.photo.ppm", 5640, 3760),
+              "File *: my.holiday.photo.ppm      Picture size: 5640x3760 pixels. ");
     EXPECT_EQ(pictureText(PictureTextForm::Empty, "holiday.pho", 640, 480), "");
-}
-
-TEST(StatusTexts, PictureTextIsCutToTheStatusBuffer) {
     const std::string longTitle(150, 'n');
-    EXPECT_EQ(pictureText(PictureTextForm::Original, longTitle, 1, 1).size(), 100u);
+    EXPECT_NE(pictureText(PictureTextForm::Original, longTitle, 12345, 6789)
+                  .find(longTitle + "       Picture size: 12345x6789 pixels. "),
+              std::string::npos);
 }
 
 TEST(StatusTexts, MenuHelpAndTooltips) {

@@ -63,6 +63,7 @@ public:
     ToolWindowModel* toolWindow = nullptr;
     geometry::Rect toolWindowFrame;
     int toolWindowRefreshes = 0;
+    std::vector<geometry::Rect> placedToolWindowFrames;
     int clipboardCopies = 0;
     std::string caption;
     /// Item texts as the user reads them; `menuTextsMarked` keeps the mnemonic's '&'.
@@ -97,7 +98,8 @@ public:
         }
         switch (buttons) {
             case MessageButtons::Ok: return MessageAnswer::Ok;
-            case MessageButtons::YesNo: return MessageAnswer::No;
+            case MessageButtons::YesNo:
+            case MessageButtons::YesNoDefaultNo: return MessageAnswer::No;
             case MessageButtons::YesNoCancel: return MessageAnswer::Cancel;
         }
         return MessageAnswer::Cancel;
@@ -186,6 +188,11 @@ public:
         toolWindowFrame = clientFrame;
     }
     void refreshToolWindow() override { ++toolWindowRefreshes; }
+    /// The frame is taken as asked: the fake's screen has no edges to keep the window inside.
+    void placeToolWindow(const geometry::Rect& screenFrame) override {
+        placedToolWindowFrames.push_back(screenFrame);
+        if (toolWindow != nullptr) toolWindow->frameChanged(screenFrame);
+    }
     void closeToolWindow() override { toolWindow = nullptr; }
     void closeMainWindow() override { ++closeRequests; }
 

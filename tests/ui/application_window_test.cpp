@@ -7,13 +7,15 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMimeData>
-#include <QWheelEvent>
-#include <QWindow>
+#include <QHelpEvent>
 #include <QImage>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
+#include <QWheelEvent>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -289,6 +291,40 @@ TEST_F(ApplicationWindowTest, WheelAndResizeKeepThePictureAndTheBarsInStep) {
     EXPECT_EQ(horizontal->value(), m_application->horizontalScroll());
     EXPECT_EQ(horizontal->value(), horizontal->maximum());
     expectDrawnAtTheScrollOffsets(gradient);
+}
+
+// The status bar shows the whole name and size when they fit; when they do not, it elides them
+// with an ellipsis, keeps the size in sight, and its tooltip gives the whole text. It never cuts
+// by a count of characters ("holiday.pho" for holiday.photo.ppm).
+TEST_F(ApplicationWindowTest, StatusBarShowsWholeNamesOrElidesThemWithATooltip) {
+    m_window.openPath = writePicture("my.holiday.photo.ppm");
+    m_application->command(shell::command::kOpen);
+    StatusBar* bar = m_window.clientArea()->statusBar();
+    const QString whole = "Original File: my.holiday.photo.ppm       Picture size: 64x48 pixels. ";
+    EXPECT_EQ(bar->text(1), whole);
+
+    struct Case {
+        int width;
+        bool fits;
+    };
+    for (const Case c : {Case{1400, true}, Case{420, false}}) {
+        SCOPED_TRACE(c.width);
+        m_window.resize(c.width, 400);
+        ASSERT_TRUE(waitUntil([&] { return m_window.width() == c.width && laidOut(); }, "the window is laid out"));
+        const QString shown = bar->shownText(1);
+        if (c.fits) {
+            EXPECT_EQ(shown, whole);
+        } else {
+            EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+            EXPECT_TRUE(shown.trimmed().endsWith("64x48 pixels.")) << shown.toStdString();
+            EXPECT_TRUE(shown.startsWith("Original File: m")) << shown.toStdString();
+        }
+        const QPoint inPart1(m_application->viewWidth() / 2, bar->height() / 2);
+        QHelpEvent help(QEvent::ToolTip, inPart1, bar->mapToGlobal(inPart1));
+        QApplication::sendEvent(bar, &help);
+        EXPECT_EQ(QToolTip::text(), c.fits ? QString() : whole.trimmed());
+        QToolTip::hideText();
+    }
 }
 
 TEST_F(ApplicationWindowTest, DroppedPictureIsOpened) {

@@ -134,7 +134,7 @@ TEST(BatchDialogTest, WidgetsFollowTheForm) {
     EXPECT_EQ(groupTitles, (QStringList{" 1. Select Files ", " 2. Resize Options ",
                                         " 3. Resize Method ", " 4. Destination File Type",
                                         " 5. Save Options "}));
-    EXPECT_EQ(keepText, "Keep original file tipe (same as input file)");
+    EXPECT_EQ(keepText, "Keep original file type (same as input file)");
 }
 
 }  // namespace

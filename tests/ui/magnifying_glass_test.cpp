@@ -9,6 +9,7 @@
 #include "support/scripted_main_window.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QScrollBar>
@@ -199,7 +200,7 @@ TEST_F(MagnifyingGlassWindowTest, AtSliderZeroItShowsThePictureAtTheViewsScale) 
         }
     }
     EXPECT_EQ(glass->findChild<QLabel*>(QStringLiteral("toolWindowCaption"))->text(),
-              QStringLiteral("Magnifycation x1.00"));
+              QStringLiteral("Magnification x1.00"));
 }
 
 TEST_F(MagnifyingGlassWindowTest, NearTheLeftEdgeTheAreaBesideThePictureIsWhite) {
@@ -216,6 +217,75 @@ TEST_F(MagnifyingGlassWindowTest, NearTheLeftEdgeTheAreaBesideThePictureIsWhite)
         }
         EXPECT_EQ(decoded(shot.pixel(pictureLeft, y)).x(), 0);
     }
+}
+
+// A resize changes the view's scale: the glass goes on showing the same picture point at the
+// zoom the slider asks for at the new scale, and its caption says that zoom; a window too small
+// to show the picture reduced closes it.
+TEST_F(MagnifyingGlassWindowTest, AResizeKeepsTheSamePictureUnderTheGlassAtTheNewScale) {
+    ToolWindow* glass = openGlass();
+    ASSERT_NE(glass, nullptr);
+    setSlider(*glass, 50);
+    const float zmax = fit().fullSizeZoom;
+    const QPoint centre(fit().displayedWidth / 2 - 20, fit().displayedHeight / 2 + 10);
+    centreAt(*glass, centre);
+    const QPoint point(static_cast<int>(std::lround(centre.x() * double(zmax))),
+                       static_cast<int>(std::lround(centre.y() * double(zmax))));
+    const QPoint middle(glass->width() / 2, glass->height() / 2 - ToolWindow::kCaptionHeight);
+    ASSERT_LE((decoded(pictureArea(*glass).pixel(middle)) - point).manhattanLength(), 6);
+
+    for (const QSize size : {QSize(1100, 800), QSize(620, 470)}) {
+        SCOPED_TRACE(size.width());
+        m_window.resize(size);
+        ASSERT_TRUE(waitUntil([&] { return m_window.size() == size && laidOut(); }, "the window is laid out"));
+        glass = m_window.toolWindow();
+        ASSERT_NE(glass, nullptr);
+        const shell::MagnifierFit now = fit();
+        ASSERT_NE(now.fullSizeZoom, zmax);
+        const float zoom = shell::magnifierZoom(50, now.fullSizeZoom);
+        EXPECT_EQ(glass->findChild<QLabel*>(QStringLiteral("toolWindowCaption"))->text(),
+                  QString::fromStdString(shell::magnifierCaption(zoom, true)));
+        // The same picture point under the centre, give or take what a screen pixel holds.
+        const QPoint shown = decoded(pictureArea(*glass).pixel(middle));
+        EXPECT_LE((shown - point).manhattanLength(), 2 * static_cast<int>(std::ceil(now.fullSizeZoom)) + 2)
+            << shown.x() << ", " << shown.y();
+    }
+
+    // However small the window, a glass left open lies over the picture it enlarges.
+    const QSize tiny(300, 230);
+    m_window.resize(tiny);
+    ASSERT_TRUE(waitUntil([&] { return m_window.size() == tiny && laidOut(); }, "the window is laid out"));
+    if (ToolWindow* left = m_window.toolWindow()) {
+        const QPoint over = centreOverPicture(*left);
+        EXPECT_TRUE(QRect(0, 0, fit().displayedWidth, fit().displayedHeight).contains(over))
+            << over.x() << ", " << over.y();
+    }
+}
+
+// The caption ends before the close button, whole: a large zoom has more digits to show.
+TEST(ToolWindowCaption, FitsBesideTheCloseButton) {
+    class Model : public shell::ToolWindowModel {
+    public:
+        std::string caption() const override { return "Magnification: x125.38"; }
+        int sliderPosition() const override { return 100; }
+        void sliderMoved(int) override {}
+        void frameChanged(const geometry::Rect&) override {}
+        shell::ToolWindowDrawing drawing() override { return {}; }
+        void closedByUser() override {}
+    } model;
+    QWidget parent;
+    parent.resize(600, 400);
+    ToolWindow glass(model, &parent);
+    glass.setGeometry(10, 10, shell::MagnifyingGlass::kSize, shell::MagnifyingGlass::kSize);
+    parent.show();
+    glass.refresh();
+    auto* caption = glass.findChild<QLabel*>(QStringLiteral("toolWindowCaption"));
+    auto* close = glass.findChild<QToolButton*>(QStringLiteral("toolWindowClose"));
+    ASSERT_NE(caption, nullptr);
+    ASSERT_NE(close, nullptr);
+    EXPECT_LE(caption->geometry().right(), close->geometry().left() - 1);
+    EXPECT_EQ(caption->text(), QStringLiteral("Magnification: x125.38"));
+    EXPECT_LE(QFontMetrics(caption->font()).horizontalAdvance(caption->text()), caption->contentsRect().width());
 }
 
 TEST_F(MagnifyingGlassWindowTest, ToolbarAndMenuFollowTheGlass) {

@@ -9,9 +9,12 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QStyle>
 #include <QTimer>
 
 #include <QAction>
@@ -21,6 +24,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -382,6 +386,45 @@ TEST_F(MainWindowTest, OverlayIsDrawnOverThePictureBandAndNeverOverTheBars) {
     EXPECT_EQ(at(62, 80), QColor(1, 1, 1));
 }
 
+// A short message must not cut its caption, and "Open Image first" is a warning, not a question.
+// A question whose Yes cannot be undone (replacing originals) has No as its default and Escape.
+TEST_F(MainWindowTest, MessageBoxesKeepTheirCaptionWholeAndTheirDefaultButton) {
+    showLaidOut();
+    struct Case {
+        shell::MessageButtons buttons;
+        QMessageBox::StandardButton defaultButton;
+        shell::MessageAnswer answer;  // the default button pressed with Return
+    };
+    for (const Case c : {Case{shell::MessageButtons::Ok, QMessageBox::Ok, shell::MessageAnswer::Ok},
+                         Case{shell::MessageButtons::YesNoDefaultNo, QMessageBox::No, shell::MessageAnswer::No}}) {
+        int boxWidth = 0;
+        int captionWidth = 0;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QAbstractButton* defaultButton = nullptr;
+        QAbstractButton* expectedDefault = nullptr;
+        QTimer::singleShot(0, &m_window, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) return;
+            boxWidth = box->width();
+            captionWidth = box->fontMetrics().horizontalAdvance(box->windowTitle());
+            icon = box->icon();
+            defaultButton = box->defaultButton();
+            expectedDefault = box->button(c.defaultButton);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        const shell::MessageAnswer answer =
+            m_window.messageBox("Open Image first", "Print Image Error", c.buttons, shell::MessageIcon::Warning);
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(icon, QMessageBox::Warning);
+        if (c.buttons == shell::MessageButtons::YesNoDefaultNo) {
+            EXPECT_NE(expectedDefault, nullptr);
+            EXPECT_EQ(defaultButton, expectedDefault);
+        }
+        EXPECT_GT(captionWidth, 0);
+        EXPECT_GE(boxWidth, captionWidth + 4 * m_window.style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    }
+}
+
 TEST_F(MainWindowTest, DialogsAreFoundByTheirFormsKind) {
     class AboutForm : public shell::DialogForm {
     public:
@@ -433,7 +476,7 @@ TEST_F(MainWindowTest, ToolWindowShowsWhatItsModelSaysAndReportsMovesAndTheSlide
         int slider = 100;
         std::vector<geometry::Rect> frames;
         bool closed = false;
-        std::string caption() const override { return "Magnifycation: x" + std::to_string(slider); }
+        std::string caption() const override { return "Magnification: x" + std::to_string(slider); }
         int sliderPosition() const override { return slider; }
         void sliderMoved(int position) override { slider = position; }
         void frameChanged(const geometry::Rect& frame) override { frames.push_back(frame); }
@@ -449,11 +492,11 @@ TEST_F(MainWindowTest, ToolWindowShowsWhatItsModelSaysAndReportsMovesAndTheSlide
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->geometry(), QRect(100, 60, 150, 150));
     EXPECT_TRUE(waitUntil([&] { return !model.frames.empty(); }, "the frame is reported"));
-    EXPECT_EQ(window->findChild<QLabel*>("toolWindowCaption")->text(), "Magnifycation: x100");
+    EXPECT_EQ(window->findChild<QLabel*>("toolWindowCaption")->text(), "Magnification: x100");
 
     window->findChild<QSlider*>("toolWindowSlider")->setValue(40);
     EXPECT_EQ(model.slider, 40);
-    EXPECT_EQ(window->findChild<QLabel*>("toolWindowCaption")->text(), "Magnifycation: x40");
+    EXPECT_EQ(window->findChild<QLabel*>("toolWindowCaption")->text(), "Magnification: x40");
 
     const QImage shot = window->grab().toImage();
     const QPoint middle = window->pictureArea().center() * shot.devicePixelRatio();
@@ -494,6 +537,38 @@ TEST_F(MainWindowTest, WindowPlacementComesBackAsApplied) {
     EXPECT_EQ(read.top, 77);
     EXPECT_EQ(read.right, 808);
     EXPECT_EQ(read.bottom, 490);
+}
+
+// Every start applies what the last exit stored. Normal or maximised, the numbers must stay put
+// (they once grew by the frame at every maximised exit: 72 77 808 490, then 72 77 810 515, then
+// 73 78 811 535), and a window started maximised comes back to the stored frame when restored.
+TEST_F(MainWindowTest, StoredPlacementStaysPutOverRestarts) {
+    const QRect storedFrame(72, 77, 736, 413);
+    for (const int showCommand : {1, 3}) {
+        SCOPED_TRACE(showCommand);
+        shell::WindowPlacement stored{showCommand, 72, 77, 808, 490};
+        for (int start = 1; start <= 3; ++start) {
+            SCOPED_TRACE(start);
+            MainWindow window;
+            window.applyWindowPlacement(stored);
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    return window.windowHandle() != nullptr && window.windowHandle()->isExposed() &&
+                           (showCommand == 3 ? window.isMaximized() : window.frameGeometry() == storedFrame);
+                },
+                "the window is shown as placed"));
+            stored = window.windowPlacement();
+            EXPECT_EQ(stored.showCommand, showCommand);
+            EXPECT_EQ(QRect(QPoint(stored.left, stored.top), QPoint(stored.right - 1, stored.bottom - 1)), storedFrame);
+            if (showCommand == 3 && start == 3) {
+                window.showNormal();
+                EXPECT_TRUE(waitUntil([&] { return window.frameGeometry() == storedFrame; },
+                                      "the restored window stands on the stored frame"))
+                    << window.frameGeometry().x() << " " << window.frameGeometry().y() << " "
+                    << window.frameGeometry().width() << "x" << window.frameGeometry().height();
+            }
+        }
+    }
 }
 
 TEST_F(MainWindowTest, AMoveOfTheWindowIsReported) {

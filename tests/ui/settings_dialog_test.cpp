@@ -123,9 +123,10 @@ TEST(SettingsDialogTest, WidgetsFollowTheForm) {
     EXPECT_EQ(mark, files::ResolutionFocus::DotSize);
 }
 
-// Escape while a box holds the focus counts as leaving it, and the dialog goes away cleanly:
-// the box loses the focus only as the dialog is torn down, after the form has closed.
-TEST(SettingsDialogTest, EscapeInsideABoxLeavesItAndCancels) {
+// Escape while a box holds the focus cancels, and the dialog goes away cleanly (the box loses the
+// focus only as the dialog is torn down, after the form has closed): what was typed is dropped
+// and the values are those the dialog opened with.
+TEST(SettingsDialogTest, EscapeInsideABoxCancelsWhatWasTyped) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const std::filesystem::path file =
@@ -145,7 +146,8 @@ TEST(SettingsDialogTest, EscapeInsideABoxLeavesItAndCancels) {
         QTest::keyClick(dotsPerInch, Qt::Key_Escape);
     });
     EXPECT_EQ(showSettingsDialog(&owner, dialogForm), shell::DialogOutcome::Cancelled);
-    EXPECT_DOUBLE_EQ(settings.printingResolution, 30.0);
+    EXPECT_DOUBLE_EQ(settings.printingResolution, 300.0);
+    EXPECT_EQ(settings, files::Configuration{});
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 
