@@ -72,7 +72,7 @@ std::optional<EditMenuCodes> History::undo(PictureBuffers& buffers, InterfaceFla
     flags.redoEnabled = true;
     flags.drawing = true;
     flags.redEyePick = false;
-    flags.pictureModified = m_position != 1;
+    flags.pictureModified = !atLoadedPicture();
     return named;
 }
 
@@ -97,6 +97,7 @@ std::optional<EditMenuCodes> History::redo(PictureBuffers& buffers, InterfaceFla
 void History::resetAvailability() {
     m_position = 1;
     m_top = 1;
+    m_loadedPictureDropped = false;
     for (HistoryLevel& entry : m_levels) {
         entry.undoEnabled = false;
         entry.revertEnabled = false;
@@ -161,6 +162,7 @@ void History::undoRecalculate() {
     // Level 12 keeps its contents, so level 11 needs a copy of it; the older levels can take
     // their successors' pictures over, since each successor is overwritten in the next turn.
     Image newest = level(kLevelCount).picture.copy();
+    m_loadedPictureDropped = true;
     m_position = kHighestPosition;
     m_top = kHighestPosition;
     for (int k = 1; k <= kHighestPosition; ++k) {

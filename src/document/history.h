@@ -55,6 +55,10 @@ public:
 
     int position() const { return m_position; }
     int top() const { return m_top; }
+    /// The working picture is the one as loaded (or last saved): the first level, and no level
+    /// dropped since. Once the oldest level is gone, undoing to the first level leaves the
+    /// edits it held, so the picture still counts as changed.
+    bool atLoadedPicture() const { return m_position == 1 && !m_loadedPictureDropped; }
     /// Level k, 1 <= k <= 12; std::out_of_range otherwise.
     const HistoryLevel& level(int k) const;
     /// The level at the current position: its Undo and Revert values drive the menu and
@@ -89,17 +93,17 @@ public:
     // Undo and Redo. Each does the history part of its command, in order, advancing `progress`
     // where the command advances its window; the caller opens the window, brings the edited
     // picture back (showEdited) and advances twice before, and afterwards
-    // writes the status text (original form when position() is 1, else modified), resets the
+    // writes the status text (original form when atLoadedPicture(), else modified), resets the
     // selection and print frame, advances, rebuilds the toolbar, refreshes the view and closes
     // the window.
 
     /// Whether Undo is available: Undo available at the current position, and p > 1.
     bool canUndo() const;
     /// Undo: relabels from levels p - 1 and p, keeps the current picture for Redo when p = t,
-    /// puts back level p's picture and state, lowers p, makes
-    /// Redo available, sets the drawing flag, clears the red-eye pick and sets the
-    /// picture-modified flag to (p != 1). Advances `progress` twice. Returns what Undo and Redo name now, or
-    /// nothing (and changes nothing) when Undo is not available.
+    /// puts back level p's picture and state, lowers p, makes Redo available, sets the drawing
+    /// flag, clears the red-eye pick and sets the picture-modified flag unless it is back at the
+    /// loaded picture (atLoadedPicture()). Advances `progress` twice. Returns what Undo and
+    /// Redo name now, or nothing (and changes nothing) when Undo is not available.
     std::optional<EditMenuCodes> undo(PictureBuffers& buffers, InterfaceFlags& flags,
                                    ProgressSink& progress);
 
@@ -152,6 +156,8 @@ private:
     Image m_pendingPicture;
     int m_position = 1;
     int m_top = 1;
+    /// A level was dropped to make room since the picture was loaded or saved.
+    bool m_loadedPictureDropped = false;
 };
 
 }  // namespace orvantix

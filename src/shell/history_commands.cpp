@@ -56,8 +56,8 @@ void Application::undo() {
     const WaitCursor wait(m_platform);
     if (const auto labels = m_document.history.undo(m_document.buffers, m_flags, m_progress))
         setEditMenuLabels(*labels);
-    writePictureText(m_document.history.position() == 1 ? PictureTextForm::Original
-                                               : PictureTextForm::Modified);
+    writePictureText(m_document.history.atLoadedPicture() ? PictureTextForm::Original
+                                                          : PictureTextForm::Modified);
     resetSelectionAndFrame();
     m_progress.advance();
     clearSelectionStatus();

@@ -138,8 +138,10 @@ TEST_F(HistorySession, EleventhCommandDropsTheOldestStep) {
     EXPECT_EQ(buffers.working(), afterEach[0]);
     EXPECT_EQ(history.position(), 1);
     EXPECT_FALSE(history.canUndo());
-    // At position 1 the picture counts as unmodified although the first command is still in it.
-    EXPECT_FALSE(flags.pictureModified);
+    // The first command is still in the picture: it counts as changed, as it differs from the
+    // file as loaded.
+    EXPECT_TRUE(flags.pictureModified);
+    EXPECT_FALSE(history.atLoadedPicture());
 }
 
 TEST_F(HistorySession, UndoOfARotationRestoresTheDimensions) {

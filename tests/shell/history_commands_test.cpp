@@ -1,5 +1,6 @@
 #include "support/application_fixture.h"
 
+#include <functional>
 #include <vector>
 
 namespace orvantix::shell::testing {
@@ -51,17 +52,37 @@ TEST_F(ApplicationTest, ElevenCommandsKeepTenStepsOfUndo) {
         EXPECT_EQ(platform.menuTexts.at(kRedo), expectedRedo[i]);
         EXPECT_TRUE(app->picture() == after[9 - i]);
     }
-    // The first command's result is as far back as it goes, yet the picture counts as unchanged.
+    // The first command's result is as far back as it goes.
     EXPECT_EQ(app->history().position(), 1);
     EXPECT_FALSE(menuEnabled(kUndo));
     // Level 1 still names the first command, though it cannot be undone any more.
     EXPECT_EQ(platform.menuTexts.at(kUndo), "Undo (Auto Balance)");
     // A relabelled item keeps its mnemonic.
     EXPECT_EQ(platform.menuTextsMarked.at(kUndo), "&Undo (Auto Balance)");
-    EXPECT_FALSE(app->flags().pictureModified);
-    EXPECT_EQ(platform.statusTexts[1].rfind("Original File: ", 0), 0u);
     app->command(kUndo);  // greyed: nothing happens
     EXPECT_TRUE(app->picture() == after[0]);
+
+    // That picture still holds the first command's edit: it counts as changed, and every way of
+    // leaving it asks first (Next with a second picture in the folder to go to).
+    addPicture("q.ppm", 4, 4);
+    EXPECT_TRUE(app->flags().pictureModified);
+    EXPECT_EQ(platform.statusTexts[1].rfind("File *: ", 0), 0u);
+    struct Leaving {
+        const char* name;
+        std::function<void()> leave;
+    };
+    const Leaving ways[] = {{"Close", [&] { app->command(kClose); }},
+                            {"Next", [&] { app->command(kNext); }},
+                            {"Exit", [&] { EXPECT_FALSE(app->closeRequested()); }}};
+    for (const Leaving& way : ways) {
+        SCOPED_TRACE(way.name);
+        platform.messages.clear();
+        platform.answers.push_back(MessageAnswer::Cancel);
+        way.leave();
+        ASSERT_EQ(platform.messages.size(), 1u);
+        EXPECT_EQ(platform.messages.back().text, "Do you want to save changes to p.ppm?");
+        EXPECT_TRUE(app->picture() == after[0]);
+    }
 }
 
 TEST_F(ApplicationTest, TenCommandsAndTenUndosBringBackTheLoadedPicture) {
