@@ -1,9 +1,12 @@
 #include "metadata/colour_profile.h"
 
+#include "metadata/profile_shape.h"
+
 #include <lcms2.h>
 
 #include <array>
 #include <memory>
+#include <string_view>
 
 namespace orvantix::imagelib {
 namespace {
@@ -21,18 +24,57 @@ struct ContextDeleter {
 // and away from other threads.
 void ignoreError(cmsContext, cmsUInt32Number, const char*) {}
 
+void appendUtf8(std::string& text, char32_t code) {
+    if (code < 0x80) {
+        text += static_cast<char>(code);
+    } else if (code < 0x800) {
+        text += static_cast<char>(0xC0 | code >> 6);
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        text += static_cast<char>(0xE0 | code >> 12);
+        text += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        text += static_cast<char>(0xF0 | code >> 18);
+        text += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+        text += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+// LittleCMS hands the profile's UTF-16 text over one unit per wchar_t: pairs of surrogates
+// are joined here, and a unit that is no character becomes U+FFFD, so the text is UTF-8.
+std::string utf8(std::wstring_view wide) {
+    constexpr char32_t kReplacement = 0xFFFD;
+    std::string text;
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+        const auto unit = static_cast<char32_t>(wide[i]);
+        const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+        const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+        if (high && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF) {
+            appendUtf8(text, 0x10000 + ((unit - 0xD800) << 10) + (static_cast<char32_t>(wide[++i]) - 0xDC00));
+        } else {
+            appendUtf8(text, high || low || unit > 0x10FFFF ? kReplacement : unit);
+        }
+    }
+    return text;
+}
+
+// As much of the description as a person reads (the first 255 characters).
 std::string description(cmsHPROFILE profile) {
-    std::array<char, 256> text{};
-    const cmsUInt32Number length = cmsGetProfileInfoASCII(profile, cmsInfoDescription, "en", "US",
-                                                          text.data(), text.size());
-    if (length == 0) return {};
-    return std::string(text.data());
+    std::array<wchar_t, 256> text{};
+    const cmsUInt32Number bytes =
+        cmsGetProfileInfo(profile, cmsInfoDescription, "en", "US", text.data(), text.size() * sizeof(wchar_t));
+    if (bytes == 0) return {};
+    return utf8(std::wstring_view(text.data()));
 }
 
 }  // namespace
 
 ProfileCheck checkColourProfile(std::span<const uint8_t> bytes) {
     ProfileCheck check;
+    check.problem = profileBeyondBounds(bytes);
+    if (!check.problem.empty()) return check;
     const std::unique_ptr<_cmsContext_struct, ContextDeleter> context(cmsCreateContext(nullptr, nullptr));
     if (!context) {
         check.problem = "LittleCMS could not start";
