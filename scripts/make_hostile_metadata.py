@@ -36,10 +36,23 @@ def many_properties(count):
     return xmp_packet("", "", "".join(f"<ov:p{i}>v{i}</ov:p{i}>" for i in range(count)))
 
 
+def properties_in_namespaces(namespaces, properties):
+    """`properties` simple properties in each of `namespaces` namespaces."""
+    declarations = "".join(f' xmlns:s{k}="http://orvantix.test/s{k}/"' for k in range(namespaces))
+    return xmp_packet(declarations, "", "".join(f"<s{k}:p{i}>v</s{k}:p{i}>"
+                                                for k in range(namespaces) for i in range(properties)))
+
+
 def many_namespaces(count):
-    declarations = "".join(f' xmlns:n{i}="http://orvantix.test/n{i}/"' for i in range(count))
-    attributes = "".join(f' n{i}:p="v"' for i in range(count))
-    return xmp_packet(declarations, attributes, "")
+    """Each property declares its own namespace, as XML allows."""
+    return xmp_packet("", "", "".join(f'<n{i}:p xmlns:n{i}="http://orvantix.test/n{i}/">v</n{i}:p>'
+                                      for i in range(count)))
+
+
+def ampersand_namespace():
+    """A namespace whose name holds an escaped ampersand and quote: read fine, but the XMP
+    toolkit writes the name back unescaped, which no XML parser accepts."""
+    return xmp_packet(' xmlns:q="http://orvantix.test/ns?a=1&amp;b=&quot;2&quot;"', ' q:p="v"', "")
 
 
 def deep_nesting(depth):
@@ -240,13 +253,18 @@ def cases(small):
     n = (lambda full, seed: seed) if small else (lambda full, seed: full)
     return {
         "xmp-properties.png": lambda: png_xmp(many_properties(n(60000, 200))),
+        "xmp-properties-within-bounds.png": lambda: png_xmp(properties_in_namespaces(n(19, 2), n(1000, 50))),
         "xmp-properties-compressed.png": lambda: png_xmp(many_properties(n(200000, 300)), compressed=True),
+        "xmp-properties-200k.png": lambda: png_xmp(many_properties(n(200000, 300))),
         "xmp-namespaces.png": lambda: png_xmp(many_namespaces(n(50000, 100))),
         "xmp-nesting.png": lambda: png_xmp(deep_nesting(n(20000, 50))),
         "xmp-huge-value.png": lambda: png_xmp(huge_value(n(30 << 20, 2000))),
         "xmp-properties.tif": lambda: tiff_xmp(many_properties(n(50000, 200))),
         "xmp-properties.psd": lambda: psd([(0x0424, many_properties(n(50000, 200)))]),
         "xmp-namespaces.jpg": lambda: jpeg_with_segments([(0xE1, XMP_SIGNATURE + many_namespaces(n(1000, 100)))]),
+        "xmp-namespaces-within-bounds.jpg": lambda: jpeg_with_segments([(0xE1, XMP_SIGNATURE +
+                                                                          many_namespaces(n(190, 100)))]),
+        "xmp-ampersand-namespace.jpg": lambda: jpeg_with_segments([(0xE1, XMP_SIGNATURE + ampersand_namespace())]),
         "icc-repeated-clut.jpg": lambda: jpeg_icc(profile_with(b"D2B0", repeated_clut(n(4000, 8), n(36, 5)))),
         "icc-shared-matrices.jpg": lambda: jpeg_icc(profile_with(b"D2B0", shared_matrices(n(50000, 100)))),
         "icc-large-lut.jpg": lambda: jpeg_icc(profile_with(b"A2B0", lut16(n(120, 9)), b"Lab ")),

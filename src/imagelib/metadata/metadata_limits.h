@@ -12,9 +12,14 @@ namespace orvantix::imagelib {
 /// An XMP packet: darktable and Lightroom sidecars with long edit histories reach a few hundred
 /// KB; a packet embedded in a picture four times that is still plausible, beyond it is not.
 inline constexpr std::size_t kMaxXmpBytes = std::size_t{2} << 20;
-/// Elements and attributes of one packet: such sidecars hold a few thousand properties. Parsing
-/// twice this many still takes a small part of a second; 60,000 take half a minute.
+/// Elements and attributes of one packet: such sidecars hold a few thousand properties, most
+/// of them items of edit-history arrays.
 inline constexpr std::size_t kMaxXmpNodes = 20000;
+/// Properties side by side in one node (a namespace's top-level properties, a struct's fields):
+/// Lightroom writes about 400 camera-raw settings in one namespace. The XMP toolkit looks each
+/// new property up among those before it: 60,000 in one namespace take half a minute, and 20
+/// namespaces of this many each a quarter of a second.
+inline constexpr std::size_t kMaxXmpSiblings = 1000;
 /// Namespaces declared in one packet: Lightroom declares about 20, darktable fewer. Exiv2 and
 /// the XMP toolkit keep every namespace they see for the life of the process.
 inline constexpr std::size_t kMaxXmpNamespaces = 200;
