@@ -263,7 +263,7 @@ def cases(small):
         "xmp-properties.psd": lambda: psd([(0x0424, many_properties(n(50000, 200)))]),
         "xmp-namespaces.jpg": lambda: jpeg_with_segments([(0xE1, XMP_SIGNATURE + many_namespaces(n(1000, 100)))]),
         "xmp-namespaces-within-bounds.jpg": lambda: jpeg_with_segments([(0xE1, XMP_SIGNATURE +
-                                                                          many_namespaces(n(190, 100)))]),
+                                                                          many_namespaces(n(190, 20)))]),
         "xmp-ampersand-namespace.jpg": lambda: jpeg_with_segments([(0xE1, XMP_SIGNATURE + ampersand_namespace())]),
         "icc-repeated-clut.jpg": lambda: jpeg_icc(profile_with(b"D2B0", repeated_clut(n(4000, 8), n(36, 5)))),
         "icc-shared-matrices.jpg": lambda: jpeg_icc(profile_with(b"D2B0", shared_matrices(n(50000, 100)))),
