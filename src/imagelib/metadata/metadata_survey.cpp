@@ -172,29 +172,36 @@ constexpr std::string_view kPngSignature{"\x89PNG\r\n\x1a\n", 8};
 
 // ImageMagick's "Raw profile type NAME" text: "\nNAME\n   LENGTH\nHEX...". The declared
 // length is what Exiv2 allocates.
-std::optional<std::size_t> rawProfileLength(std::string_view profile) {
-    std::size_t at = profile.find('\n', profile.find_first_not_of('\n'));
-    if (at == std::string_view::npos) return std::nullopt;
-    at = profile.find_first_not_of(" \n", at);
+struct RawProfile {
     std::size_t length = 0;
-    for (; at < profile.size() && profile[at] >= '0' && profile[at] <= '9'; ++at) {
-        length = length * 10 + static_cast<std::size_t>(profile[at] - '0');
-        if (length > SIZE_MAX / 20) break;
+    std::size_t hexStart = 0;
+};
+
+std::optional<RawProfile> rawProfile(std::string_view text) {
+    std::size_t at = text.find('\n', text.find_first_not_of('\n'));
+    if (at == std::string_view::npos) return std::nullopt;
+    at = text.find_first_not_of(" \n", at);
+    RawProfile profile;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        profile.length = profile.length * 10 + static_cast<std::size_t>(text[at] - '0');
+        if (profile.length > SIZE_MAX / 20) break;
     }
-    return length;
+    profile.hexStart = at;
+    return profile;
 }
 
-std::string decodedHex(std::string_view profile, std::size_t length) {
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string decodedHex(std::string_view text, const RawProfile& profile) {
     std::string decoded;
     int high = -1;
-    const std::size_t start = profile.find('\n', profile.find_first_not_of(" \n0123456789", 1));
-    for (std::size_t at = start == std::string_view::npos ? profile.size() : start;
-         at < profile.size() && decoded.size() < length; ++at) {
-        const char c = profile[at];
-        const int digit = c >= '0' && c <= '9'   ? c - '0'
-                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                 : -1;
+    for (std::size_t at = profile.hexStart; at < text.size() && decoded.size() < profile.length; ++at) {
+        const int digit = hexDigit(text[at]);
         if (digit < 0) continue;
         if (high < 0) {
             high = digit;
@@ -262,14 +269,14 @@ void surveyPngText(std::string_view type, Bytes data, const MetadataPatch& hide,
         survey.addXmp(content, hide);
         return;
     }
-    const std::optional<std::size_t> declared = rawProfileLength(content);
-    if (!declared) return;
-    if (*declared > limit) {
-        survey.add(found->part, *declared, beyondSize(*declared, limit), hide);
+    const std::optional<RawProfile> profile = rawProfile(content);
+    if (!profile) return;
+    if (profile->length > limit) {
+        survey.add(found->part, profile->length, beyondSize(profile->length, limit), hide);
     } else if (found->part == kXmp) {
-        survey.addXmp(decodedHex(content, *declared), hide);
+        survey.addXmp(decodedHex(content, *profile), hide);
     } else {
-        survey.add(found->part, *declared, {}, hide);
+        survey.add(found->part, profile->length, {}, hide);
     }
 }
 
