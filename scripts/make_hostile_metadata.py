@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Writes pictures whose metadata is built to cost a reader time or memory, into OUT_DIR.
 
-Every picture is 8 x 8 and valid; only its metadata is hostile: XMP packets with a great many
-properties, namespaces, nesting levels or one huge value, in PNG, TIFF, PSD and JPEG; colour
-profiles whose processing elements repeat one large CLUT or one matrix thousands of times, or
-whose LUT is 10 MB; EXIF whose directories loop or claim vast counts; IPTC spread over
-hundreds of segments. With --small every count is cut down (a few KB a file): the seeds of
-the metadata fuzz target. The JPEGs are built on tests/data/cli/garden-320x200.jpg.
+Every picture is valid (8 x 8, the JPEGs 320 x 200); only its metadata is hostile: XMP
+packets with a great many properties, namespaces, nesting levels or one huge value, in PNG
+(plain, compressed and as hex text), TIFF, PSD and JPEG; colour profiles whose processing
+elements repeat one large CLUT or one matrix thousands of times, whose LUT is 10 MB, or whose
+PNG chunk inflates to 64 MB; EXIF whose directories loop or claim vast counts; IPTC spread over
+hundreds of segments; and packets just within the bounds, or that the XMP toolkit writes back
+unreadable. With --small every count is cut down (a few KB a file): the seeds of the metadata
+fuzz target. The JPEGs are built on tests/data/cli/garden-320x200.jpg.
 Usage: scripts/make_hostile_metadata.py [--small] OUT_DIR [NAME...] (NAME: only those files)
 """
 import os
@@ -79,6 +81,18 @@ def png(*chunks):
 def png_xmp(packet, compressed=False):
     text = zlib.compress(packet) if compressed else packet
     return png(png_chunk(b"iTXt", b"XML:com.adobe.xmp\0" + bytes([int(compressed), 0]) + b"\0\0" + text))
+
+
+def png_raw_profile_xmp(packet):
+    """XMP as ImageMagick writes it into a PNG: hex text in a compressed "Raw profile type xmp"."""
+    digits = packet.hex()
+    text = f"\nxmp\n{len(packet):8d}\n" + "\n".join(digits[i:i + 72] for i in range(0, len(digits), 72)) + "\n"
+    return png(png_chunk(b"zTXt", b"Raw profile type xmp\0\0" + zlib.compress(text.encode())))
+
+
+def png_inflating_profile(size):
+    """A profile chunk of a few KB that inflates to `size` bytes."""
+    return png(png_chunk(b"iCCP", b"bomb\0\0" + zlib.compress(bytes(size), 9)))
 
 
 def tiff(extra_entries=(), next_ifd=0, loop=False):
@@ -256,6 +270,8 @@ def cases(small):
         "xmp-properties-within-bounds.png": lambda: png_xmp(properties_in_namespaces(n(19, 2), n(1000, 50))),
         "xmp-properties-compressed.png": lambda: png_xmp(many_properties(n(200000, 300)), compressed=True),
         "xmp-properties-200k.png": lambda: png_xmp(many_properties(n(200000, 300))),
+        "xmp-raw-profile.png": lambda: png_raw_profile_xmp(many_properties(n(60000, 200))),
+        "icc-inflating.png": lambda: png_inflating_profile(n(64 << 20, 4096)),
         "xmp-namespaces.png": lambda: png_xmp(many_namespaces(n(50000, 100))),
         "xmp-nesting.png": lambda: png_xmp(deep_nesting(n(20000, 50))),
         "xmp-huge-value.png": lambda: png_xmp(huge_value(n(30 << 20, 2000))),

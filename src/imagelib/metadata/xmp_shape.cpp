@@ -68,8 +68,12 @@ private:
 
     // The properties of the top-level descriptions go to one node per namespace, however many
     // rdf:Description elements they are spread over; others to the node of their element.
-    void countProperty(std::string_view name, Open& parent, bool topLevel) {
+    void countNode() {
         if (++m_nodes > kMaxXmpNodes) fail(beyond(m_nodes, "elements and attributes", kMaxXmpNodes));
+    }
+
+    void countProperty(std::string_view name, Open& parent, bool topLevel) {
+        countNode();
         std::size_t& siblings = topLevel ? m_topLevel[prefixOf(name)] : parent.properties;
         if (++siblings > kMaxXmpSiblings) fail(beyond(siblings, "properties in one node", kMaxXmpSiblings));
     }
@@ -82,14 +86,15 @@ private:
     // From just after '<' of a start tag to just after its '>'.
     std::size_t element(std::size_t at) {
         std::size_t nameEnd = at;
-        while (nameEnd < m_text.size() && !isSpace(m_text[nameEnd]) && m_text[nameEnd] != '>' &&
-               m_text[nameEnd] != '/')
+        while (nameEnd < m_text.size() && !isSpace(m_text[nameEnd]) && m_text[nameEnd] != '>' && m_text[nameEnd] != '/')
             ++nameEnd;
         const std::string_view name = m_text.substr(at, nameEnd - at);
         Open none;
-        // Array items are appended without a look-up.
-        if (name != "rdf:li") countProperty(name, m_open.empty() ? none : m_open.back(), describesTopLevel());
-        else if (++m_nodes > kMaxXmpNodes) fail(beyond(m_nodes, "elements and attributes", kMaxXmpNodes));
+        // Array items are appended without a look-up among those before them.
+        if (name == "rdf:li")
+            countNode();
+        else
+            countProperty(name, m_open.empty() ? none : m_open.back(), describesTopLevel());
         m_open.push_back({name});
         if (m_open.size() > kMaxXmpDepth) fail(beyond(m_open.size(), "levels of nesting", kMaxXmpDepth));
         const bool topLevel = describesTopLevel();
