@@ -4,8 +4,8 @@
 Every picture is valid (8 x 8, the JPEGs 320 x 200); only its metadata is hostile: XMP
 packets with a great many properties, namespaces, nesting levels or one huge value, in PNG
 (plain, compressed and as hex text), TIFF, PSD and JPEG; colour profiles whose processing
-elements repeat one large CLUT or one matrix thousands of times, whose LUT is 10 MB, or whose
-PNG chunk inflates to 64 MB; EXIF whose directories loop or claim vast counts; IPTC spread over
+elements repeat one large CLUT or one matrix thousands of times, whose LUT is 10 MB, whose
+description claims 40 million records, or whose PNG chunk inflates to 64 MB; EXIF whose directories loop or claim vast counts; IPTC spread over
 hundreds of segments; and packets just within the bounds, or that the XMP toolkit writes back
 unreadable. With --small every count is cut down (a few KB a file): the seeds of the metadata
 fuzz target. The JPEGs are built on tests/data/cli/garden-320x200.jpg.
@@ -178,6 +178,13 @@ def description(text):
     return b"mluc\0\0\0\0" + struct.pack(">II", 1, 12) + b"enUS" + struct.pack(">II", len(encoded), 28) + encoded
 
 
+def description_claiming(records):
+    """A description tag of one record that claims `records` of them: LittleCMS allocates and
+    clears them all before it finds them missing."""
+    encoded = "Orvantix".encode("utf-16-be")
+    return b"mluc\0\0\0\0" + struct.pack(">II", records, 12) + b"enUS" + struct.pack(">II", len(encoded), 28) + encoded
+
+
 def icc(tags, pcs=b"XYZ "):
     """A v4.3 RGB display profile from (signature, data) tags; tags with the same data object
     share their bytes."""
@@ -284,6 +291,8 @@ def cases(small):
         "icc-repeated-clut.jpg": lambda: jpeg_icc(profile_with(b"D2B0", repeated_clut(n(4000, 8), n(36, 5)))),
         "icc-shared-matrices.jpg": lambda: jpeg_icc(profile_with(b"D2B0", shared_matrices(n(50000, 100)))),
         "icc-large-lut.jpg": lambda: jpeg_icc(profile_with(b"A2B0", lut16(n(120, 9)), b"Lab ")),
+        "icc-description-claims.jpg": lambda: jpeg_icc(icc([(b"desc", description_claiming(n(40000000, 100000))),
+                                                             (b"wtpt", WHITE), (b"A2B0", lut16(9))], b"Lab ")),
         "exif-loop.jpg": lambda: jpeg_with_segments([(0xE1, exif_loop())]),
         "exif-vast-counts.jpg": lambda: jpeg_with_segments([(0xE1, exif_vast_counts())]),
         "exif-loop.tif": lambda: tiff(loop=True),

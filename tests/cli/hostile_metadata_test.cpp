@@ -1,10 +1,11 @@
 // orvantix-cli on pictures whose metadata is built to cost a reader time or memory (made by
 // scripts/make_hostile_metadata.py at test time: XMP of many properties, namespaces, nesting
 // or one huge value in PNG, TIFF, PSD and JPEG; colour profiles repeating a large CLUT or a
-// matrix thousands of times, a 10 MB LUT, or a PNG profile chunk inflating to 64 MB; EXIF
-// whose directories loop or claim vast counts; IPTC over hundreds of segments). Each is read
-// and converted within a second of processor time with its picture intact, the costly part
-// left out and named; packets just within the bounds are kept, in as little time.
+// matrix thousands of times, a 10 MB LUT, a description claiming 40 million records, or a PNG
+// profile chunk inflating to 64 MB; EXIF whose directories loop or claim vast counts; IPTC
+// over hundreds of segments). Each is read and converted within a second of processor time
+// with its picture intact, the costly part left out and named; packets just within the
+// bounds are kept, in as little time.
 #include "support/cli_support.h"
 #include "support/command_output.h"
 #include "support/metadata_fixture.h"
@@ -80,6 +81,7 @@ constexpr std::array kCases = {
     Case{"icc-repeated-clut.jpg", "3 320x200", "colour profile: "},
     Case{"icc-shared-matrices.jpg", "3 320x200", "colour profile: "},
     Case{"icc-large-lut.jpg", "3 320x200", "colour profile: "},
+    Case{"icc-description-claims.jpg", "3 320x200", "colour profile: "},
     Case{"iptc-many-segments.jpg", "3 320x200", "IPTC: "},
     Case{"exif-loop.jpg", "3 320x200", "unreadable metadata: "},
     Case{"exif-vast-counts.jpg", "3 320x200", "unreadable metadata: "},

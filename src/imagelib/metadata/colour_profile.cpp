@@ -1,5 +1,7 @@
 #include "metadata/colour_profile.h"
 
+#include "metadata/lcms_budget.h"
+#include "metadata/metadata_limits.h"
 #include "metadata/profile_shape.h"
 
 #include <lcms2.h>
@@ -15,14 +17,6 @@ struct ProfileCloser {
     void operator()(void* profile) const { cmsCloseProfile(profile); }
 };
 using Profile = std::unique_ptr<void, ProfileCloser>;
-
-struct ContextDeleter {
-    void operator()(cmsContext context) const { cmsDeleteContext(context); }
-};
-
-// LittleCMS reports through a handler; a context of our own keeps its reasons out of stderr
-// and away from other threads.
-void ignoreError(cmsContext, cmsUInt32Number, const char*) {}
 
 void appendUtf8(std::string& text, char32_t code) {
     if (code < 0x80) {
@@ -75,12 +69,11 @@ ProfileCheck checkColourProfile(std::span<const uint8_t> bytes) {
     ProfileCheck check;
     check.problem = profileBeyondBounds(bytes);
     if (!check.problem.empty()) return check;
-    const std::unique_ptr<_cmsContext_struct, ContextDeleter> context(cmsCreateContext(nullptr, nullptr));
-    if (!context) {
+    const LcmsBudgetContext context(kMaxProfileMemory);
+    if (context.get() == nullptr) {
         check.problem = "LittleCMS could not start";
         return check;
     }
-    cmsSetLogErrorHandlerTHR(context.get(), ignoreError);
     const Profile profile(cmsOpenProfileFromMemTHR(context.get(), bytes.data(),
                                                    static_cast<cmsUInt32Number>(bytes.size())));
     if (!profile) {
@@ -101,6 +94,13 @@ ProfileCheck checkColourProfile(std::span<const uint8_t> bytes) {
         return check;
     }
     cmsDeleteTransform(transform);
+    // A count that asked for more than the budget may have cut a part short (the description)
+    // without failing the whole; whoever reads the profile next would allocate it all.
+    if (context.exhausted()) {
+        const std::string megabytes = std::to_string(kMaxProfileMemory >> 20);
+        check.problem = "LittleCMS would need more than " + megabytes + " MB of memory to read it";
+        return check;
+    }
     check.usable = true;
     return check;
 }

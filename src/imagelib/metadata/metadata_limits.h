@@ -40,6 +40,9 @@ inline constexpr std::size_t kMaxProfileBytes = std::size_t{4} << 20;
 /// Processing elements of one multi-process element tag: the profiles that use them chain a
 /// handful (curves, matrix, CLUT, curves).
 inline constexpr std::size_t kMaxProcessingElements = 32;
+/// What LittleCMS may allocate while it checks one profile: a LUT profile at the size bound needs
+/// a few times its size; a text tag or curve declaring millions of entries in a few bytes more.
+inline constexpr std::size_t kMaxProfileMemory = std::size_t{32} << 20;
 /// Grid points of one colour lookup table: profiling tools offer at most 65 points a side, and
 /// the profiles we keep have three input channels.
 inline constexpr std::size_t kMaxGridPoints = 65 * 65 * 65;
