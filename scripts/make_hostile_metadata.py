@@ -2,11 +2,12 @@
 """Writes pictures whose metadata is built to cost a reader time or memory, into OUT_DIR.
 
 Every picture is valid (8 x 8, the JPEGs 320 x 200); only its metadata is hostile: XMP
-packets with a great many properties, namespaces, nesting levels or one huge value, in PNG
-(plain, compressed and as hex text), TIFF, PSD and JPEG; colour profiles whose processing
-elements repeat one large CLUT or one matrix thousands of times, whose LUT is 10 MB, whose
-description claims 40 million records, or whose PNG chunk inflates to 64 MB; EXIF whose directories loop or claim vast counts; IPTC spread over
-hundreds of segments; and packets just within the bounds, or that the XMP toolkit writes back
+packets with a great many properties, namespaces, nesting levels or one huge value, or a
+great many packets, in PNG (plain, compressed and as hex text), TIFF, PSD and JPEG; colour
+profiles whose processing elements repeat one large CLUT or one matrix thousands of times,
+whose LUT is 10 MB, whose description claims 40 million records, or whose PNG chunk inflates
+to 64 MB; EXIF whose directories loop or claim vast counts; IPTC spread over hundreds of
+segments; and packets just within the bounds, or that the XMP toolkit writes back
 unreadable. With --small every count is cut down (a few KB a file): the seeds of the metadata
 fuzz target. The JPEGs are built on tests/data/cli/garden-320x200.jpg.
 Usage: scripts/make_hostile_metadata.py [--small] OUT_DIR [NAME...] (NAME: only those files)
@@ -278,6 +279,8 @@ def cases(small):
         "xmp-properties-compressed.png": lambda: png_xmp(many_properties(n(200000, 300)), compressed=True),
         "xmp-properties-200k.png": lambda: png_xmp(many_properties(n(200000, 300))),
         "xmp-raw-profile.png": lambda: png_raw_profile_xmp(many_properties(n(60000, 200))),
+        "xmp-many-packets.png": lambda: png(*[png_chunk(b"iTXt", b"XML:com.adobe.xmp\0\0\0\0\0" +
+                                                        b'<x:xmpmeta xmlns:x="adobe:ns:meta/"/>')] * n(50000, 50)),
         "icc-inflating.png": lambda: png_inflating_profile(n(64 << 20, 4096)),
         "xmp-namespaces.png": lambda: png_xmp(many_namespaces(n(50000, 100))),
         "xmp-nesting.png": lambda: png_xmp(deep_nesting(n(20000, 50))),

@@ -1,9 +1,9 @@
 // orvantix-cli on pictures whose metadata is built to cost a reader time or memory (made by
 // scripts/make_hostile_metadata.py at test time: XMP of many properties, namespaces, nesting
-// or one huge value in PNG, TIFF, PSD and JPEG; colour profiles repeating a large CLUT or a
-// matrix thousands of times, a 10 MB LUT, a description claiming 40 million records, or a PNG
-// profile chunk inflating to 64 MB; EXIF whose directories loop or claim vast counts; IPTC
-// over hundreds of segments). Each is read and converted within a second of processor time
+// or one huge value, or many packets, in PNG, TIFF, PSD and JPEG; colour profiles repeating a
+// large CLUT or a matrix thousands of times, a 10 MB LUT, a description claiming 40 million
+// records, or a PNG profile chunk inflating to 64 MB; EXIF whose directories loop or claim
+// vast counts; IPTC over hundreds of segments). Each is read and converted within a second of processor time
 // with its picture intact, the costly part left out and named; packets just within the
 // bounds are kept, in as little time.
 #include "support/cli_support.h"
@@ -71,6 +71,7 @@ constexpr std::array kCases = {
     Case{"xmp-properties-200k.png", "4 8x8", "XMP: "},
     Case{"xmp-properties-compressed.png", "4 8x8", "XMP: "},
     Case{"xmp-raw-profile.png", "4 8x8", "XMP: "},
+    Case{"xmp-many-packets.png", "4 8x8", "XMP: "},
     Case{"icc-inflating.png", "4 8x8", "colour profile: "},
     Case{"xmp-namespaces.png", "4 8x8", "XMP: "},
     Case{"xmp-nesting.png", "4 8x8", "XMP: "},

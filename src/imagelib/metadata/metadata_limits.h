@@ -23,6 +23,9 @@ inline constexpr std::size_t kMaxXmpSiblings = 1000;
 /// Namespaces declared in one packet: Lightroom declares about 20, darktable fewer. Exiv2 and
 /// the XMP toolkit keep every namespace they see for the life of the process.
 inline constexpr std::size_t kMaxXmpNamespaces = 200;
+/// XMP packets in one file: a picture has one (with an extension in JPEG); Exiv2 parses each
+/// packet of a PNG in turn, however many its chunks hold.
+inline constexpr std::size_t kMaxXmpPackets = 4;
 /// Nesting of elements: a struct in an array item in a property is about ten levels deep. The
 /// XMP toolkit parses nested elements recursively.
 inline constexpr std::size_t kMaxXmpDepth = 100;

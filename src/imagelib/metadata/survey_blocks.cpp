@@ -56,14 +56,18 @@ MetadataSurvey Survey::result() const {
     survey.known = true;
     for (int part = 0; part < kPartCount; ++part) {
         std::size_t total = 0;
+        std::size_t blocks = 0;
         std::string problem;
         for (const Block& block : m_blocks) {
             if (block.part != part) continue;
             total += block.bytes;
+            ++blocks;
             if (problem.empty()) problem = block.problem;
         }
         if (problem.empty() && total > kPartBounds[part].maxBytes)
             problem = beyondSize(total, kPartBounds[part].maxBytes);
+        if (problem.empty() && part == kXmp && blocks > kMaxXmpPackets)
+            problem = std::to_string(blocks) + " packets, more than the " + std::to_string(kMaxXmpPackets) + " allowed";
         if (problem.empty()) continue;
         survey.leftOut.push_back(std::string(kPartBounds[part].name) + ": " + problem);
         const std::vector<MetadataPatch> hides = patchesOf(static_cast<Part>(part));
