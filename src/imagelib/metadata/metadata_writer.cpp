@@ -13,6 +13,8 @@
 
 #include <array>
 #include <optional>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace orvantix::imagelib {
@@ -44,13 +46,19 @@ Bytes withParts(std::span<const uint8_t> file, const MetadataContainer& containe
         container.open(Exiv2::BasicIo::AutoPtr(new Exiv2::MemIo(bytes, static_cast<long>(file.size()))));
     image->readMetadata();
     if (mask & IFL_METADATA_EXIF) {
-        // Added to what the new file has of its own, so a TIFF keeps its layout tags.
+        // Added to what the new file has of its own, so a TIFF keeps its layout tags; its own
+        // entries of the same keys give way. Keys are gathered once: a look-up per entry would
+        // cost the square of the entries of a large EXIF.
         Exiv2::ExifData& exif = image->exifData();
-        for (const Exiv2::Exifdatum& datum : metadata.exif) {
-            const auto existing = exif.findKey(Exiv2::ExifKey(datum.key()));
-            if (existing != exif.end()) exif.erase(existing);
-            exif.add(datum);
+        std::unordered_set<std::string> carriedKeys;
+        for (const Exiv2::Exifdatum& datum : metadata.exif) carriedKeys.insert(datum.key());
+        for (auto datum = exif.begin(); datum != exif.end();) {
+            if (carriedKeys.count(datum->key()) != 0)
+                datum = exif.erase(datum);
+            else
+                ++datum;
         }
+        for (const Exiv2::Exifdatum& datum : metadata.exif) exif.add(datum);
     }
     if (mask & IFL_METADATA_XMP) image->setXmpData(metadata.xmp);
     if (mask & IFL_METADATA_IPTC) image->setIptcData(metadata.iptc);
