@@ -275,7 +275,7 @@ def cases(small):
     n = (lambda full, seed: seed) if small else (lambda full, seed: full)
     return {
         "xmp-properties.png": lambda: png_xmp(many_properties(n(60000, 200))),
-        "xmp-properties-within-bounds.png": lambda: png_xmp(properties_in_namespaces(n(19, 2), n(1000, 50))),
+        "xmp-properties-within-bounds.png": lambda: png_xmp(properties_in_namespaces(n(9, 2), n(1000, 50))),
         "xmp-properties-compressed.png": lambda: png_xmp(many_properties(n(200000, 300)), compressed=True),
         "xmp-properties-200k.png": lambda: png_xmp(many_properties(n(200000, 300))),
         "xmp-raw-profile.png": lambda: png_raw_profile_xmp(many_properties(n(60000, 200))),

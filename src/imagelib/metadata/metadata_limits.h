@@ -13,12 +13,13 @@ namespace orvantix::imagelib {
 /// KB; a packet embedded in a picture four times that is still plausible, beyond it is not.
 inline constexpr std::size_t kMaxXmpBytes = std::size_t{2} << 20;
 /// Elements and attributes of one packet: such sidecars hold a few thousand properties, most
-/// of them items of edit-history arrays.
-inline constexpr std::size_t kMaxXmpNodes = 20000;
+/// of them items of edit-history arrays or fields of retouching spots.
+inline constexpr std::size_t kMaxXmpNodes = 10000;
 /// Properties side by side in one node (a namespace's top-level properties, a struct's fields):
 /// Lightroom writes about 400 camera-raw settings in one namespace. The XMP toolkit looks each
-/// new property up among those before it: 60,000 in one namespace take half a minute, and 20
-/// namespaces of this many each a quarter of a second.
+/// new property up among those before it: 60,000 in one namespace take half a minute; the worst
+/// packet within both bounds (ten namespaces of this many) is read, written and read back in a
+/// third of a second.
 inline constexpr std::size_t kMaxXmpSiblings = 1000;
 /// Namespaces declared in one packet: Lightroom declares about 20, darktable fewer. Exiv2 and
 /// the XMP toolkit keep every namespace they see for the life of the process.
