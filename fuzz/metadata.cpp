@@ -1,5 +1,6 @@
-// The metadata of any picture file: Exiv2 reading it, LittleCMS checking its profile, and what
-// was read carried into a small JPEG in memory, as Save As carries it.
+// The metadata of any picture file: weighed against the bounds on its raw bytes, Exiv2 reading
+// what is within them, LittleCMS checking its profile, and what was read carried into a small
+// JPEG in memory and read back, as Save As carries it. Each input must finish within a second.
 #include "fuzz_target.h"
 #include "metadata/metadata_reader.h"
 #include "metadata/metadata_writer.h"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ with clang (address and undefined-behaviour
 # sanitizers) in fuzz-build-clang/ and runs each in turn for the given number of seconds
-# (default 60), one process at a time: the machine's cores are shared. read_picture runs once
-# per format, on that format's seeds (fuzz/corpus/read_picture/<format>), for the same time.
+# (default 60), one process at a time: the machine's cores are shared. Each input has 5 s, a
+# metadata input 1 s (all a picture's metadata may cost a reader). read_picture runs once per
+# format, on that format's seeds (fuzz/corpus/read_picture/<format>), for the same time.
 # New inputs go to fuzz-build-clang/corpus/<target>[/<format>]; crashes, hangs and
 # out-of-memory inputs land in fuzz-build-clang/artifacts/. At the end one line per run gives
 # its executions and what it found. Usage: scripts/fuzz.sh [seconds] [target[/format]...]
@@ -44,8 +45,10 @@ for run in "${runs[@]}"; do
   # libwmf gives up on some damaged files: not ours to free, so leaks are not looked for there.
   leaks=1
   [ "$run" = read_picture/wmf ] && leaks=0
+  timeout=5
+  [ "$target" = metadata ] && timeout=1
   ASAN_OPTIONS=detect_leaks=$leaks "$build"/bin/fuzz_"$target" -max_total_time="$seconds" \
-    -rss_limit_mb=2048 -timeout=5 -print_final_stats=1 \
+    -rss_limit_mb=2048 -timeout="$timeout" -print_final_stats=1 \
     -artifact_prefix="$build"/artifacts/"${run//\//-}"- ${FUZZ_FLAGS:-} \
     "$corpus" fuzz/corpus/"$run" >"$log" 2>&1 || true
   grep -E '^(==[0-9]+==ERROR|SUMMARY|artifact_prefix|Test unit written)' "$log" || true

@@ -4,15 +4,20 @@
 # (default 40) with a fixed seed: bytes flipped, the file cut short, bytes inserted, a part
 # repeated. Every mutant goes through `orvantix-cli info` and `convert` to PNG with 5 s of time
 # and 2 GB of address space; a few per format also run under valgrind for leaks and bad
-# memory accesses. Prints the runs, then the crashes (signals), hangs (timeouts),
-# out-of-memory ends and leaks found; all four should be 0. Exits 1 when any is not.
+# memory accesses. Then the metadata: the hostile pictures of scripts/make_hostile_metadata.py
+# at full size (XMP of many properties, namespaces, nesting or a 30 MB value in PNG, TIFF, PSD
+# and JPEG, profiles repeating a large CLUT or a matrix, a 10 MB LUT, looping EXIF, IPTC over
+# many segments) and COUNT mutants of each metadata seed (fuzz/corpus/metadata/) go through
+# `info` and `convert` to their own type with 1 s of processor time each. Prints the runs,
+# then the crashes (signals), hangs (timeouts, or more than the processor time), out-of-memory
+# ends and leaks found; all four should be 0. Exits 1 when any is not.
 # ORVANTIX_BUILD names the build folder (default build); SWEEP_SEED changes the mutants;
 # SWEEP_LEAK_CHECKS the mutants per format run under valgrind (default 2, 0 for none).
 # Files that went wrong are kept in the printed folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 exec python3 - "${1:-40}" <<'PYTHON'
-import os, random, resource, shutil, subprocess, sys, tempfile
+import os, random, resource, shutil, signal, subprocess, sys, tempfile
 
 count = int(sys.argv[1])
 seed = int(os.environ.get("SWEEP_SEED", "1"))
@@ -45,10 +50,18 @@ def mutate(data, rng):
 def limit_memory():
     resource.setrlimit(resource.RLIMIT_AS, (memory_limit, memory_limit))
 
-def run(command, limited=True, timeout=time_limit):
+# Metadata has a second of processor time (the clock on the wall also counts the other work
+# sharing the machine); past it the process gets SIGXCPU.
+metadata_cpu_seconds = 1
+
+def limit_memory_and_processor():
+    limit_memory()
+    resource.setrlimit(resource.RLIMIT_CPU, (metadata_cpu_seconds, metadata_cpu_seconds + 1))
+
+def run(command, limited=True, timeout=time_limit, preexec=None):
     try:
         done = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                              preexec_fn=limit_memory if limited else None, timeout=timeout)
+                              preexec_fn=preexec or (limit_memory if limited else None), timeout=timeout)
         return done.returncode, done.stderr.decode(errors="replace")
     except subprocess.TimeoutExpired:
         return None, ""
@@ -56,7 +69,7 @@ def run(command, limited=True, timeout=time_limit):
 # A clean refusal (any exit status) is fine; an end by a signal is not. Killed outright, or
 # aborted by an allocation failure nothing caught, counts as out of memory.
 def verdict(status, errors):
-    if status is None:
+    if status is None or status == -signal.SIGXCPU:
         return "hang"
     if status >= 0:
         return None
@@ -100,6 +113,40 @@ for format_name in sorted(os.listdir(samples_root)):
             print(f"{kept_path}: {', '.join(found)}")
         if os.path.exists(output):
             os.remove(output)
+
+# The metadata: every hostile picture at full size once, and COUNT mutants of each seed.
+hostile = os.path.join(work, "hostile")
+subprocess.run([sys.executable, "scripts/make_hostile_metadata.py", hostile], check=True)
+metadata_inputs = [(os.path.join(hostile, name), None) for name in sorted(os.listdir(hostile))]
+seeds_root = "fuzz/corpus/metadata"
+rng = random.Random(f"{seed}-metadata")
+for name in sorted(os.listdir(seeds_root)):
+    metadata_inputs += [(os.path.join(seeds_root, name), index) for index in range(count)]
+for source, index in metadata_inputs:
+    name = os.path.basename(source)
+    path = source
+    if index is not None:
+        with open(source, "rb") as original:
+            mutant = mutate(original.read(), rng)
+        path = os.path.join(work, f"metadata-{index}-{name}")
+        with open(path, "wb") as out:
+            out.write(mutant)
+    output = os.path.join(work, "out" + os.path.splitext(name)[1])
+    found = []
+    for command in ([cli, "info", path], [cli, "convert", path, output]):
+        counts["runs"] += 1
+        problem = verdict(*run(command, preexec=limit_memory_and_processor))
+        if problem:
+            counts[problem] += 1
+            found.append(f"{problem} in {command[1]}")
+    if found:
+        kept_path = os.path.join(kept, os.path.basename(path))
+        shutil.copyfile(path, kept_path)
+        print(f"{kept_path}: {', '.join(found)}")
+    if index is not None:
+        os.remove(path)
+    if os.path.exists(output):
+        os.remove(output)
 shutil.rmtree(work)
 print(f"runs {counts['runs']} (+{counts['leak checks']} under valgrind), "
       f"crashes {counts['crash']}, hangs {counts['hang']}, out of memory {counts['out of memory']}, "

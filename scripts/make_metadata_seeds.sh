@@ -2,7 +2,10 @@
 # Writes the seeds of the metadata fuzz target (fuzz/corpus/metadata/): a 16 x 10 picture in
 # JPEG, PNG and TIFF, written by orvantix-cli, given a camera's EXIF (with GPS and a
 # thumbnail), XMP, IPTC and an Adobe RGB compatible profile by exiftool; and JPEGs with a cut
-# EXIF segment and a cut profile. Needs a build (BUILD, default build-meta) and the packages
+# EXIF segment and a cut profile; and small forms of the hostile pictures of
+# scripts/make_hostile_metadata.py (XMP of many properties, namespaces, nesting and a long
+# value in every container, profiles repeating one CLUT or matrix, looping EXIF directories,
+# IPTC over many segments), named hostile-*. Needs a build (BUILD, default build-meta) and the packages
 # of scripts/install-deps.sh. Usage: scripts/make_metadata_seeds.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,4 +35,6 @@ icc = data.find(b'ICC_PROFILE\0')
 open(sys.argv[2] + '/cut-exif.jpg', 'wb').write(data[:exif + 40])
 open(sys.argv[2] + '/cut-profile.jpg', 'wb').write(data[:icc + 200])
 PY
+python3 scripts/make_hostile_metadata.py --small "$work/hostile"
+for seed in "$work"/hostile/*; do cp "$seed" "$out/hostile-$(basename "$seed")"; done
 ls -l "$out"

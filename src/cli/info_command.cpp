@@ -1,6 +1,7 @@
 // orvantix-cli info FILE: the type code and size of a picture, then what its metadata says.
 #include "cli/commands.h"
 #include "cli/metadata_report.h"
+#include "cli/terminal_text.h"
 #include "document/picture_reader.h"
 
 #include <array>
@@ -32,13 +33,13 @@ int runInfo(const Arguments& arguments) {
     if (library == nullptr) return kExitFailure;
     const PictureRead read = readPicture(*library, arguments[0]);
     if (!read.ok()) {
-        std::cerr << arguments[0] << ": " << read.error << '\n';
+        std::cerr << terminalText(arguments[0]) << ": " << terminalText(read.error) << '\n';
         return kExitFailure;
     }
     std::cout << read.fileType << ' ' << read.image.width() << 'x' << read.image.height() << '\n';
     for (const LabelledField& printed : kPrintedFields)
         if (const std::string text = read.metadata.text(printed.field); !text.empty())
-            std::cout << printed.label << ": " << text << '\n';
+            std::cout << printed.label << ": " << terminalText(text) << '\n';
     reportLeftOut(arguments[0], read.metadata.text(IFL_FIELD_DROPPED));
     return kExitOk;
 }

@@ -1,5 +1,7 @@
 #include "cli/metadata_report.h"
 
+#include "cli/terminal_text.h"
+
 #include <iostream>
 #include <sstream>
 
@@ -8,7 +10,7 @@ namespace orvantix::cli {
 void reportLeftOut(const std::string& file, const std::string& leftOut) {
     std::istringstream lines(leftOut);
     for (std::string line; std::getline(lines, line);)
-        if (!line.empty()) std::cerr << file << ": left out " << line << '\n';
+        if (!line.empty()) std::cerr << terminalText(file) << ": left out " << terminalText(line) << '\n';
 }
 
 }  // namespace orvantix::cli

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace orvantix::test {
@@ -87,6 +88,47 @@ TEST_F(CliMetadata, WhatIsLeftOutIsNamedAndThePictureStillGoesThrough) {
     EXPECT_NE(bmp.output.find("out.bmp: left out EXIF: this file type cannot hold it"),
               std::string::npos)
         << bmp.output;
+}
+
+// What a file says is shown, never obeyed: an escape sequence would clear the terminal or
+// colour it, a line break would forge a line of output, and stray bytes are no text at all.
+TEST_F(CliMetadata, InfoShowsTheFilesTextAsUtf8WithItsControlCharactersVisible) {
+    struct Case {
+        const char* name;
+        std::string make;
+        std::string shown;
+    };
+    const std::array<Case, 11> cases = {{
+        {"escape sequences", "\x1b[2J\x1b[HCleared", "\\x1b[2J\\x1b[HCleared"},
+        {"a forged line", "Make\nprofile: forged", "Make\\nprofile: forged"},
+        {"carriage return", "Real\rFake", "Real\\rFake"},
+        {"tab, bell and delete", "a\tb\x07" "c\x7f", "a\\tb\\x07c\\x7f"},
+        {"C1 control sequence introducer", "Red \xc2\x9b" "31m", "Red \\u009b31m"},
+        {"bytes that are no UTF-8", "Bad \xff\xfe end", "Bad \\xff\\xfe end"},
+        {"overlong slash", "a\xc0\xaf" "b", "a\\xc0\\xafb"},
+        {"encoded surrogate", "s\xed\xa0\x80", "s\\xed\\xa0\\x80"},
+        {"cut sequence", "cut \xe2\x82", "cut \\xe2\\x82"},
+        {"letters of other scripts", "Caf\xc3\xa9 \xce\xa9 \xf0\x9f\x98\x80", "Caf\xc3\xa9 \xce\xa9 \xf0\x9f\x98\x80"},
+        {"a backslash as such", "C:\\x1b", "C:\\x1b"},
+    }};
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open((m_folder / "camera.jpg").string());
+        image->readMetadata();
+        image->exifData()["Exif.Image.Make"] = testCase.make;
+        const auto model = image->exifData().findKey(Exiv2::ExifKey("Exif.Image.Model"));
+        if (model != image->exifData().end()) image->exifData().erase(model);
+        image->writeMetadata();
+        const auto run = runCli("info camera.jpg", m_folder.path());
+        EXPECT_EQ(run.status, 0);
+        EXPECT_NE(run.output.find("\ncamera: " + testCase.shown + "\ntaken: "), std::string::npos) << run.output;
+    }
+}
+
+TEST_F(CliMetadata, InfoShowsAProfileDescriptionBeyondAsciiAsUtf8) {
+    addColourProfile(m_folder / "camera.jpg", adobeRgbProfile(L"\u00c9cran \u03a9 \x1b[31mred"));
+    const auto run = runCli("info camera.jpg", m_folder.path());
+    EXPECT_NE(run.output.find("\nprofile: \xc3\x89" "cran \xce\xa9 \\x1b[31mred\n"), std::string::npos) << run.output;
 }
 
 // The first pixel bytes "CR\2\0" land right after the header of the uncompressed TIFF convert

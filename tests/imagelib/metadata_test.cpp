@@ -339,6 +339,54 @@ TEST_F(MetadataTest, ATiffWhosePixelsLookLikeACr2HeaderTakesItsMetadataAsATiff) 
     }
 }
 
+// The XMP toolkit writes a namespace name back without the escapes it was read with ("&amp;"
+// becomes a bare '&'), which no XML parser accepts: what we write we read back first, so the
+// new file leaves the XMP out and says so, and keeps every other part readable.
+TEST_F(MetadataTest, APartOurOwnReaderCannotReadBackIsLeftOutAndTheRestKept) {
+    const fs::path camera = m_folder / "camera.jpg";
+    ASSERT_TRUE(writeType(camera, IFL_TYPE_JPEG));
+    addCameraMetadata(camera, adobeRgbProfile());
+    const std::string packet =
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+        "<rdf:Description rdf:about=\"\" xmlns:q=\"http://orvantix.test/ns?a=1&amp;b=&quot;2&quot;\" q:p=\"v\"/>"
+        "</rdf:RDF></x:xmpmeta>";
+    const std::string segment = std::string("http://ns.adobe.com/xap/1.0/\0", 29) + packet;
+    // Exiv2 takes the first XMP segment of a JPEG: this one, before the camera's.
+    const fs::path hostile = m_folder / "hostile.jpg";
+    writeBytes(hostile, withSegment(readBytes(camera), 0xE1, Bytes(segment.begin(), segment.end())));
+    const Metadata metadata = readMetadata(hostile);
+    ASSERT_NE(metadata, nullptr);
+    ASSERT_EQ(text(metadata.get(), IFL_FIELD_DROPPED), "");
+    ASSERT_EQ(IFL_GetMetadataParts(metadata.get()),
+              IFL_METADATA_EXIF | IFL_METADATA_XMP | IFL_METADATA_IPTC | IFL_METADATA_PROFILE);
+
+    struct Case {
+        int type;
+        const char* name;
+        int leftOut;
+    };
+    const std::array<Case, 4> cases = {{{IFL_TYPE_JPEG, "out.jpg", IFL_METADATA_XMP},
+                                        {IFL_TYPE_PNG, "out.png", IFL_METADATA_XMP},
+                                        {IFL_TYPE_TIFF, "out.tif", IFL_METADATA_XMP},
+                                        {IFL_TYPE_PSD, "out.psd", IFL_METADATA_XMP | IFL_METADATA_PROFILE}}};
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const fs::path target = m_folder / testCase.name;
+        MetadataWrite written;
+        ASSERT_TRUE(writeType(target, testCase.type, metadata.get(), &written));
+        EXPECT_EQ(written.leftOut, testCase.leftOut) << written.reason;
+        EXPECT_NE(written.reason.find("XMP: our own reader cannot read it back ("), std::string::npos)
+            << written.reason;
+
+        const Metadata back = readMetadata(target);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(text(back.get(), IFL_FIELD_DROPPED), "");
+        EXPECT_EQ(IFL_GetMetadataParts(back.get()),
+                  (IFL_METADATA_EXIF | IFL_METADATA_XMP | IFL_METADATA_IPTC | IFL_METADATA_PROFILE) & ~testCase.leftOut);
+        EXPECT_EQ(text(back.get(), IFL_FIELD_CAMERA), "Orvantix Test Camera 7");
+    }
+}
+
 TEST_F(MetadataTest, MetadataBeforeAnyWriterIsLeftOutAndSaysWhy) {
     const fs::path camera = m_folder / "camera.jpg";
     ASSERT_TRUE(writeType(camera, IFL_TYPE_JPEG));

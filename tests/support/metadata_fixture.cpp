@@ -38,6 +38,11 @@ std::string quoted(const std::string& text) {
 }  // namespace
 
 Bytes adobeRgbProfile() {
+    const std::string ascii = kAdobeRgbDescription;
+    return adobeRgbProfile(std::wstring(ascii.begin(), ascii.end()));
+}
+
+Bytes adobeRgbProfile(const std::wstring& description) {
     const cmsCIExyY white = {0.3127, 0.3290, 1.0};  // D65
     const cmsCIExyYTRIPLE primaries = {{0.6400, 0.3300, 1.0}, {0.2100, 0.7100, 1.0},
                                        {0.1500, 0.0600, 1.0}};
@@ -45,7 +50,10 @@ Bytes adobeRgbProfile() {
     cmsToneCurve* curves[3] = {gamma, gamma, gamma};
     cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
     cmsFreeToneCurve(gamma);
-    describe(profile, kAdobeRgbDescription);
+    cmsMLU* text = cmsMLUalloc(nullptr, 1);
+    cmsMLUsetWide(text, "en", "US", description.c_str());
+    cmsWriteTag(profile, cmsSigProfileDescriptionTag, text);
+    cmsMLUfree(text);
     return savedProfile(profile);
 }
 

@@ -15,6 +15,9 @@ using Bytes = std::vector<std::uint8_t>;
 /// An ICC profile with Adobe RGB (1998)'s primaries, D65 white and gamma 563/256, described
 /// as kAdobeRgbDescription.
 Bytes adobeRgbProfile();
+/// The same profile described as `description`, which may hold any character of the Basic
+/// Multilingual Plane (LittleCMS writes one UTF-16 unit per character).
+Bytes adobeRgbProfile(const std::wstring& description);
 inline constexpr const char* kAdobeRgbDescription = "Orvantix test Adobe RGB";
 /// A grey ICC profile (valid, but not for RGB pixels).
 Bytes greyProfile();

@@ -8,9 +8,10 @@
 
 namespace orvantix::imagelib {
 
-/// Reads the metadata of the picture file at `path`. Never fails for a bad file: a part Exiv2
-/// or LittleCMS cannot make sense of is left out and named in `dropped`, and a file type that
-/// holds no metadata gives an empty set. May throw std::bad_alloc.
+/// Reads the metadata of the picture file at `path`. Never fails for a bad file: a part beyond
+/// the bounds of metadata_limits.h (weighed before Exiv2 sees it), or that Exiv2 or LittleCMS
+/// cannot make sense of, is left out and named in `dropped`, and a file type that holds no
+/// metadata gives an empty set. May throw std::bad_alloc.
 IflMetadata readMetadataFile(const std::string& path);
 
 /// The same for a file's content already in memory.

@@ -13,7 +13,16 @@ int metadataParts(const IflMetadata& metadata) {
 
 void noteDropped(std::string& dropped, const std::string& line) {
     if (!dropped.empty()) dropped += '\n';
-    dropped += line;
+    // A reason may quote the file (Exiv2 names what it could not read): a line break in it
+    // would start a line of its own in every listing of the reasons.
+    for (const char c : line) {
+        if (c == '\n')
+            dropped += "\\n";
+        else if (c == '\r')
+            dropped += "\\r";
+        else
+            dropped += c;
+    }
 }
 
 }  // namespace orvantix::imagelib

@@ -26,7 +26,8 @@ namespace orvantix::imagelib {
 /// The IFL_METADATA_ parts `metadata` holds.
 int metadataParts(const IflMetadata& metadata);
 
-/// Adds a line to `dropped` (a text of lines, as IflMetadata::dropped).
+/// Adds a line to `dropped` (a text of lines, as IflMetadata::dropped); line breaks inside
+/// `line` are written as a backslash and n (or r), so it stays one line.
 void noteDropped(std::string& dropped, const std::string& line);
 
 }  // namespace orvantix::imagelib

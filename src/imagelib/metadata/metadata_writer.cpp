@@ -3,6 +3,7 @@
 #include "metadata/carried_exif.h"
 #include "metadata/exiv2_session.h"
 #include "metadata/metadata_container.h"
+#include "metadata/metadata_reader.h"
 
 #include <orvantix/ifl.h>
 
@@ -12,6 +13,8 @@
 
 #include <array>
 #include <optional>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace orvantix::imagelib {
@@ -43,13 +46,19 @@ Bytes withParts(std::span<const uint8_t> file, const MetadataContainer& containe
         container.open(Exiv2::BasicIo::AutoPtr(new Exiv2::MemIo(bytes, static_cast<long>(file.size()))));
     image->readMetadata();
     if (mask & IFL_METADATA_EXIF) {
-        // Added to what the new file has of its own, so a TIFF keeps its layout tags.
+        // Added to what the new file has of its own, so a TIFF keeps its layout tags; its own
+        // entries of the same keys give way. Keys are gathered once: a look-up per entry would
+        // cost the square of the entries of a large EXIF.
         Exiv2::ExifData& exif = image->exifData();
-        for (const Exiv2::Exifdatum& datum : metadata.exif) {
-            const auto existing = exif.findKey(Exiv2::ExifKey(datum.key()));
-            if (existing != exif.end()) exif.erase(existing);
-            exif.add(datum);
+        std::unordered_set<std::string> carriedKeys;
+        for (const Exiv2::Exifdatum& datum : metadata.exif) carriedKeys.insert(datum.key());
+        for (auto datum = exif.begin(); datum != exif.end();) {
+            if (carriedKeys.count(datum->key()) != 0)
+                datum = exif.erase(datum);
+            else
+                ++datum;
         }
+        for (const Exiv2::Exifdatum& datum : metadata.exif) exif.add(datum);
     }
     if (mask & IFL_METADATA_XMP) image->setXmpData(metadata.xmp);
     if (mask & IFL_METADATA_IPTC) image->setIptcData(metadata.iptc);
@@ -72,6 +81,46 @@ std::string refusal(const std::exception& error, const Exiv2Session& session) {
     std::string reason = error.what();
     if (reason.empty()) reason = session.joined();
     return reason;
+}
+
+// The file with the parts of `wanted` that Exiv2 writes; `wanted` keeps only those, and each
+// part Exiv2 refuses is named in `dropped`. Nothing when no part is written.
+std::optional<Bytes> writtenParts(std::span<const uint8_t> file, const MetadataContainer& container,
+                                  const IflMetadata& carried, int& wanted, std::string& dropped,
+                                  const Exiv2Session& session) {
+    if (wanted == 0) return std::nullopt;
+    try {
+        return withParts(file, container, carried, wanted);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
+        // One part is at fault: keep each part that Exiv2 writes on its own.
+        int kept = 0;
+        for (const Part& part : kParts) {
+            if (!(wanted & part.mask)) continue;
+            try {
+                withParts(file, container, carried, kept | part.mask);
+                kept |= part.mask;
+            } catch (const std::bad_alloc&) {
+                throw;
+            } catch (const std::exception& error) {
+                noteDropped(dropped, std::string(part.name) + ": " + refusal(error, session));
+            }
+        }
+        wanted = kept;
+        if (kept == 0) return std::nullopt;
+        return withParts(file, container, carried, kept);
+    }
+}
+
+// The parts of `written` that our reader does not find in `file`, with what it said in `reason`.
+int partsNotReadBack(std::span<const uint8_t> file, int written, std::string& reason) {
+    const IflMetadata back = readMetadataBytes(file);
+    const int missing = written & ~metadataParts(back);
+    reason.clear();
+    for (const char c : back.dropped) reason += c == '\n' ? std::string("; ") : std::string(1, c);
+    if (reason.empty()) reason = "it is not there";
+    return missing;
 }
 
 }  // namespace
@@ -97,29 +146,18 @@ std::optional<std::vector<uint8_t>> withMetadata(std::span<const uint8_t> file, 
             noteDropped(dropped, std::string(part.name) + ": " + absent);
     }
 
-    std::optional<Bytes> rewritten;
-    if (wanted != 0) {
-        try {
-            rewritten = withParts(file, container, carried, wanted);
-        } catch (const std::bad_alloc&) {
-            throw;
-        } catch (const std::exception&) {
-            // One part is at fault: keep each part that Exiv2 writes on its own.
-            int kept = 0;
-            for (const Part& part : kParts) {
-                if (!(wanted & part.mask)) continue;
-                try {
-                    withParts(file, container, carried, kept | part.mask);
-                    kept |= part.mask;
-                } catch (const std::bad_alloc&) {
-                    throw;
-                } catch (const std::exception& error) {
-                    noteDropped(dropped, std::string(part.name) + ": " + refusal(error, session));
-                }
-            }
-            wanted = kept;
-            if (kept != 0) rewritten = withParts(file, container, carried, kept);
-        }
+    std::optional<Bytes> rewritten = writtenParts(file, container, carried, wanted, dropped, session);
+    // What we write we must read: a part our own reader does not find in the new file (Exiv2 can
+    // write XMP its own parser refuses) is left out, and the file made again without it.
+    while (rewritten) {
+        std::string reason;
+        const int missing = partsNotReadBack(*rewritten, wanted, reason);
+        if (missing == 0) break;
+        for (const Part& part : kParts)
+            if (missing & part.mask)
+                noteDropped(dropped, std::string(part.name) + ": our own reader cannot read it back (" + reason + ")");
+        wanted &= ~missing;
+        rewritten = writtenParts(file, container, carried, wanted, dropped, session);
     }
     leftOut = present & ~wanted;
     return rewritten;

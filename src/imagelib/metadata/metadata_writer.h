@@ -14,8 +14,9 @@ namespace orvantix::imagelib {
 /// IFL_TYPE_UNKNOWN when none has), whose picture is `width` x `height`, with `metadata` put
 /// in, made ready for the new file (metadataForNewFile). The file is opened as `fileType`, its
 /// bytes never sniffed. Parts that type cannot hold, and parts Exiv2 fails to write, are left
-/// out: their IFL_METADATA_ mask goes to `leftOut`, with the reasons added to `dropped`, and
-/// the file keeps the rest. Nothing (the file stays as it is) when no part is written. May
+/// out, and so are parts our own reader does not find in the new file (read back before it is
+/// returned): their IFL_METADATA_ mask goes to `leftOut`, with the reasons added to `dropped`,
+/// and the file keeps the rest. Nothing (the file stays as it is) when no part is written. May
 /// throw std::bad_alloc.
 std::optional<std::vector<uint8_t>> withMetadata(std::span<const uint8_t> file, int fileType,
                                                  const IflMetadata& metadata, int32_t width, int32_t height,

@@ -5,6 +5,7 @@
 #include "read/magick_reader.h"
 
 #include "core/error.h"
+#include "metadata/metadata_survey.h"
 #include "read/format_readers.h"
 #include "read/magick_failure.h"
 #include "read/orientation.h"
@@ -121,6 +122,14 @@ void shutdownMagick() {
 }
 
 bool readWithMagick(std::span<const uint8_t> content, const char* coder, RgbImage& image) {
+    // MagickCore would parse a PSD's XMP while reading it (a minute for a 1 MB packet of many
+    // properties): it gets a copy without it, the pixels are the same.
+    std::vector<uint8_t> withoutXmp;
+    if (const std::vector<MetadataPatch> patches = psdXmpPatches(content); !patches.empty()) {
+        withoutXmp.assign(content.begin(), content.end());
+        applyPatches(withoutXmp, patches);
+        content = withoutXmp;
+    }
     startMagick();
     std::unique_ptr<ImageInfo, ImageInfoDeleter> info(AcquireImageInfo());
     std::unique_ptr<ExceptionInfo, ExceptionDeleter> exception(AcquireExceptionInfo());
