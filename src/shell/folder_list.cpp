@@ -66,8 +66,7 @@ std::vector<std::string> folderEntries(const std::filesystem::path& folder) {
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
          it.increment(error))
         names.push_back(it->path().filename().string());
-    std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return comesBeforeNaturally(a, b); });
+    std::sort(names.begin(), names.end(), comesBeforeNaturally);
     return names;
 }
 

@@ -173,11 +173,9 @@ void Selection::placeInitial(const SelectionView& view) {
     if (mapping.empty()) return;
     if (!view.fitted()) {
         // The part of the picture in view, from its first to its last pixel there.
-        const geometry::Rect& drawn = mapping.drawn();
-        const geometry::PicturePoint first = mapping.toPicture(
-            {std::max(drawn.left, view.band.left), std::max(drawn.top, view.band.top)});
-        const geometry::PicturePoint last = mapping.toPicture(
-            {std::min(drawn.right, view.band.right) - 1, std::min(drawn.bottom, view.band.bottom) - 1});
+        const geometry::Rect shown = view.shown();
+        const geometry::PicturePoint first = mapping.toPicture({shown.left, shown.top});
+        const geometry::PicturePoint last = mapping.toPicture({shown.right - 1, shown.bottom - 1});
         const auto middleHalf = [](std::int32_t from, std::int32_t to, std::int32_t& low,
                                    std::int32_t& high) {
             const std::int32_t length = to - from + 1;

@@ -5,6 +5,7 @@
 #include "geometry/view_geometry.h"
 #include "shell/platform.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -22,6 +23,12 @@ struct SelectionView {
     geometry::Rect band;
 
     bool fitted() const { return mode == geometry::ViewMode::FitToWindow; }
+    /// The part of the drawn picture inside the band (right and bottom exclusive).
+    geometry::Rect shown() const {
+        const geometry::Rect& drawn = mapping.drawn();
+        return {std::max(drawn.left, band.left), std::max(drawn.top, band.top),
+                std::min(drawn.right, band.right), std::min(drawn.bottom, band.bottom)};
+    }
 };
 
 /// The window pixels of a contour: its first and last column and row, inclusive.

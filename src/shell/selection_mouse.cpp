@@ -15,10 +15,7 @@ SelectionView Application::selectionView() const {
 geometry::Rect Application::pointerArea() const {
     // The picture as it is drawn, within the band between the toolbar and the status bar: every
     // pixel the pointer can reach there names a pixel of the picture.
-    const SelectionView view = selectionView();
-    const geometry::Rect& drawn = view.mapping.drawn();
-    return {std::max(drawn.left, view.band.left), std::max(drawn.top, view.band.top),
-            std::min(drawn.right, view.band.right), std::min(drawn.bottom, view.band.bottom)};
+    return selectionView().shown();
 }
 
 void Application::bringEditedPictureBack() {

@@ -13,7 +13,6 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-// The status bar keeps the picture text in a fixed buffer of this many characters.
 // Menu help and tooltips are read into buffers of 80 and 25 characters, NUL included.
 constexpr std::size_t kMenuHelpLength = 79;
 constexpr std::size_t kTooltipLength = 24;

@@ -1,5 +1,6 @@
 #include "ui/client_area.h"
 
+#include "ui/qt_rect.h"
 #include "ui/status_bar.h"
 
 #include <QApplication>
@@ -23,9 +24,6 @@ namespace {
 /// One notch of an ordinary mouse wheel, in eighths of a degree.
 constexpr int kNotch = QWheelEvent::DefaultDeltasPerStep;
 
-QRect qtRect(const geometry::Rect& rect) {
-    return QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
-}
 
 std::optional<shell::MouseButton> mouseButton(Qt::MouseButton button) {
     switch (button) {

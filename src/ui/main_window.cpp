@@ -8,6 +8,7 @@
 #include "ui/help_window.h"
 #include "ui/images.h"
 #include "ui/picture_print.h"
+#include "ui/qt_rect.h"
 #include "ui/status_bar.h"
 #include "ui/tool_window.h"
 
@@ -421,7 +422,7 @@ void MainWindow::setViewCursor(shell::CursorShape shape) {
 }
 
 void MainWindow::confinePointer(const geometry::Rect& area) {
-    m_clientArea->confinePointer(QRect(area.left, area.top, area.width(), area.height()));
+    m_clientArea->confinePointer(qtRect(area));
 }
 
 void MainWindow::releasePointer() { m_clientArea->releasePointer(); }
@@ -501,7 +502,7 @@ void MainWindow::repaintNow() {
 }
 
 void MainWindow::invalidateArea(const geometry::Rect& area) {
-    m_clientArea->update(QRect(QPoint(area.left, area.top), QPoint(area.right - 1, area.bottom - 1)));
+    m_clientArea->update(qtRect(area));
 }
 
 void MainWindow::setOverlay(const shell::Overlay& overlay) { m_clientArea->setOverlay(overlay); }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 
 namespace orvantix::imagelib {
 
@@ -50,5 +52,10 @@ inline constexpr std::size_t kMaxProfileMemory = std::size_t{32} << 20;
 /// Grid points of one colour lookup table: profiling tools offer at most 65 points a side, and
 /// the profiles we keep have three input channels.
 inline constexpr std::size_t kMaxGridPoints = 65 * 65 * 65;
+
+/// How a part beyond a bound is named: "N WHAT, more than the LIMIT allowed".
+inline std::string beyondBound(std::uint64_t count, const char* what, std::size_t limit) {
+    return std::to_string(count) + " " + what + ", more than the " + std::to_string(limit) + " allowed";
+}
 
 }  // namespace orvantix::imagelib

@@ -109,7 +109,7 @@ void surveyPngText(std::string_view type, Bytes data, const MetadataPatch& hide,
     const std::optional<RawProfile> profile = rawProfile(content);
     if (!profile) return;
     if (profile->length > limit) {
-        survey.add(found->part, profile->length, beyondSize(profile->length, limit), hide);
+        survey.add(found->part, profile->length, beyondBound(profile->length, "bytes", limit), hide);
     } else if (found->part == kXmp) {
         survey.addXmp(decodedHex(content, *profile), hide);
     } else {

@@ -34,10 +34,6 @@ private:
     std::span<const uint8_t> m_bytes;
 };
 
-std::string tooMany(uint64_t count, const char* what, std::size_t limit) {
-    return std::to_string(count) + " " + what + ", more than the " + std::to_string(limit) + " allowed";
-}
-
 // Grid points of a table with `inputs` channels whose points per side are given one byte each
 // from `at` (or all `uniformGrid` when set); nullopt when the bytes are not there.
 std::optional<uint64_t> gridPoints(const ProfileBytes& bytes, std::size_t at, unsigned inputs,
@@ -53,7 +49,7 @@ std::optional<uint64_t> gridPoints(const ProfileBytes& bytes, std::size_t at, un
 }
 
 std::string gridBeyondBounds(std::optional<uint64_t> points) {
-    if (points && *points > kMaxGridPoints) return tooMany(*points, "grid points in a lookup table", kMaxGridPoints);
+    if (points && *points > kMaxGridPoints) return beyondBound(*points, "grid points in a lookup table", kMaxGridPoints);
     return {};
 }
 
@@ -61,7 +57,7 @@ std::string gridBeyondBounds(std::optional<uint64_t> points) {
 std::string processElementsBeyondBounds(const ProfileBytes& bytes, std::size_t tag, uint32_t tagSize) {
     const std::optional<uint32_t> count = bytes.u32(tag + 12);
     if (!count) return {};
-    if (*count > kMaxProcessingElements) return tooMany(*count, "processing elements", kMaxProcessingElements);
+    if (*count > kMaxProcessingElements) return beyondBound(*count, "processing elements", kMaxProcessingElements);
     uint64_t listed = 0;
     for (uint32_t element = 0; element < *count; ++element) {
         const std::optional<uint32_t> offset = bytes.u32(tag + 16 + 8 * element);
@@ -98,7 +94,7 @@ std::string tagBeyondBounds(const ProfileBytes& bytes, std::size_t tag, uint32_t
 }  // namespace
 
 std::string profileBeyondBounds(std::span<const uint8_t> profile) {
-    if (profile.size() > kMaxProfileBytes) return tooMany(profile.size(), "bytes", kMaxProfileBytes);
+    if (profile.size() > kMaxProfileBytes) return beyondBound(profile.size(), "bytes", kMaxProfileBytes);
     const ProfileBytes bytes(profile);
     const std::optional<uint32_t> tags = bytes.u32(kHeaderBytes);
     if (!tags) return {};

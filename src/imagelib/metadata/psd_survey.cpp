@@ -46,6 +46,4 @@ void surveyPsd(Bytes file, Survey& survey) {
     }
 }
 
-bool isPsd(Bytes file) { return startsWith(file, "8BPS"); }
-
 }  // namespace orvantix::imagelib::survey

@@ -28,10 +28,6 @@ std::optional<std::string> inflateAtMost(Bytes compressed, std::size_t cap) {
     return out;
 }
 
-std::string beyondSize(std::size_t bytes, std::size_t limit) {
-    return std::to_string(bytes) + " bytes, more than the " + std::to_string(limit) + " allowed";
-}
-
 std::string inflatesBeyond(std::size_t limit) {
     return "more than the " + std::to_string(limit) + " bytes allowed once inflated";
 }
@@ -65,9 +61,9 @@ MetadataSurvey Survey::result() const {
             if (problem.empty()) problem = block.problem;
         }
         if (problem.empty() && total > kPartBounds[part].maxBytes)
-            problem = beyondSize(total, kPartBounds[part].maxBytes);
+            problem = beyondBound(total, "bytes", kPartBounds[part].maxBytes);
         if (problem.empty() && part == kXmp && blocks > kMaxXmpPackets)
-            problem = std::to_string(blocks) + " packets, more than the " + std::to_string(kMaxXmpPackets) + " allowed";
+            problem = beyondBound(blocks, "packets", kMaxXmpPackets);
         if (problem.empty()) continue;
         survey.leftOut.push_back(std::string(kPartBounds[part].name) + ": " + problem);
         const std::vector<MetadataPatch> hides = patchesOf(static_cast<Part>(part));

@@ -62,9 +62,7 @@ inline uint32_t littleEndian(Bytes bytes, std::size_t at, int width) {
 /// zlib finds the stream damaged first (Exiv2 then says so itself).
 std::optional<std::string> inflateAtMost(Bytes compressed, std::size_t cap);
 
-/// "N bytes, more than the LIMIT allowed".
-std::string beyondSize(std::size_t bytes, std::size_t limit);
-/// The same when inflating stopped at the bound, so the size beyond it is not known.
+/// A part beyond its size bound when inflating stopped at the bound, so its size is not known.
 std::string inflatesBeyond(std::size_t limit);
 
 /// The metadata blocks of one file, weighed part by part once the walk is done.

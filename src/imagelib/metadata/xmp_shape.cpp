@@ -11,10 +11,6 @@ namespace {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-std::string beyond(std::size_t count, const char* what, std::size_t limit) {
-    return std::to_string(count) + " " + what + ", more than the " + std::to_string(limit) + " allowed";
-}
-
 std::string_view prefixOf(std::string_view name) {
     const std::size_t colon = name.find(':');
     return colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
@@ -69,13 +65,13 @@ private:
     // The properties of the top-level descriptions go to one node per namespace, however many
     // rdf:Description elements they are spread over; others to the node of their element.
     void countNode() {
-        if (++m_nodes > kMaxXmpNodes) fail(beyond(m_nodes, "elements and attributes", kMaxXmpNodes));
+        if (++m_nodes > kMaxXmpNodes) fail(beyondBound(m_nodes, "elements and attributes", kMaxXmpNodes));
     }
 
     void countProperty(std::string_view name, Open& parent, bool topLevel) {
         countNode();
         std::size_t& siblings = topLevel ? m_topLevel[prefixOf(name)] : parent.properties;
-        if (++siblings > kMaxXmpSiblings) fail(beyond(siblings, "properties in one node", kMaxXmpSiblings));
+        if (++siblings > kMaxXmpSiblings) fail(beyondBound(siblings, "properties in one node", kMaxXmpSiblings));
     }
 
     bool describesTopLevel() const {
@@ -96,7 +92,7 @@ private:
         else
             countProperty(name, m_open.empty() ? none : m_open.back(), describesTopLevel());
         m_open.push_back({name});
-        if (m_open.size() > kMaxXmpDepth) fail(beyond(m_open.size(), "levels of nesting", kMaxXmpDepth));
+        if (m_open.size() > kMaxXmpDepth) fail(beyondBound(m_open.size(), "levels of nesting", kMaxXmpDepth));
         const bool topLevel = describesTopLevel();
         std::size_t nameStart = nameEnd;
         char quote = 0;
@@ -121,7 +117,7 @@ private:
     void attribute(std::string_view name, bool topLevel) {
         while (!name.empty() && isSpace(name.back())) name.remove_suffix(1);
         if (name == "xmlns" || name.starts_with("xmlns:")) {
-            if (++m_namespaces > kMaxXmpNamespaces) fail(beyond(m_namespaces, "namespaces", kMaxXmpNamespaces));
+            if (++m_namespaces > kMaxXmpNamespaces) fail(beyondBound(m_namespaces, "namespaces", kMaxXmpNamespaces));
         } else {
             countProperty(name, m_open.back(), topLevel);
         }
@@ -138,7 +134,7 @@ private:
 }  // namespace
 
 std::string xmpBeyondBounds(std::string_view packet) {
-    if (packet.size() > kMaxXmpBytes) return beyond(packet.size(), "bytes", kMaxXmpBytes);
+    if (packet.size() > kMaxXmpBytes) return beyondBound(packet.size(), "bytes", kMaxXmpBytes);
     return ShapeScan(packet).run();
 }
 
